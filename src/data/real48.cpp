@@ -1,0 +1,52 @@
+#include "data/real48.h"
+
+#include <cmath>
+
+Real48 Real48_From_Double(double value)
+{
+    Real48 r;
+    if (value == 0.0 || !std::isfinite(value)) return r;
+    bool negative = value < 0;
+    double mag = std::fabs(value);
+    int exp2 = 0;
+    double frac = std::frexp(mag, &exp2);   // mag = frac * 2^exp2, frac in [0.5, 1)
+    // 1.f x 2^(exp2 - 1): the fraction bits are (2 * frac - 1) scaled by 2^39, rounded to nearest.
+    double scaled = std::round((2.0 * frac - 1.0) * 549755813888.0);   // 2^39
+    uint64_t f = static_cast<uint64_t>(scaled);
+    int k = exp2 - 1;
+    if (f >= (uint64_t(1) << 39)) {   // rounding carried into the next power of two
+        f = 0;
+        ++k;
+    }
+    int e = k + 129;
+    if (e < 1) return r;              // too small to hold: zero
+    if (e > 255) e = 255;             // never reached by amounts of this program
+    r.B[0] = static_cast<uint8_t>(e);
+    r.B[1] = static_cast<uint8_t>(f & 0xFF);
+    r.B[2] = static_cast<uint8_t>((f >> 8) & 0xFF);
+    r.B[3] = static_cast<uint8_t>((f >> 16) & 0xFF);
+    r.B[4] = static_cast<uint8_t>((f >> 24) & 0xFF);
+    r.B[5] = static_cast<uint8_t>(((f >> 32) & 0x7F) | (negative ? 0x80 : 0));
+    return r;
+}
+
+double Real48_To_Double(Real48 v)
+{
+    if (v.B[0] == 0) return 0.0;
+    uint64_t f = (uint64_t(v.B[5] & 0x7F) << 32) | (uint64_t(v.B[4]) << 24) | (uint64_t(v.B[3]) << 16) |
+                 (uint64_t(v.B[2]) << 8) | uint64_t(v.B[1]);
+    double mag = std::ldexp(1.0 + double(f) / 549755813888.0, int(v.B[0]) - 129);
+    return (v.B[5] & 0x80) ? -mag : mag;
+}
+
+Real48 Real48_Add(Real48 a, Real48 b) { return Real48_From_Double(Real48_To_Double(a) + Real48_To_Double(b)); }
+Real48 Real48_Sub(Real48 a, Real48 b) { return Real48_From_Double(Real48_To_Double(a) - Real48_To_Double(b)); }
+bool Real48_Is_Zero(Real48 v) { return v.B[0] == 0; }
+
+bool operator==(const Real48& a, const Real48& b)
+{
+    if (a.B[0] == 0 && b.B[0] == 0) return true;
+    for (int i = 0; i < 6; ++i)
+        if (a.B[i] != b.B[i]) return false;
+    return true;
+}

@@ -1,0 +1,10 @@
+// Running another program: the terminal is handed over and taken back afterwards.
+#pragma once
+#include <string>
+#include <vector>
+
+// Runs prog (searched on PATH when it has no "/") with args and waits. Returns its exit status,
+// or -1 when it could not be started.
+int Run_Child(const std::string& prog, const std::vector<std::string>& args);
+// The user's command interpreter: the login shell from the password database, else /bin/sh.
+std::string User_Shell();

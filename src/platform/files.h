@@ -1,0 +1,62 @@
+// Files: DOS-style names made host paths, fixed-size record files, whole-file reads and safe writes,
+// the runtime-error stop, and a seam through which tests make the Nth operation fail.
+#pragma once
+#include <cstdint>
+#include <string>
+
+// Remembers the directory the program started in (drive letters stand for it).
+void Files_Init();
+// A DOS-style name ("C:\BOOKS\Expenses.Dat", "B:", "/home/ann/x", "Tallix.Cfg") as a host path:
+// "\" and "/" separate, "X:" is the start directory, a leading "/" is absolute, and every existing
+// component is found regardless of letter case (a missing one keeps the spelling given).
+std::string Host_Path(const std::string& dos_name);
+
+struct RecFile {
+    int Fd = -1;
+    long Rec_Size = 128;
+    long Pos = 0;           // current record number
+    std::string Name;       // as the program named it
+    RecFile() = default;
+    RecFile(const RecFile&) = delete;
+    RecFile& operator=(const RecFile&) = delete;
+    ~RecFile();
+};
+
+// Open an existing file for reading and writing. With test_only a failure returns false
+// (the existence test); without it a failure is a runtime error (2, 3 or 5).
+bool Rec_Open(RecFile& f, const std::string& name, long rec_size, bool test_only = false);
+// Create or truncate. no_follow refuses a symbolic link in the file's place.
+bool Rec_Create(RecFile& f, const std::string& name, long rec_size, bool test_only = false, bool no_follow = false);
+long Rec_Count(RecFile& f);                 // size in whole records
+void Rec_Seek(RecFile& f, long rec);
+void Rec_Read(RecFile& f, void* buf);       // one record at Pos, Pos + 1; short read = error 100
+void Rec_Write(RecFile& f, const void* buf);// one record at Pos, Pos + 1; failure = error 101
+// Positioned block transfer (bytes, not records), for the sort engine's pages.
+void Rec_Read_At(RecFile& f, int64_t offset, void* buf, long len);
+void Rec_Write_At(RecFile& f, int64_t offset, const void* buf, long len);
+void Rec_Truncate(RecFile& f, long recs);
+void Rec_Sync(RecFile& f);                  // make written records reach the disk
+void Rec_Close(RecFile& f);
+bool Rec_Is_Open(const RecFile& f);
+
+// Whole files. Read_File with test_only returns false when the file cannot be read.
+bool Read_File(const std::string& name, std::string& bytes, bool test_only = true);
+// Writes a whole file through a temporary beside it, renamed into place only when complete:
+// a failure leaves the old file as it was (and is a runtime error unless test_only).
+bool Write_File_Safely(const std::string& name, const std::string& bytes, bool test_only = false);
+// Appends bytes at the end (creating the file when missing).
+void Append_File(const std::string& name, const std::string& bytes);
+
+bool File_Exists(const std::string& name);   // a directory entry of that name exists
+bool Dir_Exists(const std::string& name);
+bool Make_Dir(const std::string& name);      // one level; false on failure
+bool Make_Dirs(const std::string& name);     // with any missing parents
+bool Delete_File(const std::string& name);
+bool Rename_File(const std::string& from, const std::string& to);
+std::string Current_Dir();
+
+// Fault seam: make the Nth operation of a kind fail (counting from 1 after the call),
+// once or from then on, with the given runtime error number.
+enum class Fault_Op { Create, Read, Write, Rename };
+void Fault_Set(Fault_Op op, int nth, bool persistent = false, int error_code = 101);
+void Fault_Clear();

@@ -1,0 +1,27 @@
+// The host: starting and ending the program on a real terminal or headless (tests),
+// and the one place through which the program ends.
+#pragma once
+#include <string>
+
+enum class Host_Mode { Headless, Terminal };
+extern Host_Mode Host_Current_Mode;
+
+// Raised by Halt; main() and the test harness catch it and return Code.
+struct Program_Halt {
+    int Code;
+};
+
+// Starts the terminal (alternate screen, raw keys, colours) or a headless session.
+void Host_Start(Host_Mode mode);
+// Gives the terminal back as it was; safe to call more than once.
+void Host_Stop();
+// Ends the program with an exit code: the terminal is restored first.
+[[noreturn]] void Halt(int code);
+// Stops on an unexpected I/O failure: terminal restored, one line on standard error naming the
+// error number and the file, exit code = the error number.
+[[noreturn]] void Runtime_Error(int code, const std::string& what);
+// The line the last runtime error printed (tests read it).
+extern std::string Last_Runtime_Error;
+
+// Shows display memory on the terminal (only changed cells are sent). Called before every wait.
+void Host_Present();

@@ -1,0 +1,26 @@
+// Keyboard and mouse as the key reader expects them: a character, or a zero and then a scan code.
+#pragma once
+#include <cstdint>
+
+// True when a key can be read without waiting (never blocks, never runs out in tests).
+bool Host_Key_Waiting();
+// Reads the next byte of the two-step key stream, waiting as long as it takes. In tests an empty
+// script ends the run (Script_Ended is raised).
+uint8_t Host_Read_Key();
+// Waits a little for input (the display is presented first), so an idle loop does not spin.
+// Headless: advances the fake clock over scripted pauses; raises Script_Ended when nothing is left.
+void Host_Idle_Wait();
+// A pending mouse code (128..133) or 0. Mouse input arrives as complete codes from the terminal.
+uint8_t Host_Mouse_Code();
+bool Host_Mouse_Present();
+
+struct Script_Ended {};
+
+// Headless key script: bytes as the keyboard would deliver them, and pauses in seconds.
+void Keys_Feed(const uint8_t* bytes, int count);
+void Keys_Feed_Pause(int seconds);
+void Keys_Feed_Mouse(uint8_t code);
+void Keys_Clear();
+int Keys_Pending();
+// Drops queued mouse codes equal to code (further presses of a button already reported).
+void Host_Mouse_Drain(uint8_t code);

@@ -1,0 +1,54 @@
+// The printer stream: bytes appended unchanged to "LPT1" in the current directory.
+#include "platform/printer.h"
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "platform/host.h"
+
+namespace {
+int Fd = -1;
+bool Tried = false;
+}
+
+void Printer_Open()
+{
+    Tried = true;
+    if (Fd >= 0) return;
+    // Opening a pipe or device must not hang the start: never block on the open.
+    Fd = open("LPT1", O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (Fd >= 0) {
+        int flags = fcntl(Fd, F_GETFL);
+        if (flags >= 0) fcntl(Fd, F_SETFL, flags & ~O_NONBLOCK);
+    }
+}
+
+void Printer_Close()
+{
+    if (Fd >= 0) close(Fd);
+    Fd = -1;
+    Tried = false;
+}
+
+void Printer_Flush() {}
+
+void Printer_Write(const std::string& bytes)
+{
+    if (Fd < 0 && !Tried) Printer_Open();
+    if (Fd < 0) Runtime_Error(160, "LPT1");
+    size_t done = 0;
+    while (done < bytes.size()) {
+        ssize_t n = write(Fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) Runtime_Error(160, "LPT1");
+        done += static_cast<size_t>(n);
+    }
+}
+
+int Host_Printer_Status()
+{
+    if (Fd < 0 && !Tried) Printer_Open();
+    return Fd >= 0 ? 0 : 4;
+}

@@ -1,0 +1,138 @@
+// Start-up, the main screen, the main loop and the way out.
+#include "shell/spine.h"
+
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/host.h"
+#include "platform/printer.h"
+#include "shell/colors.h"
+#include "shell/company.h"
+#include "shell/menu_tree.h"
+#include "ui/dates.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
+
+std::string Today_Text;
+MenuRec Menu;
+int16_t Main_Menu_Choice = 0, Main_Menu_Code = 0;
+
+// Engine resets owned by the pick-list and form modules; weak until those modules exist.
+__attribute__((weak)) void Pick_List_Reset() {}
+__attribute__((weak)) void Reset_Form_Engine() {}
+
+void Set_Menu_Defaults()
+{
+    Load_Colors();
+    Text_Background(Colors[1]);
+    Text_Color(Colors[0]);
+    Menu.Picks_Per_Line = 1;
+    Menu.Prefix_Style = 2;
+    Menu.Left_Col = 0;
+    Menu.Top_Row = 4;
+    Menu.Box_Style = Colors[28];
+    Menu.High_Fg = Colors[22];
+    Menu.High_Bg = Colors[23];
+    Menu.Low_Fg = Colors[24];
+    Menu.Low_Bg = Colors[25];
+    Menu.Box_Fg = Colors[26];
+    Menu.Gap = 2;
+    Menu.Allow_Esc = 1;
+}
+
+void Draw_Status_Line()
+{
+    Put_Text(26, 2, 15, 15, std::string(29, ' '));
+    Put_Centred(2, 0, 7, " " + Long_Date() + " ");
+    Put_Text(26, 3, 1, 1, std::string(29, ' '));
+    Clock_Col = 34;
+    Clock_Row = 3;
+    Clock_Fg = 15;
+    Clock_Bg = 1;
+    Set_Idle_Hook(Show_Clock);
+}
+
+namespace {
+void Diamond(int col, int row, int fg)
+{
+    Text_Color(fg);
+    Console_Goto(col, row);
+    Console_Write("\x04");
+}
+}  // namespace
+
+void Draw_Main_Screen()
+{
+    Text_Background(Colors[1]);
+    Console_Clear();
+    Show_Data_Dir();
+    Draw_Status_Line();
+    Put_Text(26, 1, 15, 4, "    American Version  3.8    ");
+    Text_Background(Colors[1]);
+    Diamond(10, 3, 12);
+    Diamond(72, 3, 12);
+    for (int col : {9, 12, 70, 73}) Diamond(col, 3, 10);
+    Diamond(11, 3, 14);
+    Diamond(71, 3, 14);
+    Diamond(64, 19, 10);
+    Diamond(64, 23, 10);
+    for (int row : {20, 22}) {
+        Diamond(63, row, 14);
+        Diamond(65, row, 14);
+    }
+    Diamond(62, 21, 12);
+    Diamond(66, 21, 12);
+    Text_Color(Colors[0]);
+}
+
+bool Main_Loop_Pass()
+{
+    Set_Menu_Defaults();
+    Draw_Main_Screen();
+    Init_Menu(Menu);
+    Set_Menu_Defaults();
+    Build_Main_Menu();
+    Main_Menu_Choice = Main_Menu_Quit;
+    Run_Menu(Menu, false, Main_Menu_Choice, Main_Menu_Code);
+    Goto_Cell(1, 1);
+    if (Main_Menu_Choice == Main_Menu_Quit && Main_Menu_Code == 0) {
+        if (Screen_Saved(1)) {
+            Restore_Screen(1);
+            Drop_Screen(1);
+        }
+        return false;
+    }
+    Run_Main_Menu_Pick(Main_Menu_Choice, Main_Menu_Code);
+    return true;
+}
+
+void Start_Up()
+{
+    Files_Init();
+    Keys_Init();
+    Window_Kit_Init();
+    Clock_Defaults();
+    Pick_List_Reset();
+    Reset_Form_Engine();
+    Printer_Open();
+    Save_Screen(4);
+    Load_Colors();
+    Text_Color(Colors[0]);
+    Text_Background(Colors[1]);
+    Console_Clear();
+    Today_Text = Day_Number_Text(Today_Number(), 1);
+    Load_Company();
+}
+
+int Main()
+{
+    Start_Up();
+    Load_Colors();
+    Text_Color(Colors[0]);
+    Text_Background(Colors[1]);
+    Console_Clear();
+    Today_Text = Day_Number_Text(Today_Number(), 1);
+    while (Main_Loop_Pass()) {}
+    Restore_Screen(4);
+    Drop_Screen(4);
+    return 0;
+}

@@ -1,0 +1,17 @@
+// The program's spine: start-up, the main screen and main loop, and the way out.
+#pragma once
+#include <cstdint>
+#include <string>
+#include "ui/menu.h"
+
+extern std::string Today_Text;       // "MM/DD/YY"
+extern MenuRec Menu;                 // the one MenuRec every menu of the program refills
+extern int16_t Main_Menu_Choice, Main_Menu_Code;
+
+int Main();                          // the whole run; returns the exit code
+void Start_Up();                     // steps 1 to 12 of the start
+void Set_Menu_Defaults();
+void Draw_Status_Line();
+void Draw_Main_Screen();
+// One pass of the main loop; false when the user chose Quit.
+bool Main_Loop_Pass();

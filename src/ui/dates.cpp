@@ -1,0 +1,192 @@
+// Day counts from 1 January 1900, date texts, the clock text, the printer status and the beep.
+#include "ui/dates.h"
+
+#include "platform/clock.h"
+#include "platform/printer.h"
+#include "platform/sound.h"
+#include "ui/screen.h"
+#include "ui/text.h"
+
+int Clock_Col = 67, Clock_Row = 1, Clock_Fg = 15, Clock_Bg = 0, Printer_Port = 0;
+
+void Clock_Defaults()
+{
+    Clock_Col = 67;
+    Clock_Row = 1;
+    Clock_Fg = 15;
+    Clock_Bg = 0;
+    Printer_Port = 0;
+}
+
+namespace {
+int Expand_Year(int y)
+{
+    if (y < 78) return y + 2000;
+    if (y <= 999) return y + 1900;
+    return y;
+}
+
+// Day, month and year from the digits of a date text in the given format (year not expanded).
+void Split_Date(const std::string& date, int format, int& d, int& m, int& y)
+{
+    std::string dg = Digits_Only(date);
+    auto num = [&](int start, int len) { return static_cast<int>(Text_To_Int(Mid_Part(dg, start, len))); };
+    d = 1;
+    m = 0;
+    y = 0;
+    switch (format) {
+    case 1: m = num(1, 2); d = num(3, 2); y = num(5, 2); break;
+    case 2: m = num(1, 2); d = num(3, 2); y = num(5, 4); break;
+    case 3: m = num(1, 2); y = num(3, 2); break;
+    case 4: m = num(1, 2); y = num(3, 4); break;
+    case 5: d = num(1, 2); m = num(3, 2); y = num(5, 2); break;
+    case 6: d = num(1, 2); m = num(3, 2); y = num(5, 4); break;
+    default: break;
+    }
+}
+
+std::string Two(int v)
+{
+    std::string s = std::to_string(v);
+    return s.size() < 2 ? "0" + s : s;
+}
+
+std::string Four(int v)
+{
+    std::string s = std::to_string(v);
+    while (s.size() < 4) s = "0" + s;
+    return s;
+}
+}  // namespace
+
+uint16_t Day_Number(const std::string& date, int format)
+{
+    int d, m, y;
+    Split_Date(date, format, d, m, y);
+    y = Expand_Year(y);
+    if (y == 1900 && m == 1) return static_cast<uint16_t>(d - 1);
+    if (y == 1900 && m == 2) return static_cast<uint16_t>(d + 30);
+    int mm, yy;
+    if (m > 2) {
+        mm = m - 3;
+        yy = y;
+    } else {
+        mm = m + 9;
+        yy = y - 1;
+    }
+    int32_t count = ((yy - 1900) * 1461) / 4 + (mm * 153 + 2) / 5 + d + 58;
+    return static_cast<uint16_t>(count);
+}
+
+std::string Date_Text(int day, int month, int year, int format)
+{
+    switch (format) {
+    case 1: case 3: case 5:
+        if (year >= 100) year %= 100;
+        break;
+    case 2: case 4: case 6:
+        if (year < 1900) year = year > 77 ? year + 1900 : year + 2000;
+        break;
+    default: return "";
+    }
+    switch (format) {
+    case 1: return Two(month) + "/" + Two(day) + "/" + Two(year);
+    case 2: return Two(month) + "/" + Two(day) + "/" + Four(year);
+    case 3: return Two(month) + "/" + Two(year);
+    case 4: return Two(month) + "/" + Four(year);
+    case 5: return Two(day) + "/" + Two(month) + "/" + Two(year);
+    case 6: return Two(day) + "/" + Two(month) + "/" + Four(year);
+    }
+    return "";
+}
+
+std::string Day_Number_Text(uint16_t n, int format)
+{
+    if (n == 0) {
+        switch (format) {
+        case 1: case 5: return "  /  /  ";
+        case 2: case 6: return "  /  /    ";
+        case 3: return "  /  ";
+        case 4: return "  /    ";
+        default: return "  /  ";
+        }
+    }
+    int d, m, y;
+    if (n > 58) {
+        int32_t c = 4 * static_cast<int32_t>(n) - 233;
+        y = c / 1461 + 1900;
+        int32_t dd = (c % 1461) / 4;
+        int32_t t = 5 * dd + 2;
+        m = t / 153;
+        d = (t % 153) / 5 + 1;
+        if (m > 9) {
+            m -= 9;
+            y += 1;
+        } else {
+            m += 3;
+        }
+    } else if (n >= 31) {
+        y = 1900;
+        m = 2;
+        d = n - 30;
+    } else {
+        y = 1900;
+        m = 1;
+        d = n + 1;
+    }
+    return Date_Text(d, m, y, format);
+}
+
+bool Date_Is_Valid(const std::string& date, int format)
+{
+    int d, m, y;
+    Split_Date(date, format, d, m, y);
+    y = Expand_Year(y);
+    if (d < 1 || d > 31 || m < 1 || m > 12) return false;
+    if (!(y <= 99 || y >= 1900) || y > 2078) return false;
+    if (m == 4 || m == 6 || m == 9 || m == 11) return d <= 30;
+    if (m == 2) return d <= 28 || (d == 29 && y != 1900 && y != 0 && y % 4 == 0);
+    return true;
+}
+
+uint16_t Today_Number()
+{
+    ClockRec c = Clock_Now();
+    return Day_Number(Date_Text(c.Day, c.Month, c.Year, 1), 1);
+}
+
+std::string Clock_Text()
+{
+    ClockRec c = Clock_Now();
+    std::string tail = ":" + Two(c.Minute) + ":" + Two(c.Second);
+    if (c.Hour > 12) {
+        int h = c.Hour - 12;
+        return (h < 10 ? " " : "") + std::to_string(h) + tail + " p.m.";
+    }
+    if (c.Hour == 12) return "12" + tail + " p.m.";
+    return std::to_string(c.Hour) + tail + " a.m.";
+}
+
+std::string Long_Date()
+{
+    static const char* days[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+    static const char* months[] = {"January", "February", "March", "April", "May", "June", "July",
+                                   "August", "September", "October", "November", "December"};
+    ClockRec c = Clock_Now();
+    return std::string(days[c.Weekday]) + " " + months[c.Month - 1] + " " + std::to_string(c.Day) + ", " +
+           std::to_string(c.Year);
+}
+
+void Show_Clock() { Put_Text(Clock_Col, Clock_Row, Clock_Fg, Clock_Bg, Clock_Text()); }
+
+int Printer_Status() { return Host_Printer_Status(); }
+bool Printer_Ready() { return Printer_Status() == 0; }
+
+void Error_Beep()
+{
+    Sound_Tone(800);
+    Sound_Delay(150);
+    Sound_Tone(600);
+    Sound_Delay(100);
+    Sound_Silence();
+}

@@ -1,0 +1,27 @@
+// The key reader: keyboard and mouse turned into one KeyCode byte.
+#pragma once
+#include <cstdint>
+
+using KeyCode = uint8_t;
+
+namespace Key {
+constexpr KeyCode Backspace = 8, Tab = 9, Enter = 13, Esc = 27, Space = 32;
+constexpr KeyCode Mouse_Up = 128, Mouse_Down = 129, Mouse_Left = 130, Mouse_Right = 131;
+constexpr KeyCode Right_Button = 132, Left_Button = 133;
+constexpr KeyCode Shift_Tab = 143;
+constexpr KeyCode F1 = 187, F2 = 188, F3 = 189, F4 = 190, F5 = 191, F6 = 192, F7 = 193, F8 = 194, F9 = 195, F10 = 196;
+constexpr KeyCode Home = 199, Up = 200, PgUp = 201, Left = 203, Right = 205;
+constexpr KeyCode End = 207, Down = 208, PgDn = 209, Ins = 210, Del = 211;
+constexpr KeyCode Ctrl_Left = 243, Ctrl_Right = 244, Ctrl_End = 245, Ctrl_PgDn = 246, Ctrl_Home = 247;
+constexpr KeyCode Alt_D = 160, Alt_E = 146;
+}  // namespace Key
+
+extern bool Mouse_Present;
+extern int Mouse_Step_X, Mouse_Step_Y;
+
+using Idle_Proc = void (*)();
+extern Idle_Proc Idle_Hook;
+
+void Keys_Init();                 // mouse test, steps 1, idle hook does nothing
+void Set_Idle_Hook(Idle_Proc proc);
+KeyCode Next_Key();

@@ -1,0 +1,191 @@
+// Text and number helpers.
+#include "ui/text.h"
+
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+
+std::string Left_Part(const std::string& text, int n)
+{
+    if (n <= 0) return "";
+    return text.substr(0, static_cast<size_t>(n));
+}
+
+std::string Right_Part(const std::string& text, int n)
+{
+    if (n <= 0) return "";
+    if (static_cast<size_t>(n) >= text.size()) return text;
+    return text.substr(text.size() - static_cast<size_t>(n));
+}
+
+std::string Mid_Part(const std::string& text, int start, int n)
+{
+    if (start < 1) start = 1;
+    if (n <= 0 || static_cast<size_t>(start) > text.size()) return "";
+    return text.substr(static_cast<size_t>(start - 1), static_cast<size_t>(n));
+}
+
+std::string Pad_Right(const std::string& text, int width, char fill)
+{
+    if (width <= 0) return "";
+    std::string out = Left_Part(text, width);
+    out.append(static_cast<size_t>(width) - out.size(), fill);
+    return out;
+}
+
+std::string Centre_In(const std::string& text, int width, char fill)
+{
+    if (width <= 0) return "";
+    int len = static_cast<int>(text.size());
+    if (len > width) return Mid_Part(text, (len - width) / 2 + 1, width);
+    std::string out(static_cast<size_t>(width), fill);
+    out.replace(static_cast<size_t>((width - len) / 2), static_cast<size_t>(len), text);
+    return out;
+}
+
+std::string Strip_Char(const std::string& text, char mode, char ch)
+{
+    char m = static_cast<char>(std::toupper(static_cast<unsigned char>(mode)));
+    std::string out = text;
+    if (m == 'A') {
+        std::string kept;
+        for (char c : out)
+            if (c != ch) kept += c;
+        return kept;
+    }
+    if (m == 'L' || m == 'B') {
+        size_t i = 0;
+        while (i < out.size() && out[i] == ch) ++i;
+        out.erase(0, i);
+    }
+    if (m == 'R' || m == 'B') {
+        while (!out.empty() && out.back() == ch) out.pop_back();
+    }
+    return out;
+}
+
+int Last_Pos(char ch, const std::string& text)
+{
+    auto pos = text.rfind(ch);
+    return pos == std::string::npos ? 0 : static_cast<int>(pos) + 1;
+}
+
+std::string Int_Text(int32_t value) { return std::to_string(value); }
+
+namespace {
+// A whole number as the runtime reads one: optional sign, digits, nothing after them.
+bool Parse_Integer(const std::string& text, long long& out)
+{
+    size_t i = 0;
+    while (i < text.size() && text[i] == ' ') ++i;
+    bool neg = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) neg = text[i++] == '-';
+    if (i >= text.size()) return false;
+    long long v = 0;
+    for (; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return false;
+        v = v * 10 + (text[i] - '0');
+        if (v > 4294967296LL) return false;
+    }
+    out = neg ? -v : v;
+    return true;
+}
+}  // namespace
+
+int16_t Text_To_Int(const std::string& text)
+{
+    long long v;
+    if (!Parse_Integer(text, v) || v < -32768 || v > 32767) return 0;
+    return static_cast<int16_t>(v);
+}
+
+int32_t Text_To_Long(const std::string& text)
+{
+    long long v;
+    if (!Parse_Integer(text, v) || v < -2147483648LL || v > 2147483647LL) return 0;
+    return static_cast<int32_t>(v);
+}
+
+Real48 Text_To_Real(const std::string& text)
+{
+    std::string t = text;
+    if (!t.empty() && t[0] == '.') t.insert(0, "0");
+    if (auto p = t.find("-."); p != std::string::npos) t.insert(p + 1, "0");
+    if (!t.empty() && t.back() == '.') t.pop_back();
+    // The runtime's real syntax: sign, digits, optional fraction, optional exponent.
+    size_t i = 0;
+    while (i < t.size() && t[i] == ' ') ++i;
+    size_t start = i;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    size_t digits = 0;
+    while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i, ++digits;
+    if (digits == 0) return Real48{};
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        size_t frac = 0;
+        while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i, ++frac;
+        if (frac == 0) return Real48{};
+    }
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+        size_t exp = 0;
+        while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i, ++exp;
+        if (exp == 0) return Real48{};
+    }
+    if (i != t.size()) return Real48{};
+    errno = 0;
+    double v = std::strtod(t.c_str() + start, nullptr);
+    if (errno == ERANGE) return Real48{};
+    return Real48_From_Double(v);
+}
+
+std::string Real_Text(double value, int decimals)
+{
+    bool trim = decimals == 255;
+    if (decimals > 11) decimals = 11;
+    if (decimals < 0) decimals = 0;
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+    std::string out = buf;
+    if (out == "-0" || out.find_first_not_of("-0.") == std::string::npos) {
+        if (out[0] == '-') out.erase(0, 1);   // no minus sign on a zero
+    }
+    if (trim && out.find('.') != std::string::npos) {
+        while (!out.empty() && out.back() == '0') out.pop_back();
+        if (!out.empty() && out.back() == '.') out.pop_back();
+    }
+    return out;
+}
+
+std::string Real_Text(Real48 value, int decimals) { return Real_Text(Real48_To_Double(value), decimals); }
+
+int Hot_Letter_Pos(const std::string& text)
+{
+    for (size_t i = 0; i < text.size(); ++i)
+        if (text[i] >= 'A' && text[i] <= 'Z') return static_cast<int>(i) + 1;
+    return 0;
+}
+
+char Hot_Letter(const std::string& text)
+{
+    int p = Hot_Letter_Pos(text);
+    return p ? text[static_cast<size_t>(p - 1)] : '\0';
+}
+
+std::string Digits_Only(const std::string& text)
+{
+    std::string out;
+    for (char c : text)
+        if (c >= '0' && c <= '9') out += c;
+    return out;
+}
+
+std::string Upper_Text(const std::string& text)
+{
+    std::string out = text;
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}

@@ -1,0 +1,23 @@
+// Text and number helpers. Texts are code page 437 bytes; positions are 1-based.
+#pragma once
+#include <cstdint>
+#include <string>
+#include "data/real48.h"
+
+std::string Left_Part(const std::string& text, int n);
+std::string Right_Part(const std::string& text, int n);
+std::string Mid_Part(const std::string& text, int start, int n);
+std::string Pad_Right(const std::string& text, int width, char fill);
+std::string Centre_In(const std::string& text, int width, char fill);
+std::string Strip_Char(const std::string& text, char mode, char ch);
+int Last_Pos(char ch, const std::string& text);
+std::string Int_Text(int32_t value);
+int16_t Text_To_Int(const std::string& text);
+int32_t Text_To_Long(const std::string& text);
+Real48 Text_To_Real(const std::string& text);
+std::string Real_Text(Real48 value, int decimals);
+std::string Real_Text(double value, int decimals);
+int Hot_Letter_Pos(const std::string& text);
+char Hot_Letter(const std::string& text);
+std::string Digits_Only(const std::string& text);
+std::string Upper_Text(const std::string& text);

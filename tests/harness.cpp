@@ -1,0 +1,206 @@
+#include "harness.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include <unistd.h>
+
+#include "platform/clock.h"
+#include "platform/cp437.h"
+#include "platform/display.h"
+#include "platform/files.h"
+#include "platform/host.h"
+#include "platform/keyboard.h"
+#include "platform/printer.h"
+#include "platform/sound.h"
+#include "ui/keys.h"
+
+void Headless::SetUp()
+{
+    char tmpl[] = "/tmp/ledgerly-test-XXXXXX";
+    char* d = mkdtemp(tmpl);
+    ASSERT_NE(d, nullptr);
+    Dir = d;
+    ASSERT_EQ(chdir(Dir.c_str()), 0);
+    Host_Start(Host_Mode::Headless);
+    Clock_Set(1991, 3, 15, 10, 0, 0);
+    Files_Init();
+    Keys_Clear();
+    Sound_Log.clear();
+    Display_Clear(7);
+    Keys_Init();
+}
+
+void Headless::TearDown()
+{
+    Printer_Close();
+    if (!Dir.empty() && !HasFailure()) {
+        std::string cmd = "rm -rf '" + Dir + "'";
+        int rc = std::system(cmd.c_str());
+        (void)rc;
+    }
+}
+
+namespace {
+const std::map<std::string, int>& Scan_Names()
+{
+    static const std::map<std::string, int> names = [] {
+        std::map<std::string, int> m = {
+            {"Home", 71}, {"Up", 72}, {"PgUp", 73}, {"Left", 75}, {"Right", 77}, {"End", 79}, {"Down", 80},
+            {"PgDn", 81}, {"Ins", 82}, {"Del", 83}, {"Shift-Tab", 15}, {"Ctrl-Left", 115}, {"Ctrl-Right", 116},
+            {"Ctrl-End", 117}, {"Ctrl-PgDn", 118}, {"Ctrl-Home", 119}, {"Ctrl-PgUp", 132}, {"F11", 133},
+            {"F12", 134}, {"Alt-BS", 14}, {"Alt-0", 129}, {"Alt--", 130}, {"Alt-=", 131},
+        };
+        for (int i = 1; i <= 10; ++i) {
+            m["F" + std::to_string(i)] = 58 + i;
+            m["Shift-F" + std::to_string(i)] = 83 + i;
+            m["Ctrl-F" + std::to_string(i)] = 93 + i;
+            m["Alt-F" + std::to_string(i)] = 103 + i;
+        }
+        for (int i = 1; i <= 9; ++i) m["Alt-" + std::to_string(i)] = 119 + i;
+        const char* rows[] = {"QWERTYUIOP", "ASDFGHJKL", "ZXCVBNM"};
+        int starts[] = {16, 30, 44};
+        for (int r = 0; r < 3; ++r)
+            for (int i = 0; rows[r][i]; ++i) m[std::string("Alt-") + rows[r][i]] = starts[r] + i;
+        return m;
+    }();
+    return names;
+}
+
+void Feed_Byte(int b)
+{
+    uint8_t v = static_cast<uint8_t>(b);
+    Keys_Feed(&v, 1);
+}
+}  // namespace
+
+void Type(const std::string& script)
+{
+    std::string s = Cp437(script);
+    for (size_t i = 0; i < s.size(); ++i) {
+        char c = s[i];
+        if (c != '{') {
+            Feed_Byte(static_cast<uint8_t>(c));
+            continue;
+        }
+        if (i + 1 < s.size() && s[i + 1] == '{') {
+            Feed_Byte('{');
+            ++i;
+            continue;
+        }
+        size_t close = s.find('}', i);
+        if (close == std::string::npos) throw std::runtime_error("unclosed key name in script");
+        std::string name = s.substr(i + 1, close - i - 1);
+        i = close;
+        static const std::map<std::string, int> plain = {{"Enter", 13}, {"Esc", 27}, {"Tab", 9}, {"BS", 8},
+                                                         {"Space", 32}};
+        static const std::map<std::string, int> mouse = {{"Click", 133}, {"RClick", 132}, {"MUp", 128},
+                                                         {"MDown", 129}, {"MLeft", 130}, {"MRight", 131}};
+        if (auto p = plain.find(name); p != plain.end()) {
+            Feed_Byte(p->second);
+        } else if (auto m = mouse.find(name); m != mouse.end()) {
+            Keys_Feed_Mouse(static_cast<uint8_t>(m->second));
+        } else if (auto k = Scan_Names().find(name); k != Scan_Names().end()) {
+            Feed_Byte(0);
+            Feed_Byte(k->second);
+        } else if (name.rfind("Scan ", 0) == 0) {
+            Feed_Byte(0);
+            Feed_Byte(std::stoi(name.substr(5)));
+        } else if (name.rfind("Wait ", 0) == 0) {
+            Keys_Feed_Pause(std::stoi(name.substr(5)));
+        } else {
+            throw std::runtime_error("unknown key name in script: " + name);
+        }
+    }
+}
+
+RunResult Run(const std::function<void()>& body)
+{
+    RunResult r;
+    try {
+        body();
+        r.Returned = true;
+    } catch (const Script_Ended&) {
+        r.Script_Ran_Out = true;
+    } catch (const Program_Halt& h) {
+        r.Halted = true;
+        r.Exit_Code = h.Code;
+    }
+    return r;
+}
+
+std::string Row_Text(int row) { return Display_Row_Text(row); }
+std::string Screen_Text(int col, int row, int len) { return Display_Text(col, row, len); }
+uint8_t Char_At(int col, int row) { return Display_Cell(col, row).Ch; }
+uint8_t Attr_At(int col, int row) { return Display_Cell(col, row).Attr; }
+int Fg_At(int col, int row) { return Display_Cell(col, row).Attr & 0x0F; }
+int Bg_At(int col, int row) { return (Display_Cell(col, row).Attr >> 4) & 0x0F; }
+
+std::string Screen_Dump()
+{
+    std::string out = "\n";
+    for (int r = 1; r <= 25; ++r) {
+        char num[8];
+        std::snprintf(num, sizeof num, "%2d|", r);
+        out += num + Row_Text(r) + "|\n";
+    }
+    return out;
+}
+
+int Beep_Count()
+{
+    int n = 0;
+    for (size_t i = 0; i + 1 < Sound_Log.size(); ++i)
+        if (Sound_Log[i].Hertz == 800 && Sound_Log[i + 1].Hertz == 600) ++n;
+    return n;
+}
+
+int Tone_Count()
+{
+    int n = 0;
+    for (const auto& t : Sound_Log)
+        if (t.Hertz != 0) ++n;
+    return n;
+}
+
+std::string Read_Bytes(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+void Write_Bytes(const std::string& path, const std::string& bytes)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << bytes;
+}
+
+bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
+
+std::string Printer_Bytes() { return Read_Bytes("LPT1"); }
+
+std::string Hex_Bytes(const std::string& hex)
+{
+    std::string out;
+    std::istringstream in(hex);
+    std::string tok;
+    while (in >> tok) out += static_cast<char>(std::stoi(tok, nullptr, 16));
+    return out;
+}
+
+std::string To_Hex(const std::string& bytes)
+{
+    std::string out;
+    char buf[4];
+    for (unsigned char c : bytes) {
+        std::snprintf(buf, sizeof buf, "%02X", c);
+        if (!out.empty()) out += ' ';
+        out += buf;
+    }
+    return out;
+}

@@ -1,0 +1,58 @@
+// The headless test harness: a fresh temporary current directory per test, the fake clock
+// (Friday March 15, 1991, 10:00:00), scripted keys, screen cells, recorded tones, printer bytes
+// and the exit code.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+// Fixture: derive test suites from it (TEST_F(Headless, ...) or class X : public Headless).
+class Headless : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    std::string Dir;   // the test's own current directory
+};
+
+// Appends keys to the script. Plain characters stand for themselves; names in braces:
+// {Enter} {Esc} {Tab} {BS} {Space} {F1}..{F12} {Home} {End} {Up} {Down} {Left} {Right} {PgUp} {PgDn}
+// {Ins} {Del} {Shift-Tab} {Alt-A}..{Alt-Z} {Alt-1}..{Alt-0} {Ctrl-Left} {Ctrl-Right} {Ctrl-Home}
+// {Ctrl-End} {Ctrl-PgUp} {Ctrl-PgDn} {Shift-F1}.. {Ctrl-F1}.. {Alt-F1}.. {Alt-BS} (thrown away by the reader),
+// {Scan N} (a zero and scan code N), {Wait N} (N seconds pass on the fake clock), {Click} {RClick}
+// {MUp} {MDown} {MLeft} {MRight} (mouse codes), {{ for a literal brace.
+void Type(const std::string& script);
+
+// How a run ended.
+struct RunResult {
+    bool Returned = false;      // the body returned normally
+    bool Script_Ran_Out = false;// it waited for a key after the script ended
+    bool Halted = false;        // Halt was called (Quit, fatal form error, runtime error)
+    int Exit_Code = 0;          // with Halted
+};
+// Runs body; a wait on an empty key script ends the run (the state stays as it was then).
+RunResult Run(const std::function<void()>& body);
+
+// Screen access (1-based). Text is returned as UTF-8 so tests can write the box characters.
+std::string Row_Text(int row);
+std::string Screen_Text(int col, int row, int len);
+uint8_t Char_At(int col, int row);
+uint8_t Attr_At(int col, int row);
+int Fg_At(int col, int row);
+int Bg_At(int col, int row);
+// Dumps the screen (for failing tests' messages).
+std::string Screen_Dump();
+
+// Tones: how many Error_Beep patterns (800 Hz then 600 Hz) were sounded, and how many tones in all.
+int Beep_Count();
+int Tone_Count();
+
+// Files in the current directory.
+std::string Read_Bytes(const std::string& path);
+void Write_Bytes(const std::string& path, const std::string& bytes);
+bool Exists(const std::string& path);
+std::string Printer_Bytes();   // what went to the printer so far
+// Bytes from a hex text such as "06 39 31".
+std::string Hex_Bytes(const std::string& hex);
+std::string To_Hex(const std::string& bytes);

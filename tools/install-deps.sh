@@ -1,0 +1,18 @@
+#!/bin/sh
+# Installs what a fresh Debian machine lacks to build and test Ledgerly.
+need=""
+command -v cmake >/dev/null 2>&1 || need="$need cmake"
+command -v g++ >/dev/null 2>&1 || need="$need g++"
+command -v make >/dev/null 2>&1 || need="$need make"
+command -v tmux >/dev/null 2>&1 || need="$need tmux"
+[ -f /usr/include/ncursesw/curses.h ] || [ -f /usr/include/ncurses.h ] || need="$need libncurses-dev"
+[ -f /usr/include/gtest/gtest.h ] || need="$need libgtest-dev"
+[ -z "$need" ] && exit 0
+if [ "$(id -u)" = 0 ]; then SUDO=""; elif command -v sudo >/dev/null 2>&1; then SUDO="sudo"; else SUDO="none"; fi
+if [ "$SUDO" = none ] || ! command -v apt-get >/dev/null 2>&1; then
+  echo "Ledgerly needs:$need"
+  echo "Install them with: sudo apt-get install -y$need"
+  exit 1
+fi
+echo "Installing:$need"
+$SUDO apt-get update -qq && $SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $need
