@@ -117,7 +117,9 @@ void Type(const std::string& script)
     }
 }
 
-RunResult Run(const std::function<void()>& body)
+RunResult Run(const std::function<void()>& body) { return Run_Headless(body); }
+
+RunResult Run_Headless(const std::function<void()>& body)
 {
     RunResult r;
     try {

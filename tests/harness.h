@@ -32,7 +32,9 @@ struct RunResult {
     int Exit_Code = 0;          // with Halted
 };
 // Runs body; a wait on an empty key script ends the run (the state stays as it was then).
-RunResult Run(const std::function<void()>& body);
+// Inside a TEST_F body call it Run_Headless (a bare Run there names gtest's own Test::Run).
+RunResult Run_Headless(const std::function<void()>& body);
+RunResult Run(const std::function<void()>& body);   // the same, for use outside fixtures (or as ::Run)
 
 // Screen access (1-based). Text is returned as UTF-8 so tests can write the box characters.
 std::string Row_Text(int row);
