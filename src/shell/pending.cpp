@@ -1,8 +1,6 @@
 // Do-nothing stand-ins for the menu picks whose operations are not written yet.
 #include "shell/pending.h"
 
-void Enter_Receipt() {}
-void Enter_Expense() {}
 void Edit_Expense() {}
 void Delete_Expense() {}
 void Edit_Receipt() {}
@@ -20,13 +18,6 @@ void Edit_Supplier_List() {}
 int Print_Account_List() { return 0; }
 int Print_Customer_List() { return 0; }
 int Print_Supplier_List() { return 0; }
-
-void Start_New_Year() {}
-void Edit_Company() {}
-
-void Sort_Expense_File() {}
-void Sort_Receipt_File() {}
-void Sort_List_File(const std::string&, int) {}
 
 void Expense_Summary_Year(Destination) {}
 void Expense_Summary_Month(Destination) {}

@@ -5,11 +5,14 @@
 #include <cstdint>
 #include <string>
 
+#include "data/newyear.h"
 #include "reports/report_frame.h"
+#include "sort/file_sort.h"
+#include "transactions/expense.h"
+#include "transactions/receipt.h"
+#include "shell/company.h"
 
 // Transactions.
-void Enter_Receipt();
-void Enter_Expense();
 void Edit_Expense();
 void Delete_Expense();
 void Edit_Receipt();
@@ -29,15 +32,6 @@ void Edit_Supplier_List();
 int Print_Account_List();
 int Print_Customer_List();
 int Print_Supplier_List();
-
-// Set-up.
-void Start_New_Year();
-void Edit_Company();
-
-// Sorting; the list sort takes the file's full name and its key column.
-void Sort_Expense_File();
-void Sort_Receipt_File();
-void Sort_List_File(const std::string& file, int key_col);
 
 // Reports, each for the screen or the printer.
 void Expense_Summary_Year(Destination dest);

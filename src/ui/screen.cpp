@@ -19,7 +19,9 @@ void Put_Text(int col, int row, int fg, int bg, const std::string& text)
 
 void Put_Centred(int row, int fg, int bg, const std::string& text)
 {
-    Put_Text(40 - static_cast<int>(text.size()) / 2, row, fg, bg, text);
+    // A text too wide to centre starts at column 1 rather than losing its beginning off the edge.
+    int col = 40 - static_cast<int>(text.size()) / 2;
+    Put_Text(col < 1 ? 1 : col, row, fg, bg, text);
 }
 
 void Put_Between(int x1, int x2, int row, int fg, int bg, const std::string& text)

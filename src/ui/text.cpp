@@ -5,6 +5,8 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <cmath>
 
 std::string Left_Part(const std::string& text, int n)
 {
@@ -74,6 +76,9 @@ int Last_Pos(char ch, const std::string& text)
 std::string Int_Text(int32_t value) { return std::to_string(value); }
 
 namespace {
+// 2^127: the first magnitude a six-byte real cannot hold.
+const double Real48_Max = 1.7014118346046923e38;
+
 // A whole number as the runtime reads one: optional sign, digits, nothing after them.
 bool Parse_Integer(const std::string& text, long long& out)
 {
@@ -137,7 +142,8 @@ Real48 Text_To_Real(const std::string& text)
     if (i != t.size()) return Real48{};
     errno = 0;
     double v = std::strtod(t.c_str() + start, nullptr);
-    if (errno == ERANGE) return Real48{};
+    // Beyond the six-byte range the text is no number the program can hold.
+    if (errno == ERANGE || std::fabs(v) >= Real48_Max) return Real48{};
     return Real48_From_Double(v);
 }
 
@@ -146,9 +152,22 @@ std::string Real_Text(double value, int decimals)
     bool trim = decimals == 255;
     if (decimals > 11) decimals = 11;
     if (decimals < 0) decimals = 0;
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
-    std::string out = buf;
+    char buf[400];
+    // A six-byte real holds 11 significant digits; the places below them print as zeros, so
+    // 19.99 read back from its bytes does not show as 19.98999999999.
+    std::snprintf(buf, sizeof buf, "%.10e", value);
+    value = std::strtod(buf, nullptr);
+    int exp10 = value == 0.0 ? 0 : std::atoi(std::strchr(buf, 'e') + 1);
+    int places = 10 - exp10;
+    if (places > decimals) places = decimals;
+    if (places < 0) places = 0;
+    std::snprintf(buf, sizeof buf, "%.*f", places, value);
+    std::string digits = buf;
+    if (places < decimals) {
+        if (places == 0) digits += '.';
+        digits.append(static_cast<size_t>(decimals - places), '0');
+    }
+    std::string out = digits;
     if (out == "-0" || out.find_first_not_of("-0.") == std::string::npos) {
         if (out[0] == '-') out.erase(0, 1);   // no minus sign on a zero
     }

@@ -1,0 +1,131 @@
+// Data file names, totals and month index updates, and list files.
+#include "data/datafiles.h"
+
+#include <cstring>
+
+#include "platform/files.h"
+
+std::string DataDir;
+FileNamesRec Data_File_Names;
+
+void Build_File_Names()
+{
+    FileNamesRec& n = Data_File_Names;
+    n.Expenses = DataDir + "Expenses.Dat";
+    n.Accounts = DataDir + "Accounts.Dat";
+    n.Suppliers = DataDir + "Creditor.Dat";
+    n.Receipts = DataDir + "Receipts.Dat";
+    n.Customers = DataDir + "Customer.Dat";
+    n.Expense_Totals = DataDir + "ExpTotal.Dat";
+    n.Receipt_Totals = DataDir + "RecTotal.Dat";
+    n.Receipt_Index = DataDir + "Receipts.Idx";
+    n.Expense_Index = DataDir + "Expenses.Idx";
+}
+
+std::string Month_File_Name(int month)
+{
+    std::string mm = std::to_string(month);
+    if (mm.size() < 2) mm = "0" + mm;
+    return DataDir + "Expnse" + mm + ".Dat";
+}
+
+namespace {
+void Change_Total(const std::string& file, long record, Real48 amount, bool subtract)
+{
+    RecFile f;
+    Rec_Open(f, file, Total_Size);
+    Real48 value;
+    Rec_Seek(f, record);
+    Rec_Read(f, value.B);
+    value = subtract ? Real48_Sub(value, amount) : Real48_Add(value, amount);
+    Rec_Seek(f, record);
+    Rec_Write(f, value.B);
+    Rec_Close(f);
+}
+}  // namespace
+
+void Add_To_Total(const std::string& file, long record, Real48 amount) { Change_Total(file, record, amount, false); }
+
+void Subtract_From_Total(const std::string& file, long record, Real48 amount)
+{
+    Change_Total(file, record, amount, true);
+}
+
+Real48 Read_Total(const std::string& file, long record)
+{
+    RecFile f;
+    Rec_Open(f, file, Total_Size);
+    Real48 value;
+    Rec_Seek(f, record);
+    Rec_Read(f, value.B);
+    Rec_Close(f);
+    return value;
+}
+
+void Set_Month_Index(const std::string& file, int month, long record_no)
+{
+    if (month < 1 || month > Index_Records) return;   // a damaged date names no month
+    RecFile f;
+    Rec_Open(f, file, Index_Size);
+    uint8_t b[2];
+    Rec_Seek(f, month - 1);
+    Rec_Read(f, b);
+    int16_t held = static_cast<int16_t>(b[0] | (b[1] << 8));
+    if (held == No_Index) {
+        uint16_t v = static_cast<uint16_t>(record_no);
+        b[0] = static_cast<uint8_t>(v & 0xFF);
+        b[1] = static_cast<uint8_t>(v >> 8);
+        Rec_Seek(f, month - 1);
+        Rec_Write(f, b);
+    }
+    Rec_Close(f);
+}
+
+std::vector<std::string> List_Lines(const std::string& bytes)
+{
+    std::vector<std::string> lines;
+    size_t end = bytes.find(List_End);
+    if (end == std::string::npos) end = bytes.size();
+    size_t i = 0;
+    while (i < end) {
+        size_t j = i;
+        while (j < end && bytes[j] != '\r' && bytes[j] != '\n') ++j;
+        lines.push_back(bytes.substr(i, j - i));
+        // CR LF ends a line; a lone CR or LF (a file from another system) does too.
+        if (j < end && bytes[j] == '\r') ++j;
+        if (j < end && bytes[j] == '\n') ++j;
+        i = j;
+    }
+    return lines;
+}
+
+bool Read_List_File(const std::string& file, std::vector<std::string>& lines)
+{
+    std::string bytes;
+    lines.clear();
+    if (!Read_File(file, bytes, true)) return false;
+    lines = List_Lines(bytes);
+    return true;
+}
+
+void Append_List_Line(const std::string& file, const std::string& line)
+{
+    // A line break or Ctrl-Z inside the new line would split it or hide what follows.
+    std::string clean;
+    for (char c : line)
+        if (c != '\r' && c != '\n' && c != List_End) clean += c;
+    std::string bytes;
+    if (!Read_File(file, bytes, true)) {
+        Append_File(file, clean + "\r\n");
+        return;
+    }
+    size_t end = bytes.find(List_End);
+    bool ended = end == std::string::npos && (bytes.empty() || bytes.back() == '\n' || bytes.back() == '\r');
+    if (ended) {
+        Append_File(file, clean + "\r\n");
+        return;
+    }
+    std::string text = end == std::string::npos ? bytes : bytes.substr(0, end);
+    if (!text.empty() && text.back() != '\n' && text.back() != '\r') text += "\r\n";
+    Write_File_Safely(file, text + clean + "\r\n");
+}

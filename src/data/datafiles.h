@@ -1,0 +1,54 @@
+// The data directory and its files: the full name of every data file, the totals and month index
+// files, and the text list files (accounts, suppliers, customers).
+// Owns DataDir and Data_File_Names; the company information (shell/company.h) sets DataDir.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/real48.h"
+
+// The data directory as stored in the company information: upper case, ends with "\".
+extern std::string DataDir;
+
+struct FileNamesRec {
+    std::string Expenses;        // DataDir + "Expenses.Dat"
+    std::string Accounts;        // "Accounts.Dat"
+    std::string Suppliers;       // "Creditor.Dat"
+    std::string Receipts;        // "Receipts.Dat"
+    std::string Customers;       // "Customer.Dat"
+    std::string Expense_Totals;  // "ExpTotal.Dat"
+    std::string Receipt_Totals;  // "RecTotal.Dat"
+    std::string Receipt_Index;   // "Receipts.Idx"
+    std::string Expense_Index;   // "Expenses.Idx"
+};
+extern FileNamesRec Data_File_Names;
+
+// Fills Data_File_Names from DataDir.
+void Build_File_Names();
+// DataDir + "Expnse" + MM + ".Dat" for month 1..12.
+std::string Month_File_Name(int month);
+
+// Record sizes of the totals and index files.
+constexpr long Total_Size = 6;          // one Real48
+constexpr long Index_Size = 2;          // one 16-bit integer
+constexpr int Account_Total_Records = 100;  // ExpTotal.Dat and each month file
+constexpr int Receipt_Total_Records = 13;   // RecTotal.Dat (record 0 stays 0)
+constexpr int Index_Records = 12;
+constexpr int16_t No_Index = 9999;      // a month index with no record yet
+
+// Totals cell update: open, read the Real48 at record, add or subtract, write back, close.
+void Add_To_Total(const std::string& file, long record, Real48 amount);
+void Subtract_From_Total(const std::string& file, long record, Real48 amount);
+Real48 Read_Total(const std::string& file, long record);
+// Month index update: record month - 1 is set to record_no only while it still holds 9999.
+void Set_Month_Index(const std::string& file, int month, long record_no);
+
+// List files: lines ended by CR LF; a Ctrl-Z ends the text wherever it stands.
+constexpr char List_End = '\x1A';
+// All lines from the start to the end of the text; false when the file cannot be read.
+bool Read_List_File(const std::string& file, std::vector<std::string>& lines);
+// The lines of list file bytes (what Read_List_File reads from).
+std::vector<std::string> List_Lines(const std::string& bytes);
+// Appends one line directly after the last line of the text (never after a Ctrl-Z).
+void Append_List_Line(const std::string& file, const std::string& line);

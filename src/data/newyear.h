@@ -1,0 +1,9 @@
+// A new account year: a complete, empty set of data files in DataDir, optionally keeping the
+// three reference lists.
+#pragma once
+
+// The SetUp menu's entry: a warning and two questions, then Create_Data_Files on two Y answers.
+void Start_New_Year();
+// Asks which lists to keep and creates every data file (making the data directory when it is
+// missing). Also called by expense and receipt entry when their file is missing.
+void Create_Data_Files();

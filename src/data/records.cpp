@@ -1,0 +1,157 @@
+// Transaction records to bytes and back, and the date forms of a record.
+#include "data/records.h"
+
+#include <cstring>
+
+#include "ui/text.h"
+
+const std::string Deleted_Record_Name = "DELETED RECORD";
+
+std::string Get_Str(const uint8_t* field, int n)
+{
+    int len = field[0] > n ? n : field[0];
+    return std::string(reinterpret_cast<const char*>(field + 1), static_cast<size_t>(len));
+}
+
+void Put_Str(uint8_t* field, int n, const std::string& text)
+{
+    size_t len = text.size() < static_cast<size_t>(n) ? text.size() : static_cast<size_t>(n);
+    field[0] = static_cast<uint8_t>(len);
+    std::memcpy(field + 1, text.data(), len);
+}
+
+namespace {
+std::string Get(const uint8_t* rec, FieldSpec f) { return Get_Str(rec + f.Offset, f.Width - 1); }
+void Put(uint8_t* rec, FieldSpec f, const std::string& text) { Put_Str(rec + f.Offset, f.Width - 1, text); }
+
+Real48 Get_Real(const uint8_t* rec, FieldSpec f)
+{
+    Real48 r;
+    std::memcpy(r.B, rec + f.Offset, 6);
+    return r;
+}
+void Put_Real(uint8_t* rec, FieldSpec f, Real48 value) { std::memcpy(rec + f.Offset, value.B, 6); }
+}  // namespace
+
+ExpenseRec Expense_From_Bytes(const uint8_t* bytes)
+{
+    namespace L = Expense_Layout;
+    ExpenseRec r;
+    std::memcpy(r.Raw, bytes, Expense_Size);
+    r.Date = Get(bytes, L::Date);
+    r.PaidTo = Get(bytes, L::PaidTo);
+    r.Account = Get(bytes, L::Account);
+    r.CheckNo = Get(bytes, L::CheckNo);
+    r.Amount = Get_Real(bytes, L::Amount);
+    r.Description = Get(bytes, L::Description);
+    return r;
+}
+
+void Expense_To_Bytes(const ExpenseRec& rec, uint8_t* bytes)
+{
+    namespace L = Expense_Layout;
+    std::memcpy(bytes, rec.Raw, Expense_Size);
+    Put(bytes, L::Date, rec.Date);
+    Put(bytes, L::PaidTo, rec.PaidTo);
+    Put(bytes, L::Account, rec.Account);
+    Put(bytes, L::CheckNo, rec.CheckNo);
+    Put_Real(bytes, L::Amount, rec.Amount);
+    Put(bytes, L::Description, rec.Description);
+}
+
+ReceiptRec Receipt_From_Bytes(const uint8_t* bytes)
+{
+    namespace L = Receipt_Layout;
+    ReceiptRec r;
+    std::memcpy(r.Raw, bytes, Receipt_Size);
+    r.Date = Get(bytes, L::Date);
+    r.ReceivedFrom = Get(bytes, L::ReceivedFrom);
+    r.InvoiceNo = Get(bytes, L::InvoiceNo);
+    r.CheckNo = Get(bytes, L::CheckNo);
+    r.StateTax = Get_Real(bytes, L::StateTax);
+    r.CityTax = Get_Real(bytes, L::CityTax);
+    r.OtherTax = Get_Real(bytes, L::OtherTax);
+    r.Amount = Get_Real(bytes, L::Amount);
+    r.ReceivedFor = Get(bytes, L::ReceivedFor);
+    return r;
+}
+
+void Receipt_To_Bytes(const ReceiptRec& rec, uint8_t* bytes)
+{
+    namespace L = Receipt_Layout;
+    std::memcpy(bytes, rec.Raw, Receipt_Size);
+    Put(bytes, L::Date, rec.Date);
+    Put(bytes, L::ReceivedFrom, rec.ReceivedFrom);
+    Put(bytes, L::InvoiceNo, rec.InvoiceNo);
+    Put(bytes, L::CheckNo, rec.CheckNo);
+    Put_Real(bytes, L::StateTax, rec.StateTax);
+    Put_Real(bytes, L::CityTax, rec.CityTax);
+    Put_Real(bytes, L::OtherTax, rec.OtherTax);
+    Put_Real(bytes, L::Amount, rec.Amount);
+    Put(bytes, L::ReceivedFor, rec.ReceivedFor);
+}
+
+void Read_Expense(RecFile& f, ExpenseRec& rec)
+{
+    uint8_t buf[Expense_Size];
+    Rec_Read(f, buf);
+    rec = Expense_From_Bytes(buf);
+}
+
+void Write_Expense(RecFile& f, const ExpenseRec& rec)
+{
+    uint8_t buf[Expense_Size];
+    Expense_To_Bytes(rec, buf);
+    Rec_Write(f, buf);
+}
+
+void Read_Receipt(RecFile& f, ReceiptRec& rec)
+{
+    uint8_t buf[Receipt_Size];
+    Rec_Read(f, buf);
+    rec = Receipt_From_Bytes(buf);
+}
+
+void Write_Receipt(RecFile& f, const ReceiptRec& rec)
+{
+    uint8_t buf[Receipt_Size];
+    Receipt_To_Bytes(rec, buf);
+    Rec_Write(f, buf);
+}
+
+long Append_Expense(RecFile& f, const ExpenseRec& rec)
+{
+    long n = Rec_Count(f);
+    Rec_Seek(f, n);
+    Write_Expense(f, rec);
+    return n;
+}
+
+long Append_Receipt(RecFile& f, const ReceiptRec& rec)
+{
+    long n = Rec_Count(f);
+    Rec_Seek(f, n);
+    Write_Receipt(f, rec);
+    return n;
+}
+
+std::string Stored_Date(const std::string& typed) { return Right_Part(typed, 2) + Left_Part(typed, 4); }
+
+std::string Typed_Date(const std::string& stored)
+{
+    return Mid_Part(stored, 3, 2) + Mid_Part(stored, 5, 2) + Mid_Part(stored, 1, 2);
+}
+
+std::string Shown_Date(const std::string& stored)
+{
+    return Mid_Part(stored, 3, 2) + "/" + Mid_Part(stored, 5, 2) + "/" + Mid_Part(stored, 1, 2);
+}
+
+int Month_Of_Stored(const std::string& stored) { return Text_To_Int(Mid_Part(stored, 3, 2)); }
+
+int Account_Record_No(const std::string& account)
+{
+    int n = Text_To_Int(account);
+    // A negative or oversized number would address a record outside the totals file.
+    return n >= 0 && n < 100 ? n : 0;
+}

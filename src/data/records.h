@@ -1,0 +1,83 @@
+// Record layouts of the transaction files and the Str(N) text fields they are made of.
+// Every reader and writer of Expenses.Dat and Receipts.Dat goes through the tables here.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "data/real48.h"
+#include "platform/files.h"
+
+// Str(N): a length byte and then up to N characters, N + 1 bytes in all. Bytes after the
+// length are not part of the value and are left as they are when a field is written.
+std::string Get_Str(const uint8_t* field, int n);            // a damaged length above N gives N characters
+void Put_Str(uint8_t* field, int n, const std::string& text); // cut to N characters
+
+// Where a field lies in its record.
+struct FieldSpec {
+    int Offset;
+    int Width;   // bytes; for a Str(N) field N + 1
+};
+
+constexpr long Expense_Size = 80;
+namespace Expense_Layout {
+constexpr FieldSpec Date{0, 7}, PaidTo{7, 26}, Account{33, 3}, CheckNo{36, 7}, Amount{43, 6}, Description{49, 31};
+}
+
+constexpr long Receipt_Size = 102;
+namespace Receipt_Layout {
+constexpr FieldSpec Date{0, 7}, ReceivedFrom{7, 26}, InvoiceNo{33, 7}, CheckNo{40, 7}, StateTax{47, 6},
+    CityTax{53, 6}, OtherTax{59, 6}, Amount{65, 6}, ReceivedFor{71, 31};
+}
+
+// A record in memory. Raw holds the bytes as last read (zero in a new record), so that writing a
+// record back keeps the bytes after each text's used length.
+struct ExpenseRec {
+    std::string Date;          // YYMMDD on disk; MMDDYY while on an entry screen
+    std::string PaidTo;
+    std::string Account;
+    std::string CheckNo;
+    Real48 Amount;
+    std::string Description;
+    uint8_t Raw[Expense_Size] = {};
+};
+
+struct ReceiptRec {
+    std::string Date;
+    std::string ReceivedFrom;
+    std::string InvoiceNo;
+    std::string CheckNo;
+    Real48 StateTax;
+    Real48 CityTax;
+    Real48 OtherTax;
+    Real48 Amount;
+    std::string ReceivedFor;
+    uint8_t Raw[Receipt_Size] = {};
+};
+
+// The name written over a deleted record's PaidTo or ReceivedFrom.
+extern const std::string Deleted_Record_Name;
+
+// Bytes to record and back (the sort engine moves records as bytes).
+ExpenseRec Expense_From_Bytes(const uint8_t* bytes);
+void Expense_To_Bytes(const ExpenseRec& rec, uint8_t* bytes);
+ReceiptRec Receipt_From_Bytes(const uint8_t* bytes);
+void Receipt_To_Bytes(const ReceiptRec& rec, uint8_t* bytes);
+
+// One record at the file's current position (which then moves on by one). Failures stop the
+// program with the runtime error number.
+void Read_Expense(RecFile& f, ExpenseRec& rec);
+void Write_Expense(RecFile& f, const ExpenseRec& rec);
+void Read_Receipt(RecFile& f, ReceiptRec& rec);
+void Write_Receipt(RecFile& f, const ReceiptRec& rec);
+// Appends at the end; returns the record number it received.
+long Append_Expense(RecFile& f, const ExpenseRec& rec);
+long Append_Receipt(RecFile& f, const ReceiptRec& rec);
+
+// Dates: typed MMDDYY, stored YYMMDD (so stored dates compare in date order), shown MM/DD/YY.
+std::string Stored_Date(const std::string& typed);
+std::string Typed_Date(const std::string& stored);
+std::string Shown_Date(const std::string& stored);
+// The month (1..12) of a stored date: the value of its characters 3-4; 0 when not a number.
+int Month_Of_Stored(const std::string& stored);
+// The totals record of an account number: its value, 0 when it is not a number from 0 to 99.
+int Account_Record_No(const std::string& account);

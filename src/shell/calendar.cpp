@@ -1,0 +1,159 @@
+// The calendar screen.
+#include "shell/calendar.h"
+
+#include <string>
+
+#include "platform/clock.h"
+#include "platform/console.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
+#include "ui/text.h"
+
+int16_t Calendar_Month = 1, Calendar_Year = 1900;
+
+namespace {
+
+const char* Month_Names[12] = {"January", "February", "March",     "April",   "May",      "June",
+                               "July",    "August",   "September", "October", "November", "December"};
+const int Month_Days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+
+constexpr int White = 15, Blue = 1, Black = 0, Light_Grey = 7;
+
+bool Month_Window_Open = false;
+
+long long Floor_Div(long long a, long long b) { return (a >= 0 ? a : a - b + 1) / b; }
+
+void Write_At(int col, int row, const std::string& text)
+{
+    Console_Goto(col, row);
+    Console_Write(text);
+}
+
+void Diamond(int col, int row, int fg)
+{
+    Text_Color(fg);
+    Write_At(col, row, "\x04");
+}
+
+struct OrnamentRec {
+    int Col, Row, Fg;
+};
+const OrnamentRec Ornaments[] = {
+    {69, 12, 10}, {69, 16, 10}, {12, 12, 10}, {12, 16, 10}, {68, 13, 14}, {70, 13, 14},
+    {68, 15, 14}, {70, 15, 14}, {11, 13, 14}, {13, 13, 14}, {11, 15, 14}, {13, 15, 14},
+    {67, 14, 12}, {71, 14, 12}, {10, 14, 12}, {14, 14, 12},
+};
+
+void Draw_Month()
+{
+    int month = Calendar_Month, year = Calendar_Year;
+    int first = Calendar_Weekday(1, month, year);
+    int days = Calendar_Month_Days(month, year);
+    ClockRec now = Clock_Now();
+    bool this_month = now.Month == month && now.Year == year;
+
+    Text_Color(White);
+    Text_Background(Blue);
+    if (Month_Window_Open) Close_Popup();
+    Open_Popup(25, 4, 56, 14, 7, 1, 2);
+    Month_Window_Open = true;
+    Write_At(34, 5, std::string(Month_Names[month - 1]) + "  " + Int_Text(year));
+    Write_At(28, 7, "Su  Mo  Tu  We  Th  Fr  Sa");
+    int row = 8, weekday = first;
+    for (int d = 1; d <= days; ++d) {
+        std::string number = Int_Text(d);
+        if (number.size() < 2) number = " " + number;
+        bool today = this_month && d == now.Day;
+        Text_Color(today ? Black : White);
+        Text_Background(today ? Light_Grey : Blue);
+        Write_At(28 + 4 * weekday, row, number);
+        if (++weekday == 7) {
+            weekday = 0;
+            ++row;
+        }
+    }
+    Text_Color(White);
+    Text_Background(Blue);
+}
+
+// Waits for a key with the clock stopped: the calendar screen has no clock.
+KeyCode Calendar_Key()
+{
+    Idle_Proc saved = Idle_Hook;
+    Set_Idle_Hook(nullptr);
+    KeyCode key = Next_Key();
+    Set_Idle_Hook(saved);
+    return key;
+}
+
+}  // namespace
+
+int Calendar_Month_Days(int month, int year)
+{
+    if (month < 1 || month > 12) return 0;
+    if (month == 2 && ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0)) return 29;
+    return Month_Days[month - 1];
+}
+
+int Calendar_Weekday(int day, int month, int year)
+{
+    // Days since 1 March of year 0 of the proleptic Gregorian calendar, so leap days fall last.
+    long long y = month <= 2 ? year - 1LL : year;
+    long long era = Floor_Div(y, 400);
+    long long yoe = y - era * 400;
+    long long mp = (month + 9) % 12;
+    long long doy = (153 * mp + 2) / 5 + day - 1;
+    long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    long long days = era * 146097 + doe - 719468;   // 0 = 1 January 1970, a Thursday
+    long long w = (days + 4) % 7;
+    return static_cast<int>(w < 0 ? w + 7 : w);
+}
+
+void Set_Calendar(int month, int year)
+{
+    while (month <= 0) {
+        month += 12;
+        --year;
+    }
+    while (month > 12) {
+        month -= 12;
+        ++year;
+    }
+    Calendar_Year = static_cast<int16_t>(year);
+    Calendar_Month = static_cast<int16_t>(month);
+    Draw_Month();
+}
+
+void Show_Calendar()
+{
+    Cursor_Off();
+    Text_Background(3);
+    Console_Clear();
+    for (const OrnamentRec& o : Ornaments) Diamond(o.Col, o.Row, o.Fg);
+
+    Open_Popup(25, 17, 56, 23, 7, 1, 2);
+    Text_Color(White);
+    Text_Background(Blue);
+    Write_At(26, 18, " Press Up Arrow for next month");
+    Write_At(26, 19, " Press Dn Arrow for last month");
+    Write_At(26, 20, "      Press <ESC> to exit");
+    Write_At(26, 21, "   Press Pg Up for next year");
+    Write_At(26, 22, "   Press Pg Dn for last year");
+
+    Month_Window_Open = false;
+    ClockRec now = Clock_Now();
+    Set_Calendar(now.Month, now.Year);
+    for (;;) {
+        KeyCode key = Calendar_Key();
+        int month = Calendar_Month, year = Calendar_Year;
+        if (key == Key::Esc) break;
+        if (key == Key::Up) ++month;
+        else if (key == Key::Down) --month;
+        else if (key == Key::PgUp) ++year;
+        else if (key == Key::PgDn) --year;
+        Set_Calendar(month, year);
+    }
+    if (Month_Window_Open) Close_Popup();
+    Month_Window_Open = false;
+    Close_Popup();
+}

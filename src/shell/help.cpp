@@ -1,0 +1,161 @@
+// The help screen, the command shell, the manual viewer and the manual's printing.
+#include "shell/help.h"
+
+#include "platform/child.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/files.h"
+#include "platform/host.h"
+#include "platform/printer.h"
+#include "reports/report_frame.h"
+#include "shell/colors.h"
+#include "ui/dates.h"
+#include "ui/screen.h"
+
+std::string Shell_Program;
+std::vector<std::string> Manual_Viewers = {"less", "more"};
+const char* Manual_File = "Tallix.Doc";
+
+namespace {
+
+const char* No_Shell = " Cannot find COMMAND.COM in root directory or not enough memory. ";
+const char* No_Viewer = " Cannot find ZARIVI.EXE or not enough memory. ";
+
+// Every box line is 79 characters: the text padded to 77 between two bars.
+std::string Rule_77()
+{
+    std::string rule;
+    for (int i = 0; i < 77; ++i) rule += Cp437("─");
+    return rule;
+}
+void Box_Top() { Console_Write_Line(Cp437("┌") + Rule_77() + Cp437("┐")); }
+void Box_Bottom() { Console_Write_Line(Cp437("└") + Rule_77() + Cp437("┘")); }
+void Box_Line(const std::string& text = "")
+{
+    std::string padded = text.substr(0, 77);
+    padded.resize(77, ' ');
+    Console_Write_Line(Cp437("│") + padded + Cp437("│"));
+}
+void Box_Lines(std::initializer_list<const char*> lines)
+{
+    for (const char* line : lines) Box_Line(Cp437(line));
+}
+
+void Help_Title()
+{
+    Box_Top();
+    Box_Lines({"                               Help Screen", "                               ───────────"});
+}
+
+void Help_Page_1()
+{
+    Help_Title();
+    Box_Lines({" Errors.",
+               " Runtime error 002 - Your data files have probably not been created yet.",
+               "    You should create them from \"Setup Menu\" if you are beginning a new",
+               "    accounting year or beginning Ledgerly for 1st time.",
+               "",
+               " Runtime error 003 - You probably do not have the Data Directory/Drive set.",
+               "    You should highlight the \"Enter Name/Data Drive\" heading and press",
+               "    <Enter>. You MUST input the \"Start of financial year\" and Directory/",
+               "    Drive even if you do not input anything for the name, address, etc.",
+               "",
+               "    The Directory/Drive for data is the directory or sub-directory where",
+               "    your data files are located or where you wish to locate them.",
+               "",
+               "",
+               " These are the most common errors that are received by new users.",
+               "",
+               " Make sure your data files exist and you have set your data directory path.",
+               ""});
+    Box_Bottom();
+    Console_Write_Line("                        Press enter for next screen");
+}
+
+void Help_Page_2()
+{
+    Help_Title();
+    Box_Lines({" Another very common mistake is that of not changing the default date of the",
+               " current year when checking back for files of a previous year. This is often",
+               " the case when first beginning to learn \"Tallix\" and using the \"Examples\"",
+               " data files. The date for the example data may be for the previous year.",
+               "",
+               " Error 100 - One or more of the support or data files are possibly corrupted.",
+               " Error 101 - You possibly are out of disk space or you have a defective disk.",
+               " Error 103 - Same as runtime error 002.",
+               " Error 150 - Your disk is possibly write-protected.",
+               " Error 152 - The door to your drive is possibly open.",
+               " Error 154 - You possibly have a defective disk.",
+               " Error 156 - Same",
+               " Error 157 - Disk may not be formatted or may be of incorrect format.",
+               " Error 158 - Possibly a defective disk.",
+               " Error 159 - Your printer is out of paper.",
+               " Error 162 - Possible hardware failure."});
+    Box_Bottom();
+    Console_Write("                  Press enter to return to Main Menu");
+}
+
+// The title stays on the screen while the program starts; a program that cannot be started
+// gets the error text and an Enter wait.
+void Child_Title(const char* title)
+{
+    Console_Clear();
+    Put_Centred(7, Colors[2], Colors[3], title);
+    Host_Present();
+}
+
+void Child_Failed(const char* error)
+{
+    Put_Centred(10, Colors[2], Colors[3], error);
+    Put_Centred(12, Colors[2], Colors[3], " Press <enter> to continue.... ");
+    Console_Read_Line();
+}
+
+}  // namespace
+
+void Show_Help()
+{
+    Console_Clear();
+    Help_Page_1();
+    Console_Read_Line();
+    Console_Clear();
+    Help_Page_2();
+    Console_Read_Line();
+}
+
+void Shell_To_Dos()
+{
+    Child_Title(" Type EXIT to return to Ledgerly... ");
+    std::string shell = Shell_Program.empty() ? User_Shell() : Shell_Program;
+    if (Run_Child(shell, {}) < 0) Child_Failed(No_Shell);
+    Console_Clear();
+}
+
+void Read_Manual()
+{
+    Child_Title(" Stand by... Loading the documentation... ");
+    std::string manual = Host_Path(Manual_File);
+    bool started = false;
+    for (const std::string& viewer : Manual_Viewers) {
+        if (Run_Child(viewer, {manual}) >= 0) {
+            started = true;
+            break;
+        }
+    }
+    if (!started) Child_Failed(No_Viewer);
+    Console_Clear();
+}
+
+void Print_Manual()
+{
+    Ask_To_Print();
+    if (LastKey == Key::Esc || !Printer_Ready()) return;
+    Child_Title(" Stand By... Printing the documentation... ");
+    // The manual is copied as it is; a missing manual prints nothing.
+    std::string bytes;
+    if (Read_File(Manual_File, bytes, true) && !bytes.empty()) {
+        Printer_Write(bytes);
+        Printer_Flush();
+    }
+    Console_Clear();
+}

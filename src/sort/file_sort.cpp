@@ -1,0 +1,295 @@
+// Sorting the transaction files by date and the list files by name, through the sort engine.
+#include "sort/file_sort.h"
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "data/datafiles.h"
+#include "data/messages.h"
+#include "data/records.h"
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/files.h"
+#include "platform/host.h"
+#include "platform/keyboard.h"
+#include "platform/sound.h"
+#include "shell/colors.h"
+#include "sort/sort_engine.h"
+#include "transactions/state.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
+#include "ui/text.h"
+
+namespace {
+// Records move between the files and the engine this many at a time.
+constexpr long Batch_Records = 512;
+
+// A list item: the line as read, Str(80), then its sort key, Str(80).
+constexpr int List_Text_Len = 80;
+constexpr int List_Line_At = 0;
+constexpr int List_Key_At = List_Text_Len + 1;
+constexpr int List_Item_Size = 2 * (List_Text_Len + 1);
+
+// What differs between the expense and the receipt sort.
+struct TransactionSortRec {
+    const std::string* File;
+    long Rec_Size;
+    FieldSpec Name;        // the field a deleted record carries Deleted_Record_Name in
+    FieldSpec Date;        // stored YYMMDD
+    const char* Title;
+    const char* Reading;
+    const char* Writing;
+    bool Show_Count;       // the receipt sort counts the records as it reads them
+    bool Beep_After;       // the expense sort beeps when the file is written
+};
+
+const TransactionSortRec Expense_Sort{&Data_File_Names.Expenses,
+                                      Expense_Size,
+                                      Expense_Layout::PaidTo,
+                                      Expense_Layout::Date,
+                                      " Stand by.... Sorting the expense records. ",
+                                      " Reading expense file ── sending ",
+                                      " Writing sorted expense records back to disk. ",
+                                      false,
+                                      true};
+const TransactionSortRec Receipt_Sort{&Data_File_Names.Receipts,
+                                      Receipt_Size,
+                                      Receipt_Layout::ReceivedFrom,
+                                      Receipt_Layout::Date,
+                                      " Stand by.... Sorting the receipt records. ",
+                                      " Reading receipt file ── sending ",
+                                      " Writing sorted receipt records back to disk. ",
+                                      true,
+                                      false};
+
+// The sort running now: the input and output procedures take no arguments.
+const TransactionSortRec* Current = nullptr;
+RecFile Source;
+long Released = 0;
+bool Write_Back_Failed = false;
+std::string List_Name;
+std::vector<std::string> List_Text;
+int List_Key_Col = 1;
+
+void Sort_Beep()
+{
+    Sound_Tone(220);
+    Sound_Delay(200);
+    Sound_Silence();
+}
+
+// The temporary file the sorted records go to before they take the old file's place.
+std::string New_Name(const std::string& file) { return file + ".new$"; }
+
+// Removes an unfinished sorted copy on every way out, an ended program included.
+struct New_File_Guard {
+    std::string Name;
+    bool Armed = false;
+    ~New_File_Guard()
+    {
+        if (Armed) Delete_File(Name);
+    }
+};
+
+// Str(N) texts compared as the stored characters: byte by byte, a prefix first.
+bool Str_Less(const uint8_t* a, const uint8_t* b, int n)
+{
+    int la = a[0] > n ? n : a[0];
+    int lb = b[0] > n ? n : b[0];
+    int common = la < lb ? la : lb;
+    int c = std::memcmp(a + 1, b + 1, static_cast<size_t>(common));
+    if (c != 0) return c < 0;
+    return la < lb;
+}
+
+std::string Right_Aligned(const std::string& text, int width)
+{
+    if (static_cast<int>(text.size()) >= width) return text;
+    return std::string(static_cast<size_t>(width) - text.size(), ' ') + text;
+}
+
+void Transaction_Input()
+{
+    const TransactionSortRec& t = *Current;
+    long total = Rec_Count(Source);
+    Put_Text(15, 12, Colors[2], Colors[3],
+             Cp437(t.Reading) + Int_Text(static_cast<int32_t>(total)) + " records to sort:");
+    std::vector<uint8_t> batch(static_cast<size_t>(Batch_Records * t.Rec_Size));
+    for (long first = 0; first < total; first += Batch_Records) {
+        long n = total - first < Batch_Records ? total - first : Batch_Records;
+        Rec_Read_At(Source, static_cast<int64_t>(first) * t.Rec_Size, batch.data(), n * t.Rec_Size);
+        for (long k = 0; k < n; ++k) {
+            const uint8_t* rec = batch.data() + k * t.Rec_Size;
+            if (t.Show_Count) {
+                Console_Goto(25, 13);
+                Console_Write(Right_Aligned(Int_Text(static_cast<int32_t>(Released + 1)), 6));
+            }
+            if (Get_Str(rec + t.Name.Offset, t.Name.Width - 1) == Deleted_Record_Name) continue;
+            LSort::Sort_Release(rec);
+            ++Released;
+        }
+    }
+}
+
+bool Transaction_Less(const void* a, const void* b)
+{
+    int at = Current->Date.Offset;
+    return Str_Less(static_cast<const uint8_t*>(a) + at, static_cast<const uint8_t*>(b) + at,
+                    Current->Date.Width - 1);
+}
+
+void Cannot_Find(const std::string& file)
+{
+    Sort_Beep();
+    Console_Write_Line(Cp437("  ── Cannot find ") + file);
+    Write_Back_Failed = true;
+}
+
+void Transaction_Output()
+{
+    const TransactionSortRec& t = *Current;
+    const std::string& file = *t.File;
+    New_File_Guard guard{New_Name(file)};
+    RecFile out;
+    if (!Rec_Create(out, guard.Name, t.Rec_Size, true, true)) {
+        Cannot_Find(file);
+        return;
+    }
+    guard.Armed = true;
+    Put_Text(15, 16, Colors[2], Colors[3], t.Writing);
+    std::vector<uint8_t> batch(static_cast<size_t>(Batch_Records * t.Rec_Size));
+    long written = 0, in_batch = 0;
+    auto flush = [&] {
+        if (in_batch == 0) return;
+        Rec_Write_At(out, static_cast<int64_t>(written - in_batch) * t.Rec_Size, batch.data(), in_batch * t.Rec_Size);
+        in_batch = 0;
+    };
+    while (!LSort::Sort_End()) {
+        if (!LSort::Sort_Return(batch.data() + in_batch * t.Rec_Size)) break;
+        ++written;
+        if (++in_batch == Batch_Records) flush();
+    }
+    flush();
+    // Only a complete file replaces the old one; a sort that ended early keeps the old file.
+    if (written == Released) {
+        Rec_Sync(out);
+        Rec_Close(out);
+        if (Rename_File(guard.Name, file)) guard.Armed = false;
+        else Cannot_Find(file);
+    }
+    Rec_Close(out);
+    if (t.Beep_After) Sort_Beep();
+}
+
+void Show_Result(int code, bool list)
+{
+    Console_Write_Line();
+    Console_Write_Line();
+    std::string text = Sort_Result_Text(code, list);
+    if (!text.empty()) Console_Write_Line(text);
+    // The menu redraws the screen at once: a failure must stay in view until the user has seen it.
+    if (code != 0 || Write_Back_Failed) Next_Key();
+}
+
+void Sort_Transaction_File(const TransactionSortRec& t)
+{
+    // A "NO" left by an earlier pick-list load must not skip the sort.
+    EntryStatus = " ";
+    Console_Clear();
+    Put_Text(15, 10, Colors[2], Colors[3], t.Title);
+    const std::string& file = *t.File;
+    if (!Rec_Open(Source, file, t.Rec_Size, true)) {
+        Bad_Or_Missing_File();
+        EntryStatus = "NO";
+        return;
+    }
+    Current = &t;
+    Released = 0;
+    Write_Back_Failed = false;
+    int code = LSort::Sort_Run(static_cast<int>(t.Rec_Size), Transaction_Input, Transaction_Less, Transaction_Output);
+    Rec_Close(Source);
+    Current = nullptr;
+    Show_Result(code, false);
+}
+
+void List_Input()
+{
+    for (const std::string& whole : List_Text) {
+        // A key pressed while the list is read ends the program before the file is touched.
+        if (Host_Key_Waiting()) Halt(0);
+        std::string line = whole.substr(0, List_Text_Len);
+        std::string key = line;
+        for (int i = 0; i < List_Key_Col - 1 && i < static_cast<int>(key.size()); ++i) key[static_cast<size_t>(i)] = ' ';
+        uint8_t item[List_Item_Size] = {};
+        Put_Str(item + List_Line_At, List_Text_Len, line);
+        Put_Str(item + List_Key_At, List_Text_Len, key);
+        Sort_Release(item);
+        ++Released;
+    }
+}
+
+bool List_Less(const void* a, const void* b)
+{
+    return Str_Less(static_cast<const uint8_t*>(a) + List_Key_At, static_cast<const uint8_t*>(b) + List_Key_At,
+                    List_Text_Len);
+}
+
+void List_Output()
+{
+    std::string text;
+    long written = 0;
+    uint8_t item[List_Item_Size];
+    while (!Sort_End()) {
+        if (!Sort_Return(item)) break;
+        text += Get_Str(item + List_Line_At, List_Text_Len) + "\r\n";
+        ++written;
+    }
+    if (written != Released) return;   // ended early: the old list stays as it was
+    text += List_End;
+    if (!Write_File_Safely(List_Name, text, true)) {
+        Bad_Or_Missing_File();
+        Write_Back_Failed = true;
+        return;
+    }
+    Sort_Beep();
+}
+}  // namespace
+
+std::string Sort_Result_Text(int code, bool list)
+{
+    switch (code) {
+    case Sort_Code::No_Memory: return "Error:  not enough memory to sort";
+    case Sort_Code::Bad_Item_Size: return "Error:  illegal item length.";
+    case Sort_Code::Too_Many:
+        return list ? "Error:  can only sort " + Int_Text(Sort_Max_Items) + " records."
+                    : "Error:  can only sort 64K intems.  Use LSort";
+    case Sort_Code::Write_Failed: return "Error:  disk full or disk write error.";
+    case Sort_Code::Read_Failed: return "Error:  disk error during read.";
+    case Sort_Code::No_Work_File: return "Error:  directory full or invalid path name";
+    default: return "";
+    }
+}
+
+void Sort_Expense_File() { Sort_Transaction_File(Expense_Sort); }
+void Sort_Receipt_File() { Sort_Transaction_File(Receipt_Sort); }
+
+void Sort_List_File(const std::string& file, int key_col)
+{
+    Console_Clear();
+    Put_Text(15, 12, Colors[2], Colors[3], " Stand by.... Sorting : " + file);
+    std::string bytes;
+    if (!Read_File(file, bytes, true)) {
+        Bad_Or_Missing_File();
+        return;
+    }
+    List_Name = file;
+    List_Text = List_Lines(bytes);
+    List_Key_Col = key_col < 1 ? 1 : key_col;
+    Released = 0;
+    Write_Back_Failed = false;
+    int code = Sort_Run(List_Item_Size, List_Input, List_Less, List_Output);
+    List_Text.clear();
+    Show_Result(code, true);
+}

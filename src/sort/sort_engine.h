@@ -1,0 +1,58 @@
+// The record sort engine: fixed-size items handed in by an input procedure are kept in pages of
+// memory (slots), spilled to the work file "SOWRK.$$$" when memory runs out, put in order by a
+// non-recursive quicksort that pages items in and out on demand, and handed back in ascending
+// order to an output procedure. Nothing here knows what an item means.
+//
+// Two variants with their own state and work-file handle: the 16-bit one (Sort_Run and friends,
+// at most 32767 items) and LSort (LSort::Sort_Run and friends, 32-bit counters).
+// Owns: Sort_Memory, the memory budget both variants plan their pages in.
+#pragma once
+#include <cstdint>
+
+using Sort_Input_Proc = void (*)();                             // calls Sort_Release per item
+using Sort_Less_Proc = bool (*)(const void* a, const void* b);  // a sorts before b
+using Sort_Output_Proc = void (*)();                            // calls Sort_Return until Sort_End
+
+// The work file, in the current directory, present only while a sort that overflowed memory runs.
+extern const char* const Sort_Work_File;
+
+// The memory the engine plans its pages in. Kept below about 720000 bytes so that no more than
+// Sort_Max_Slots pages are planned; tests lower it to force the work file.
+constexpr long Sort_Default_Memory = 700000;
+extern long Sort_Memory;
+constexpr int Sort_Max_Slots = 11;
+
+// The results of Sort_Run.
+namespace Sort_Code {
+constexpr int Sorted = 0;
+constexpr int No_Memory = 3;       // a page cannot hold a single item
+constexpr int Bad_Item_Size = 8;   // item size below 2
+constexpr int Too_Many = 9;        // a release beyond the variant's maximum count
+constexpr int Write_Failed = 10;   // a page write to the work file transferred nothing
+constexpr int Read_Failed = 11;    // a page read from the work file transferred nothing
+constexpr int No_Work_File = 12;   // the work file could not be created
+}  // namespace Sort_Code
+
+// The memory plan for an item size and the memory available.
+struct SortPlanRec {
+    int Page_Count = 0;       // slots
+    int Page_Blocks = 0;      // 128-byte blocks per page
+    long Page_Bytes = 0;
+    long Items_Per_Page = 0;  // 0 or less: no page can hold an item
+};
+SortPlanRec Sort_Plan(int item_size, double avail);
+
+// 16-bit variant.
+constexpr int32_t Sort_Max_Items = 32767;
+int Sort_Run(int item_size, Sort_Input_Proc input, Sort_Less_Proc less, Sort_Output_Proc output);
+void Sort_Release(const void* item);
+bool Sort_Return(void* item);   // false when nothing was copied (the end, or an error)
+bool Sort_End();
+
+namespace LSort {
+constexpr int32_t Sort_Max_Items = 2147483647;
+int Sort_Run(int item_size, Sort_Input_Proc input, Sort_Less_Proc less, Sort_Output_Proc output);
+void Sort_Release(const void* item);
+bool Sort_Return(void* item);   // false when nothing was copied (the end, or an error)
+bool Sort_End();
+}  // namespace LSort

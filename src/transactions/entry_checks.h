@@ -1,0 +1,36 @@
+// The checks every transaction screen shares: the date check of a typed entry date and the list
+// checks that offer to add an unlisted account number, supplier or customer at save time.
+// The state they set (EntryStatus, ListAddMode) lives in transactions/state.h.
+#pragma once
+#include <string>
+
+// Checks the month, day and year of a typed date (two characters each); EntryStatus becomes "5"
+// when the date is valid and "7" after a complaint (one box per complaint).
+void Check_Entry_Date(const std::string& month, const std::string& day, const std::string& year);
+// The same on a date as the form holds it (MMDDYY, possibly short): characters 1-2, 3-4 and the
+// last two.
+void Check_Typed_Date(const std::string& date);
+
+// The default date of a new entry (MMDDYY): the last saved entry's date once one was saved in
+// this run, else today.
+std::string Default_Entry_Date();
+
+// Adds an account line to the account list when the two-character number is not on it: asks
+// first when ListAddMode is "5" (declining sets EntryStatus to "NO"), adds the number alone when
+// it is "9". ListAddMode is "1" afterwards.
+void Ensure_Account_Listed(const std::string& account);
+
+enum class Name_List_Kind { Suppliers, Customers };
+// Offers to add a name to the supplier or customer list when no line equals it exactly (added
+// without asking when ListAddMode is "6"). Declining never gives the entry up.
+void Ensure_Name_Listed(const std::string& name, Name_List_Kind list);
+
+// The date check loop of an entry screen: checks the form's date and, while it is invalid, runs the
+// active form again from field 1 (the date field) and checks again.
+void Check_Date_Until_Valid(const std::string& date);
+// The confirmation box; false when the user pressed Esc (leave without saving).
+bool Confirm_Save();
+
+// The popup that asks whether to create a missing set of data files ("Expenses", "Receipts"):
+// true when the user answered Y and the files were created.
+bool Offer_Create_Data_Files(const std::string& which);

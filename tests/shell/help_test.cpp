@@ -1,0 +1,173 @@
+// Help screen, command shell, manual viewer and the manual's printing.
+#include <string>
+#include <vector>
+
+#include "harness.h"
+#include "platform/display.h"
+#include "platform/keyboard.h"
+#include "shell/colors.h"
+#include "shell/help.h"
+#include "ui/screen.h"
+
+namespace {
+
+std::string Rule(int n)
+{
+    std::string s;
+    for (int i = 0; i < n; ++i) s += "─";
+    return s;
+}
+
+// A box line as the screen shows it: 79 characters, then the blank 80th column.
+std::string Box(const std::string& text)
+{
+    std::string padded = text;
+    int width = 0;
+    for (unsigned char c : text) width += (c & 0xC0) != 0x80;
+    padded += std::string(77 - width, ' ');
+    return "│" + padded + "│ ";
+}
+const std::string Top = "┌" + Rule(77) + "┐ ";
+const std::string Bottom = "└" + Rule(77) + "┘ ";
+
+std::string Line(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
+
+void Expect_Rows(const std::vector<std::string>& rows)
+{
+    for (size_t i = 0; i < rows.size(); ++i)
+        EXPECT_EQ(Row_Text(static_cast<int>(i + 1)), rows[i]) << "row " << i + 1 << Screen_Dump();
+}
+
+const std::string Title = Box("                               Help Screen");
+const std::string Under = Box("                               ───────────");
+
+bool Row_Has(int row, const std::string& text) { return Row_Text(row).find(text) != std::string::npos; }
+
+}  // namespace
+
+// Tests of one process share the window kit: each starts with no window open, and with the
+// colour table loaded as at start-up.
+class Help : public Headless {
+protected:
+    void SetUp() override
+    {
+        Headless::SetUp();
+        Window_Kit_Init();
+        Load_Colors();
+    }
+};
+
+TEST_F(Help, PageOneThenPageTwoThenBack)
+{
+    RunResult r = ::Run(Show_Help);
+    EXPECT_TRUE(r.Script_Ran_Out);
+    Expect_Rows({Top, Title, Under, Box(" Errors."),
+                 Box(" Runtime error 002 - Your data files have probably not been created yet."),
+                 Box("    You should create them from \"Setup Menu\" if you are beginning a new"),
+                 Box("    accounting year or beginning Ledgerly for 1st time."), Box(""),
+                 Box(" Runtime error 003 - You probably do not have the Data Directory/Drive set."),
+                 Box("    You should highlight the \"Enter Name/Data Drive\" heading and press"),
+                 Box("    <Enter>. You MUST input the \"Start of financial year\" and Directory/"),
+                 Box("    Drive even if you do not input anything for the name, address, etc."), Box(""),
+                 Box("    The Directory/Drive for data is the directory or sub-directory where"),
+                 Box("    your data files are located or where you wish to locate them."), Box(""), Box(""),
+                 Box(" These are the most common errors that are received by new users."), Box(""),
+                 Box(" Make sure your data files exist and you have set your data directory path."), Box(""),
+                 Bottom, Line("                        Press enter for next screen"), Line(""), Line("")});
+
+    Keys_Clear();
+    Type("{Enter}");
+    r = ::Run(Show_Help);
+    EXPECT_TRUE(r.Script_Ran_Out);
+    Expect_Rows({Top, Title, Under,
+                 Box(" Another very common mistake is that of not changing the default date of the"),
+                 Box(" current year when checking back for files of a previous year. This is often"),
+                 Box(" the case when first beginning to learn \"Tallix\" and using the \"Examples\""),
+                 Box(" data files. The date for the example data may be for the previous year."), Box(""),
+                 Box(" Error 100 - One or more of the support or data files are possibly corrupted."),
+                 Box(" Error 101 - You possibly are out of disk space or you have a defective disk."),
+                 Box(" Error 103 - Same as runtime error 002."),
+                 Box(" Error 150 - Your disk is possibly write-protected."),
+                 Box(" Error 152 - The door to your drive is possibly open."),
+                 Box(" Error 154 - You possibly have a defective disk."), Box(" Error 156 - Same"),
+                 Box(" Error 157 - Disk may not be formatted or may be of incorrect format."),
+                 Box(" Error 158 - Possibly a defective disk."), Box(" Error 159 - Your printer is out of paper."),
+                 Box(" Error 162 - Possible hardware failure."), Bottom,
+                 Line("                  Press enter to return to Main Menu"), Line("")});
+    EXPECT_EQ(Display_Cursor.Row, 21) << "no line end after the last prompt";
+    EXPECT_EQ(Display_Cursor.Col, 53);
+
+    Keys_Clear();
+    Type("{Enter}{Enter}");
+    EXPECT_TRUE(::Run(Show_Help).Returned);
+}
+
+TEST_F(Help, ProgramsThatCannotStartShowTheirErrorAndWaitForEnter)
+{
+    struct Case {
+        void (*Service)();
+        const char* Title;
+        const char* Error;
+    };
+    const Case cases[] = {
+        {Shell_To_Dos, " Type EXIT to return to Ledgerly... ",
+         " Cannot find COMMAND.COM in root directory or not enough memory. "},
+        {Read_Manual, " Stand by... Loading the documentation... ", " Cannot find ZARIVI.EXE or not enough memory. "},
+    };
+    Shell_Program = "/nonexistent/ledgerly-shell";
+    Manual_Viewers = {"ledgerly-no-such-viewer", "/nonexistent/viewer"};
+    for (const Case& c : cases) {
+        Keys_Clear();
+        RunResult r = ::Run(c.Service);
+        EXPECT_TRUE(r.Script_Ran_Out) << "waits for Enter";
+        EXPECT_TRUE(Row_Has(7, c.Title)) << Screen_Dump();
+        EXPECT_TRUE(Row_Has(10, c.Error)) << Screen_Dump();
+        EXPECT_TRUE(Row_Has(12, " Press <enter> to continue.... "));
+        EXPECT_EQ(Attr_At(40, 10), Make_Attr(11, 4));
+        Type("{Enter}");
+        EXPECT_TRUE(::Run(c.Service).Returned);
+        EXPECT_EQ(Row_Text(10), Line("")) << "cleared on return";
+    }
+}
+
+TEST_F(Help, ViewerFallsBackToTheNextProgramAndRunsWithoutWaiting)
+{
+    Manual_Viewers = {"ledgerly-no-such-viewer", "true"};
+    RunResult r = ::Run(Read_Manual);
+    EXPECT_TRUE(r.Returned);
+    EXPECT_EQ(Row_Text(10), Line(""));
+    EXPECT_EQ(Row_Text(7), Line(""));
+}
+
+TEST_F(Help, ShellThatRunsReturnsToAClearedScreen)
+{
+    Shell_Program = "true";
+    EXPECT_TRUE(::Run(Shell_To_Dos).Returned);
+    EXPECT_EQ(Row_Text(7), Line(""));
+}
+
+TEST_F(Help, PrintManualCopiesTheFileByteForByte)
+{
+    std::string manual;
+    for (int i = 0; i < 256; ++i) manual += static_cast<char>(i);
+    manual += "Line one\r\nLine two\x0C\r\n";
+    Write_Bytes("Tallix.Doc", manual);
+    Type("{Enter}");
+    EXPECT_TRUE(::Run(Print_Manual).Returned);
+    EXPECT_EQ(To_Hex(Printer_Bytes()), To_Hex(manual));
+}
+
+TEST_F(Help, PrintManualStopsAtEscAndPrintsNothingWithoutAManual)
+{
+    Write_Bytes("Tallix.Doc", "manual\r\n");
+    Type("{Esc}");
+    EXPECT_TRUE(::Run(Print_Manual).Returned);
+    EXPECT_EQ(Printer_Bytes(), "");
+    EXPECT_FALSE(Row_Has(7, "Printing the documentation"));
+
+    Keys_Clear();
+    std::remove("Tallix.Doc");
+    Type("{Enter}");
+    EXPECT_TRUE(::Run(Print_Manual).Returned);
+    EXPECT_EQ(Printer_Bytes(), "");
+}
