@@ -9,6 +9,8 @@
 #include "shell/company.h"
 #include "shell/menu_tree.h"
 #include "ui/dates.h"
+#include "ui/form.h"
+#include "ui/picklist.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
 
@@ -16,9 +18,6 @@ std::string Today_Text;
 MenuRec Menu;
 int16_t Main_Menu_Choice = 0, Main_Menu_Code = 0;
 
-// Engine resets owned by the pick-list and form modules; weak until those modules exist.
-__attribute__((weak)) void Pick_List_Reset() {}
-__attribute__((weak)) void Reset_Form_Engine() {}
 
 void Set_Menu_Defaults()
 {
