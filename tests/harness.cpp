@@ -152,13 +152,18 @@ std::string Screen_Dump()
     return out;
 }
 
-int Beep_Count()
+int Beep_Count_At(int hertz)
 {
     int n = 0;
-    for (size_t i = 0; i + 1 < Sound_Log.size(); ++i)
-        if (Sound_Log[i].Hertz == 800 && Sound_Log[i + 1].Hertz == 600) ++n;
+    bool sounding = false;
+    for (const auto& t : Sound_Log) {
+        if (t.Hertz != 0 && !sounding && (hertz == 0 || t.Hertz == hertz)) ++n;
+        sounding = t.Hertz != 0;
+    }
     return n;
 }
+
+int Beep_Count() { return Beep_Count_At(0); }
 
 int Tone_Count()
 {

@@ -46,8 +46,10 @@ int Bg_At(int col, int row);
 // Dumps the screen (for failing tests' messages).
 std::string Screen_Dump();
 
-// Tones: how many Error_Beep patterns (800 Hz then 600 Hz) were sounded, and how many tones in all.
+// Tones: how many beeps were sounded (a beep is a run of tones ended by silence: the error beep's
+// 800 and 600 Hz, or a field's 750 Hz), how many of them began at a given pitch, and tones in all.
 int Beep_Count();
+int Beep_Count_At(int hertz);
 int Tone_Count();
 
 // Files in the current directory.

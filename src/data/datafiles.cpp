@@ -99,11 +99,26 @@ std::vector<std::string> List_Lines(const std::string& bytes)
     return lines;
 }
 
+namespace {
+// The whole file; false only when it cannot be opened. A failure after the open stops the program.
+bool Read_Text(const std::string& file, std::string& bytes)
+{
+    bytes.clear();
+    RecFile f;
+    if (!Rec_Open(f, file, 1, true)) return false;
+    long size = Rec_Count(f);
+    bytes.resize(static_cast<size_t>(size));
+    Rec_Read_At(f, 0, bytes.data(), size);
+    Rec_Close(f);
+    return true;
+}
+}  // namespace
+
 bool Read_List_File(const std::string& file, std::vector<std::string>& lines)
 {
     std::string bytes;
     lines.clear();
-    if (!Read_File(file, bytes, true)) return false;
+    if (!Read_Text(file, bytes)) return false;
     lines = List_Lines(bytes);
     return true;
 }
@@ -115,7 +130,7 @@ void Append_List_Line(const std::string& file, const std::string& line)
     for (char c : line)
         if (c != '\r' && c != '\n' && c != List_End) clean += c;
     std::string bytes;
-    if (!Read_File(file, bytes, true)) {
+    if (!Read_Text(file, bytes)) {
         Append_File(file, clean + "\r\n");
         return;
     }

@@ -124,16 +124,15 @@ void Load_Company()
 void Edit_Company()
 {
     Console_Clear();
-    RecFile f;
-    if (!Rec_Open(f, Company_File, Company_Size, true)) {
-        Rec_Create(f, Company_File, Company_Size);
-        Rec_Close(f);
-        Rec_Open(f, Company_File, Company_Size);
-    }
     Company.Name = Company.Address = Company.City = Company.State = "";
     Company.Zip = Company.Phone = Company.Year_Start = Company.Data_Dir = "";
-    if (Rec_Count(f) >= 1) Read_Company(f);
-    Rec_Close(f);
+    // A missing file is made only when the record is saved: an empty one left behind by a run
+    // that ended on this screen would stop every later start.
+    RecFile f;
+    if (Rec_Open(f, Company_File, Company_Size, true)) {
+        if (Rec_Count(f) >= 1) Read_Company(f);
+        Rec_Close(f);
+    }
 
     Entry_Frame();
     Put_Text(8, 6, Colors[9], Colors[10], "] Your Company Information [");

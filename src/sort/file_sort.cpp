@@ -68,7 +68,7 @@ const TransactionSortRec Receipt_Sort{&Data_File_Names.Receipts,
 const TransactionSortRec* Current = nullptr;
 RecFile Source;
 long Released = 0;
-bool Write_Back_Failed = false;
+bool Write_Back_Failed = false;   // the line saying so is on the screen
 std::string List_Name;
 std::vector<std::string> List_Text;
 int List_Key_Col = 1;
@@ -249,8 +249,7 @@ void List_Output()
     if (written != Released) return;   // ended early: the old list stays as it was
     text += List_End;
     if (!Write_File_Safely(List_Name, text, true)) {
-        Bad_Or_Missing_File();
-        Write_Back_Failed = true;
+        Bad_Or_Missing_File();   // its own wait for Enter keeps it in view
         return;
     }
     Sort_Beep();

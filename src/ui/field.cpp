@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "platform/sound.h"
 #include "ui/dates.h"
 #include "ui/screen.h"
 #include "ui/text.h"
@@ -358,4 +359,9 @@ void Hide_Field_Message(InputField& f)
     f.Under_Message.clear();
 }
 
-void Field_Beep() { Error_Beep(); }
+void Field_Beep()
+{
+    Sound_Tone(750);
+    Sound_Delay(150);
+    Sound_Silence();
+}

@@ -27,15 +27,15 @@ KeyCode Next_Key()
 {
     for (;;) {
         Idle_Hook();
-        if (Mouse_Present) {
-            if (uint8_t code = Host_Mouse_Code()) {
-                if (code == Key::Left_Button || code == Key::Right_Button) {
-                    // One press is one key: presses queued behind it are not reported.
-                    Sound_Delay(200);
-                    Host_Mouse_Drain(code);
-                }
-                return code;
+        // Mouse input is always taken off the queue: left there without a mouse, it would keep
+        // the keys behind it from ever being read.
+        if (uint8_t code = Host_Mouse_Code(); code && Mouse_Present) {
+            if (code == Key::Left_Button || code == Key::Right_Button) {
+                // One press is one key: presses queued behind it are not reported.
+                Sound_Delay(200);
+                Host_Mouse_Drain(code);
             }
+            return code;
         }
         if (Host_Key_Waiting()) break;
         Host_Idle_Wait();

@@ -129,6 +129,7 @@ Layout Lay_Out(const MenuRec& menu)
     } else {
         bottom = bs >= 5 ? 24 : 25;
         top = 25 - f;
+        if (top < 1) top = 1;   // a full-height menu must not start above the screen
     }
     m.Left_Col = static_cast<uint8_t>(left);
     m.Top_Row = static_cast<uint8_t>(top);

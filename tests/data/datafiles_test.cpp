@@ -1,0 +1,168 @@
+// Data file names, host names, totals and month index updates, list files.
+#include "harness.h"
+
+#include <sys/stat.h>
+
+#include "data/datafiles.h"
+#include "data/real48.h"
+#include "platform/files.h"
+
+namespace {
+std::string Zeros(int n) { return std::string(static_cast<size_t>(n), '\0'); }
+}  // namespace
+
+TEST_F(Headless, FileNamesFollowDataDir)
+{
+    DataDir = "C:\\BOOKS\\";
+    Build_File_Names();
+    const FileNamesRec& n = Data_File_Names;
+    EXPECT_EQ(n.Expenses, "C:\\BOOKS\\Expenses.Dat");
+    EXPECT_EQ(n.Accounts, "C:\\BOOKS\\Accounts.Dat");
+    EXPECT_EQ(n.Suppliers, "C:\\BOOKS\\Creditor.Dat");
+    EXPECT_EQ(n.Receipts, "C:\\BOOKS\\Receipts.Dat");
+    EXPECT_EQ(n.Customers, "C:\\BOOKS\\Customer.Dat");
+    EXPECT_EQ(n.Expense_Totals, "C:\\BOOKS\\ExpTotal.Dat");
+    EXPECT_EQ(n.Receipt_Totals, "C:\\BOOKS\\RecTotal.Dat");
+    EXPECT_EQ(n.Receipt_Index, "C:\\BOOKS\\Receipts.Idx");
+    EXPECT_EQ(n.Expense_Index, "C:\\BOOKS\\Expenses.Idx");
+    EXPECT_EQ(Month_File_Name(1), "C:\\BOOKS\\Expnse01.Dat");
+    EXPECT_EQ(Month_File_Name(12), "C:\\BOOKS\\Expnse12.Dat");
+}
+
+TEST_F(Headless, NamesAreFoundWhateverTheirLetterCase)
+{
+    // Data copied from another system: folder in small letters, files in capitals.
+    ASSERT_EQ(mkdir("books", 0755), 0);
+    Write_Bytes("books/EXPENSES.DAT", Zeros(80));
+    Write_Bytes("books/EXPTOTAL.DAT", Zeros(600));
+    Write_Bytes("books/CREDITOR.DAT", "Smith Co\r\n");
+    DataDir = "C:\\BOOKS\\";
+    Build_File_Names();
+
+    RecFile f;
+    ASSERT_TRUE(Rec_Open(f, Data_File_Names.Expenses, 80, true));
+    EXPECT_EQ(Rec_Count(f), 1);
+    Rec_Close(f);
+    Add_To_Total(Data_File_Names.Expense_Totals, 3, Real48_From_Double(12.5));
+    EXPECT_EQ(To_Hex(Read_Bytes("books/EXPTOTAL.DAT").substr(18, 6)), "84 00 00 00 00 48");
+    std::vector<std::string> lines;
+    ASSERT_TRUE(Read_List_File(Data_File_Names.Suppliers, lines));
+    EXPECT_EQ(lines, std::vector<std::string>{"Smith Co"});
+    EXPECT_FALSE(Rec_Open(f, Data_File_Names.Receipts, 102, true));   // the existence test
+}
+
+TEST_F(Headless, TotalsCellAddsAndSubtractsOneRecord)
+{
+    Write_Bytes("ExpTotal.Dat", Zeros(600));
+    Add_To_Total("ExpTotal.Dat", 3, Real48_From_Double(12.5));
+    Add_To_Total("ExpTotal.Dat", 3, Real48_From_Double(87.5));
+    std::string b = Read_Bytes("ExpTotal.Dat");
+    ASSERT_EQ(b.size(), 600u);
+    EXPECT_EQ(To_Hex(b.substr(18, 6)), "87 00 00 00 00 48");   // 100.0
+    EXPECT_EQ(b.substr(0, 18) + b.substr(24), Zeros(594));
+    EXPECT_EQ(Real48_To_Double(Read_Total("ExpTotal.Dat", 3)), 100.0);
+    Subtract_From_Total("ExpTotal.Dat", 3, Real48_From_Double(100.0));
+    EXPECT_TRUE(Real48_Is_Zero(Read_Total("ExpTotal.Dat", 3)));
+}
+
+TEST_F(Headless, TotalsFileFailuresStopTheProgram)
+{
+    struct Case {
+        const char* Name;
+        std::string Bytes;
+        bool Create;
+        int Code;
+    };
+    const Case cases[] = {{"missing", "", false, 2}, {"short", Zeros(12), true, 100}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (c.Create) Write_Bytes("RecTotal.Dat", c.Bytes);
+        RunResult r = ::Run([] { Add_To_Total("RecTotal.Dat", 5, Real48_From_Double(1.0)); });
+        EXPECT_TRUE(r.Halted);
+        EXPECT_EQ(r.Exit_Code, c.Code);
+    }
+}
+
+TEST_F(Headless, MonthIndexIsSetOnlyOnce)
+{
+    std::string empty;
+    for (int i = 0; i < 12; ++i) empty += "\x0F\x27";
+    Write_Bytes("Expenses.Idx", empty);
+    Set_Month_Index("Expenses.Idx", 1, 5);
+    Set_Month_Index("Expenses.Idx", 1, 7);
+    Set_Month_Index("Expenses.Idx", 12, 300);
+    Set_Month_Index("Expenses.Idx", 0, 1);    // a damaged month names no record
+    Set_Month_Index("Expenses.Idx", 13, 1);
+    std::string b = Read_Bytes("Expenses.Idx");
+    ASSERT_EQ(b.size(), 24u);
+    EXPECT_EQ(To_Hex(b.substr(0, 2)), "05 00");
+    EXPECT_EQ(To_Hex(b.substr(22, 2)), "2C 01");
+    EXPECT_EQ(b.substr(2, 20), empty.substr(2, 20));
+}
+
+TEST(ListFiles, LinesEndAtCrLfAndTheTextAtCtrlZ)
+{
+    using V = std::vector<std::string>;
+    struct Case {
+        std::string Bytes;
+        V Lines;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"\x1A", {}},
+        {"03 Advertising\r\n04 Rent\r\n", {"03 Advertising", "04 Rent"}},
+        {"A\r\nB\r\n\x1A" "C\r\n", {"A", "B"}},
+        {"A\r\nB", {"A", "B"}},
+        {"A\x1A" "B\r\n", {"A"}},
+        {"A\nB\n", {"A", "B"}},
+        {"A\r\n\r\nB\r\n", {"A", "", "B"}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(List_Lines(c.Bytes), c.Lines) << To_Hex(c.Bytes);
+}
+
+TEST_F(Headless, AddedLineGoesDirectlyAfterTheLastLine)
+{
+    struct Case {
+        std::string Before;
+        std::string After;
+    };
+    const Case cases[] = {
+        {"A\r\nB\r\n", "A\r\nB\r\nC\r\n"},
+        {"A\r\nB\r\n\x1A", "A\r\nB\r\nC\r\n"},
+        {"A\r\nB\r\n\x1A\x1A junk", "A\r\nB\r\nC\r\n"},
+        {"A\r\nB", "A\r\nB\r\nC\r\n"},
+        {"", "C\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(To_Hex(c.Before));
+        Write_Bytes("Creditor.Dat", c.Before);
+        Append_List_Line("Creditor.Dat", "C");
+        EXPECT_EQ(Read_Bytes("Creditor.Dat"), c.After);
+        std::vector<std::string> lines;
+        ASSERT_TRUE(Read_List_File("Creditor.Dat", lines));
+        EXPECT_EQ(lines.back(), "C");
+    }
+    Append_List_Line("Customer.Dat", "New\r\x1A" "Name");
+    EXPECT_EQ(Read_Bytes("Customer.Dat"), "NewName\r\n");
+}
+
+TEST_F(Headless, ListLineOfFortyCharactersStaysWholeInTheFile)
+{
+    std::string line(40, 'x');
+    Write_Bytes("Customer.Dat", line + "\r\n");
+    Append_List_Line("Customer.Dat", "Next");
+    std::vector<std::string> lines;
+    ASSERT_TRUE(Read_List_File("Customer.Dat", lines));
+    EXPECT_EQ(lines, (std::vector<std::string>{line, "Next"}));
+}
+
+TEST_F(Headless, ListFileThatCannotBeReadAfterItsOpenStopsTheProgram)
+{
+    Write_Bytes("Accounts.Dat", "03 Advertising\r\n");
+    std::vector<std::string> lines;
+    EXPECT_FALSE(Read_List_File("Creditor.Dat", lines));   // missing: reported, not fatal
+    Fault_Set(Fault_Op::Read, 1, false, 100);
+    RunResult r = ::Run([&] { Read_List_File("Accounts.Dat", lines); });
+    EXPECT_TRUE(r.Halted);
+    EXPECT_EQ(r.Exit_Code, 100);
+}

@@ -1,0 +1,268 @@
+// The file layer: DOS-style names on the host, record files, safe whole-file writes, the fault seam.
+#include <string>
+#include <vector>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "harness.h"
+#include "platform/files.h"
+#include "platform/host.h"
+
+namespace {
+
+class Files : public Headless {
+protected:
+    static void Make(const std::string& dir) { ASSERT_EQ(mkdir(dir.c_str(), 0755), 0) << dir; }
+    static std::vector<std::string> Listing(const std::string& dir)
+    {
+        std::vector<std::string> names;
+        if (DIR* d = opendir(dir.c_str())) {
+            while (dirent* e = readdir(d))
+                if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
+            closedir(d);
+        }
+        return names;
+    }
+};
+
+TEST_F(Files, HostPathFindsNamesRegardlessOfCase)
+{
+    Make("books");
+    Write_Bytes("books/Expenses.Dat", "x");
+    Write_Bytes("Tallix.Cfg", "c");
+    const std::string Start = Current_Dir();
+    struct Case {
+        std::string Dos;
+        std::string Host;
+    };
+    const Case cases[] = {
+        {"C:\\BOOKS\\", Start + "/books/"},
+        {"C:\\BOOKS\\EXPENSES.DAT", Start + "/books/Expenses.Dat"},
+        {"c:/books/expenses.dat", Start + "/books/Expenses.Dat"},
+        {"C:\\BOOKS\\Receipts.Dat", Start + "/books/Receipts.Dat"},        // missing: spelled as given
+        {"C:\\BOOKS\\NEW\\X.DAT", Start + "/books/NEW/X.DAT"},
+        {"C:\\MISSING\\BOOKS\\EXPENSES.DAT", Start + "/MISSING/BOOKS/EXPENSES.DAT"},
+        {"B:", Start},
+        {"D:\\", Start},
+        {"TALLIX.CFG", "Tallix.Cfg"},
+        {"Books\\Expenses.Dat", "books/Expenses.Dat"},
+        {Start + "/BOOKS/expenses.dat", Start + "/books/Expenses.Dat"},
+        {Start + "\\BOOKS\\", Start + "/books/"},
+        {"/", "/"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Host_Path(c.Dos), c.Host) << c.Dos;
+}
+
+TEST_F(Files, ADriveLetterStandsForTheStartDirectory)
+{
+    Make("books");
+    Make("sub");
+    const std::string Start = Current_Dir();
+    ASSERT_EQ(chdir("sub"), 0);
+    EXPECT_EQ(Host_Path("C:\\BOOKS"), Start + "/books");
+    EXPECT_EQ(Host_Path("BOOKS"), "BOOKS");   // relative names follow the current directory
+    EXPECT_TRUE(File_Exists("C:\\Books"));
+    EXPECT_FALSE(File_Exists("Books"));
+}
+
+TEST_F(Files, FileExistsAndDirExists)
+{
+    Write_Bytes("Company.NFO", "n");
+    Make("data");
+    EXPECT_TRUE(File_Exists("COMPANY.NFO"));
+    EXPECT_TRUE(File_Exists("company.nfo"));
+    EXPECT_FALSE(File_Exists("Tallix.Cfg"));
+    EXPECT_FALSE(File_Exists(""));
+    EXPECT_TRUE(Dir_Exists("DATA"));
+    EXPECT_FALSE(Dir_Exists("Company.NFO"));
+}
+
+TEST_F(Files, RecordFilesWriteAndReadRecordsAtANumber)
+{
+    RecFile f;
+    ASSERT_TRUE(Rec_Create(f, "RECS.DAT", 4));
+    Rec_Write(f, "AAAA");
+    Rec_Write(f, "BBBB");
+    Rec_Seek(f, 3);
+    Rec_Write(f, "DDDD");
+    Rec_Close(f);
+    EXPECT_FALSE(Rec_Is_Open(f));
+    EXPECT_EQ(Read_Bytes("RECS.DAT"), std::string("AAAABBBB") + std::string(4, '\0') + "DDDD");
+
+    ASSERT_TRUE(Rec_Open(f, "recs.dat", 4));
+    EXPECT_EQ(Rec_Count(f), 4);
+    char buf[5] = {};
+    Rec_Seek(f, 1);
+    Rec_Read(f, buf);
+    EXPECT_EQ(std::string(buf), "BBBB");
+    EXPECT_EQ(f.Pos, 2);
+    Rec_Seek(f, 0);
+    Rec_Write(f, "aaaa");
+    Rec_Truncate(f, 2);
+    Rec_Close(f);
+    EXPECT_EQ(Read_Bytes("RECS.DAT"), "aaaaBBBB");
+}
+
+TEST_F(Files, OpeningAMissingFile)
+{
+    Make("books");
+    RecFile f;
+    EXPECT_FALSE(Rec_Open(f, "Expenses.Dat", 80, true));
+    EXPECT_FALSE(Rec_Is_Open(f));
+    EXPECT_FALSE(Exists("Expenses.Dat"));   // the existence test creates nothing
+
+    struct Case {
+        const char* Name;
+        int Code;
+    };
+    const Case cases[] = {{"Expenses.Dat", 2}, {"C:\\BOOKS\\Expenses.Dat", 2}, {"C:\\NOWHERE\\Expenses.Dat", 3}, {"books", 5}};
+    for (const auto& c : cases) {
+        Last_Runtime_Error.clear();
+        RunResult r = ::Run([&] {
+            RecFile g;
+            Rec_Open(g, c.Name, 80);
+        });
+        EXPECT_TRUE(r.Halted) << c.Name;
+        EXPECT_EQ(r.Exit_Code, c.Code) << c.Name;
+        EXPECT_NE(Last_Runtime_Error.find(std::to_string(c.Code)), std::string::npos) << Last_Runtime_Error;
+        EXPECT_NE(Last_Runtime_Error.find(c.Name), std::string::npos) << Last_Runtime_Error;
+    }
+    EXPECT_FALSE(Rec_Create(f, "C:\\NOWHERE\\X.DAT", 80, true));
+    RunResult r = ::Run([] {
+        RecFile g;
+        Rec_Create(g, "C:\\NOWHERE\\X.DAT", 80);
+    });
+    EXPECT_TRUE(r.Halted);
+    EXPECT_EQ(r.Exit_Code, 3);
+}
+
+TEST_F(Files, AShortReadIsError100)
+{
+    Write_Bytes("Short.Dat", "123456");
+    RecFile f;
+    ASSERT_TRUE(Rec_Open(f, "Short.Dat", 4));
+    EXPECT_EQ(Rec_Count(f), 1);
+    char buf[4];
+    Rec_Read(f, buf);
+    RunResult r = ::Run([&] { Rec_Read(f, buf); });
+    EXPECT_TRUE(r.Halted);
+    EXPECT_EQ(r.Exit_Code, 100);
+    EXPECT_NE(Last_Runtime_Error.find("Short.Dat"), std::string::npos);
+    r = ::Run([&] {
+        Rec_Seek(f, 9);
+        Rec_Read(f, buf);
+    });
+    EXPECT_EQ(r.Exit_Code, 100);
+}
+
+TEST_F(Files, WriteFileSafelyKeepsTheOldFileWhenAnyStepFails)
+{
+    const std::string old_bytes = std::string("\x0E\x00\x0B\x04", 4) + std::string(33, '\x07');
+    struct Case {
+        Fault_Op Op;
+        int Code;
+    };
+    const Case cases[] = {{Fault_Op::Create, 101}, {Fault_Op::Write, 101}, {Fault_Op::Rename, 5}, {Fault_Op::Write, 150}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.Op));
+        Write_Bytes("Tallix.Cfg", old_bytes);
+        Fault_Set(c.Op, 1, false, c.Code);
+        RunResult r = ::Run([] { Write_File_Safely("TALLIX.CFG", std::string(37, '\x01')); });
+        EXPECT_TRUE(r.Halted);
+        EXPECT_EQ(r.Exit_Code, c.Code);
+        EXPECT_EQ(Read_Bytes("Tallix.Cfg"), old_bytes);
+        EXPECT_EQ(Listing("."), std::vector<std::string>{"Tallix.Cfg"});   // no temporary left behind
+
+        Fault_Set(c.Op, 1, false, c.Code);
+        EXPECT_FALSE(Write_File_Safely("Tallix.Cfg", std::string(37, '\x01'), true));
+        EXPECT_EQ(Read_Bytes("Tallix.Cfg"), old_bytes);
+        EXPECT_EQ(Listing("."), std::vector<std::string>{"Tallix.Cfg"});
+        Fault_Clear();
+    }
+    EXPECT_TRUE(Write_File_Safely("tallix.cfg", std::string(37, '\x01')));
+    EXPECT_EQ(Read_Bytes("Tallix.Cfg"), std::string(37, '\x01'));
+    EXPECT_EQ(Listing("."), std::vector<std::string>{"Tallix.Cfg"});
+}
+
+TEST_F(Files, WriteFileSafelyCreatesAMissingFileOrFailsInAMissingFolder)
+{
+    EXPECT_TRUE(Write_File_Safely("Company.NFO", "abc"));
+    EXPECT_EQ(Read_Bytes("Company.NFO"), "abc");
+    RunResult r = ::Run([] { Write_File_Safely("C:\\NOWHERE\\Company.NFO", "abc"); });
+    EXPECT_TRUE(r.Halted);
+    EXPECT_EQ(r.Exit_Code, 3);
+}
+
+TEST_F(Files, FaultsCountFromTheirSettingAndCanPersist)
+{
+    RecFile f;
+    ASSERT_TRUE(Rec_Create(f, "W.Dat", 2));
+    Fault_Set(Fault_Op::Write, 2, true);
+    Rec_Write(f, "ab");
+    EXPECT_EQ(::Run([&] { Rec_Write(f, "cd"); }).Exit_Code, 101);
+    EXPECT_EQ(::Run([&] { Rec_Write(f, "ef"); }).Exit_Code, 101);
+    Fault_Clear();
+    Rec_Write(f, "gh");
+    Rec_Close(f);
+    EXPECT_EQ(Read_Bytes("W.Dat"), "abgh");   // a failed write does not move on
+
+    Fault_Set(Fault_Op::Read, 1);   // once only
+    ASSERT_TRUE(Rec_Open(f, "W.Dat", 2));
+    char buf[2];
+    EXPECT_EQ(::Run([&] { Rec_Read(f, buf); }).Exit_Code, 101);
+    EXPECT_TRUE(::Run([&] { Rec_Read(f, buf); }).Returned);
+}
+
+TEST_F(Files, ReadFileWholeOrReportMissing)
+{
+    std::string bytes = "old";
+    EXPECT_FALSE(Read_File("Missing.Txt", bytes));
+    EXPECT_EQ(::Run([&] { Read_File("Missing.Txt", bytes, false); }).Exit_Code, 2);
+    std::string big(200000, 'q');
+    big[123456] = '\0';
+    Write_Bytes("Big.Txt", big);
+    EXPECT_TRUE(Read_File("BIG.TXT", bytes));
+    EXPECT_EQ(bytes, big);
+}
+
+TEST_F(Files, AppendFileAddsAtTheEnd)
+{
+    Append_File("Log.Txt", "one\r\n");
+    Append_File("LOG.TXT", "two\r\n");
+    EXPECT_EQ(Read_Bytes("Log.Txt"), "one\r\ntwo\r\n");
+    Fault_Set(Fault_Op::Write, 1);
+    EXPECT_EQ(::Run([] { Append_File("Log.Txt", "three"); }).Exit_Code, 101);
+    EXPECT_EQ(Read_Bytes("Log.Txt"), "one\r\ntwo\r\n");
+}
+
+TEST_F(Files, MakeDirsCreatesEveryMissingLevel)
+{
+    EXPECT_FALSE(Make_Dir("A\\B"));   // one level only
+    EXPECT_TRUE(Make_Dirs("C:\\A\\B\\C\\"));
+    EXPECT_TRUE(Dir_Exists("a/b/c") || Dir_Exists("A/B/C"));
+    EXPECT_TRUE(Make_Dirs("a\\b"));   // already there, found in any case
+    EXPECT_EQ(Listing("."), std::vector<std::string>{"A"});
+    EXPECT_TRUE(Make_Dir("A\\B\\D"));
+    EXPECT_TRUE(Dir_Exists("A/B/D"));
+    Write_Bytes("plain", "x");
+    EXPECT_FALSE(Make_Dirs("plain\\sub"));
+    EXPECT_FALSE(Make_Dirs("plain"));
+}
+
+TEST_F(Files, DeleteAndRename)
+{
+    Write_Bytes("Old.Dat", "x");
+    EXPECT_TRUE(Rename_File("OLD.DAT", "New.Dat"));
+    EXPECT_TRUE(Exists("New.Dat"));
+    EXPECT_FALSE(Exists("Old.Dat"));
+    Fault_Set(Fault_Op::Rename, 1);
+    EXPECT_FALSE(Rename_File("New.Dat", "Other.Dat"));
+    EXPECT_TRUE(Exists("New.Dat"));
+    EXPECT_TRUE(Delete_File("NEW.DAT"));
+    EXPECT_FALSE(Exists("New.Dat"));
+    EXPECT_FALSE(Delete_File("New.Dat"));
+}
+
+}  // namespace

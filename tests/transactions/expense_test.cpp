@@ -1,0 +1,317 @@
+// Expense entry typed through the screen: the record, the totals, the month file and the index.
+#include "entry_fixture.h"
+
+#include "platform/files.h"
+#include "platform/host.h"
+#include "transactions/expense.h"
+#include "transactions/receipt.h"
+#include "transactions/state.h"
+
+namespace {
+std::string Str_Field(const std::string& text, int n) { return std::string(1, static_cast<char>(text.size())) + text + std::string(n - text.size(), '\0'); }
+
+// Supplier, account, date, cheque number, amount, description; then F10 and Enter at the confirmation.
+const char* const First_Expense = "ACME SUPPLY{Enter}3{Enter}010591{Enter}1234{Enter}1250{Enter}Paper{F10}{Enter}";
+}  // namespace
+
+class Expense : public Entry {};
+
+TEST_F(Expense, TwelveFiftyForAccountThreeLandsInRecordTotalsMonthFileAndIndex)
+{
+    Type(First_Expense);
+    RunResult r = Run_Headless([] { Enter_Expense(); });
+    ASSERT_TRUE(r.Returned) << Screen_Dump();
+
+    std::string expected = Str_Field("910105", 6) + Str_Field("ACME SUPPLY", 25) + Str_Field("03", 2) +
+                           Str_Field("1234", 6) + Hex_Bytes("84 00 00 00 00 48") + Str_Field("Paper", 30);
+    ASSERT_EQ(expected.size(), 80u);
+    EXPECT_EQ(To_Hex(Read_Bytes("Expenses.Dat")), To_Hex(expected));
+    EXPECT_EQ(Total_At("ExpTotal.Dat", 3), "84 00 00 00 00 48");
+    EXPECT_EQ(Total_At("Expnse01.Dat", 3), "84 00 00 00 00 48");
+    EXPECT_EQ(Index_At("Expenses.Idx", 0), 0);
+    // Only the one account of the one month moved.
+    EXPECT_EQ(Read_Bytes("ExpTotal.Dat").substr(0, 18), std::string(18, '\0'));
+    EXPECT_EQ(Read_Bytes("Expnse02.Dat"), std::string(600, '\0'));
+    EXPECT_EQ(Index_At("Expenses.Idx", 1), 9999);
+    EXPECT_TRUE(Entry_Saved);
+    EXPECT_EQ(Last_Entry_Date, "010591");
+    EXPECT_EQ(EntryStatus, " ");
+}
+
+TEST_F(Expense, SecondJanuaryExpenseAddsUpAndLeavesTheIndexAlone)
+{
+    // The second entry opens with the first one's date: Enter keeps it.
+    Type(First_Expense);
+    Type("ACME SUPPLY{Enter}3{Enter}{Enter}{Enter}200{Enter}{F10}{Enter}");
+    RunResult r = Run_Headless([] {
+        Enter_Expense();
+        Enter_Expense();
+    });
+    ASSERT_TRUE(r.Returned) << Screen_Dump();
+    std::string bytes = Read_Bytes("Expenses.Dat");
+    ASSERT_EQ(bytes.size(), 160u);
+    EXPECT_EQ(bytes.substr(80, 7), Str_Field("910105", 6));
+    EXPECT_EQ(Index_At("Expenses.Idx", 0), 0);
+    EXPECT_EQ(Total_At("ExpTotal.Dat", 3), Money(14.50));
+    EXPECT_EQ(Total_At("Expnse01.Dat", 3), Money(14.50));
+}
+
+TEST_F(Expense, ScreenLayoutAndFirstFieldBeforeAnyKey)
+{
+    RunResult r = Run_Headless([] { Enter_Expense(); });
+    ASSERT_TRUE(r.Script_Ran_Out);
+    EXPECT_EQ(Screen_Text(28, 6, 24), "] Expense Entry Screen [");
+    EXPECT_EQ(Attr_At(28, 6), Make_Attr(Colors[9], Colors[10]));
+    EXPECT_EQ(Screen_Text(54, 6, 21), "] F10 to save Entry [");
+    EXPECT_EQ(Attr_At(54, 6), Make_Attr(Colors[9], Colors[10]));
+    struct LabelRec { int Row; const char* Text; };
+    const LabelRec labels[] = {{9, "To Whom Paid"}, {10, "Account Number"}, {11, "Date Paid"},
+                               {12, "Check Number ( 0 if Cash )"}, {13, "Amount of Check or Cash"},
+                               {14, "Description of purchase"}};
+    for (const LabelRec& l : labels) {
+        EXPECT_EQ(Screen_Text(15, l.Row, static_cast<int>(std::string(l.Text).size())), l.Text);
+        EXPECT_EQ(Attr_At(15, l.Row), Make_Attr(Colors[0], Colors[1]));
+    }
+    EXPECT_NE(Row_Text(18).find(" Press <esc> to exit without saving "), std::string::npos);
+    EXPECT_NE(Row_Text(20).find(" Press F1 for a list of regular suppliers. "), std::string::npos);
+    // Today's date in the date field, the cursor in To Whom Paid in the active colours.
+    EXPECT_EQ(Screen_Text(42, 11, 10), "03/15/1991");
+    EXPECT_EQ(Attr_At(42, 9), Make_Attr(Colors[4], Colors[5]));
+    EXPECT_EQ(Attr_At(42, 10), Make_Attr(Colors[6], Colors[7]));
+    EXPECT_EQ(Display_Cursor.Row, 9);
+    EXPECT_EQ(Display_Cursor.Col, 42);
+}
+
+TEST_F(Expense, PicksFillTheirFieldsAndMoveOn)
+{
+    Type("{F1}{Enter}{F2}{Enter}");
+    RunResult r = Run_Headless([] { Enter_Expense(); });
+    ASSERT_TRUE(r.Script_Ran_Out);
+    EXPECT_EQ(Screen_Text(42, 9, 11), "ACME SUPPLY");
+    // The account's name stands beside its number; the cursor went on to the date.
+    EXPECT_EQ(Screen_Text(42, 10, 14), "03 Advertising");
+    EXPECT_EQ(Display_Cursor.Row, 11);
+    EXPECT_EQ(Beep_Count(), 0);
+}
+
+TEST_F(Expense, PickKeyInTheWrongFieldOnlyBeeps)
+{
+    struct Case { const char* Keys; const char* Why; int Row; };
+    const Case cases[] = {
+        {"{Tab}{F1}{Enter}", "F1 in Account Number", 10},
+        {"{F2}{Enter}", "F2 in To Whom Paid", 9},
+        {"{Tab}{Tab}{F2}{Enter}", "F2 in Date Paid", 11},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Why);
+        Fresh_Run();
+        Type(c.Keys);
+        RunResult r = Run_Headless([] { Enter_Expense(); });
+        ASSERT_TRUE(r.Script_Ran_Out);
+        EXPECT_EQ(Beeps(), 1);   // the engine's one beep for the key
+        EXPECT_EQ(Display_Cursor.Row, c.Row);
+        EXPECT_EQ(Screen_Text(42, 9, 4), "\u00b7\u00b7\u00b7\u00b7");
+        EXPECT_EQ(Screen_Text(42, 10, 2), "\u00b7\u00b7");
+    }
+}
+
+TEST_F(Expense, EscInTheFormStillChecksTheDateAndAsks)
+{
+    // A bad date left with Enter, then Esc: two complaints and the input again in the date field.
+    Type("{Tab}{Tab}134091{Enter}{Esc}");
+    RunResult r = Run_Headless([] { Enter_Expense(); });
+    ASSERT_TRUE(r.Script_Ran_Out);
+    EXPECT_EQ(Beep_Count(), 4);
+    EXPECT_EQ(Display_Cursor.Row, 11);
+    EXPECT_EQ(Attr_At(42, 11), Make_Attr(Colors[4], Colors[5]));
+    EXPECT_EQ(Popups_Open(), 0);
+}
+
+TEST_F(Expense, EscAtTheConfirmationWritesNothing)
+{
+    std::string before = All_Files();
+    Type("ACME SUPPLY{Enter}3{Esc}");
+    RunResult r = Run_Headless([] { Enter_Expense(); });
+    ASSERT_TRUE(r.Script_Ran_Out);
+    EXPECT_EQ(Screen_Text(20, 11, 42), " Press <ENTER> to save this entry to disk.");
+    EXPECT_EQ(Screen_Text(20, 12, 42), " Press <ESC> to exit without saving entry.");
+
+    Fresh_Run();
+    Type("ACME SUPPLY{Enter}3{Esc}{Esc}");
+    r = Run_Headless([] { Enter_Expense(); });
+    ASSERT_TRUE(r.Returned);
+    EXPECT_EQ(All_Files(), before);
+    EXPECT_FALSE(Entry_Saved);
+}
+
+TEST_F(Expense, UnlistedAccountDeclinedGivesTheEntryUp)
+{
+    std::string before = All_Files();
+    Type("NEW SHOP{Enter}7{F10}{Enter}");
+    RunResult r = Run_Headless([] { Enter_Expense(); });
+    ASSERT_TRUE(r.Script_Ran_Out);
+    EXPECT_NE(Row_Text(10).find("This account number isn't on your list of accounts"), std::string::npos);
+    EXPECT_NE(Row_Text(12).find("  Do you wish to add it to your list? ( Y/N )  "), std::string::npos);
+
+    Fresh_Run();
+    Type("NEW SHOP{Enter}7{F10}{Enter}n");
+    r = Run_Headless([] { Enter_Expense(); });
+    ASSERT_TRUE(r.Returned) << Screen_Dump();
+    EXPECT_EQ(All_Files(), before);   // the supplier was not offered either
+    EXPECT_EQ(EntryStatus, " ");
+    EXPECT_EQ(ListAddMode, "1");
+}
+
+TEST_F(Expense, UnlistedAccountAcceptedAppendsTheTypedLine)
+{
+    Type("ACME SUPPLY{Enter}7{F10}{Enter}Y07 Travel{Enter}");
+    RunResult r = Run_Headless([] { Enter_Expense(); });
+    ASSERT_TRUE(r.Returned) << Screen_Dump();
+    EXPECT_EQ(Read_Bytes("Accounts.Dat"), "03 Advertising\r\n07 Travel\r\n");
+    EXPECT_EQ(Read_Bytes("Expenses.Dat").substr(33, 3), Str_Field("07", 2));
+    // The pick list was read again with the new line.
+    EXPECT_EQ(Account_Count, 2);
+    EXPECT_EQ(Account_List[2], "07 Travel");
+}
+
+TEST_F(Expense, EmptyAccountIsSavedAsZeroAfterTheOffer)
+{
+    Type("ACME SUPPLY{Enter}{F10}{Enter}Y00 Misc{Enter}");
+    RunResult r = Run_Headless([] { Enter_Expense(); });
+    ASSERT_TRUE(r.Returned) << Screen_Dump();
+    EXPECT_EQ(Read_Bytes("Expenses.Dat").substr(33, 3), std::string("\x01" "0\0", 3));
+    EXPECT_EQ(Read_Bytes("Accounts.Dat"), "03 Advertising\r\n00 Misc\r\n");
+}
+
+TEST_F(Expense, SupplierInOtherLetterCaseIsOfferedAgain)
+{
+    struct Case { const char* Answer; bool Added; };
+    const Case cases[] = {{"Y", true}, {"N", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Answer);
+        Make_Data_Set();
+        Write_Bytes("Creditor.Dat", "Acme Supply\r\n");
+        Fresh_Run();
+        Type("ACME SUPPLY{Enter}3{F10}{Enter}");
+        RunResult r = Run_Headless([] { Enter_Expense(); });
+        ASSERT_TRUE(r.Script_Ran_Out);
+        EXPECT_NE(Row_Text(10).find(" Supplier is not on list of regular suppliers. "), std::string::npos);
+        EXPECT_NE(Row_Text(12).find(" Do you wish to add them to your list? ( Y/N ) "), std::string::npos);
+
+        Make_Data_Set();
+        Write_Bytes("Creditor.Dat", "Acme Supply\r\n");
+        Fresh_Run();
+        Type(std::string("ACME SUPPLY{Enter}3{F10}{Enter}") + c.Answer);
+        r = Run_Headless([] { Enter_Expense(); });
+        ASSERT_TRUE(r.Returned);
+        // Declining the supplier never gives the expense up.
+        EXPECT_EQ(Read_Bytes("Expenses.Dat").size(), 80u);
+        EXPECT_EQ(Read_Bytes("Creditor.Dat"), c.Added ? "Acme Supply\r\nACME SUPPLY\r\n" : "Acme Supply\r\n");
+    }
+}
+
+TEST_F(Expense, MissingSupplierListAtF1GivesTheExpenseUp)
+{
+    Delete_File("Creditor.Dat");
+    std::string before = All_Files();
+    Type("{F1}");
+    RunResult r = Run_Headless([] { Enter_Expense(); });
+    ASSERT_TRUE(r.Script_Ran_Out);
+    EXPECT_NE(Row_Text(10).find("Bad or Missing file."), std::string::npos);
+
+    Fresh_Run();
+    Type("{F1}{Enter}ACME SUPPLY{Enter}3{F10}");
+    r = Run_Headless([] { Enter_Expense(); });
+    ASSERT_TRUE(r.Returned) << Screen_Dump();
+    EXPECT_EQ(All_Files(), before);
+    EXPECT_EQ(EntryStatus, " ");
+}
+
+TEST_F(Expense, MissingExpenseFileOffersToCreateTheDataFiles)
+{
+    Delete_File("Expenses.Dat");
+    Type("");
+    RunResult r = Run_Headless([] { Enter_Expense(); });
+    ASSERT_TRUE(r.Script_Ran_Out);
+    EXPECT_EQ(Screen_Text(22, 10, 38), " Your Expenses data files do not exist");
+    EXPECT_EQ(Screen_Text(22, 11, 38), "  Do you wish to create them? (Y/N)   ");
+    EXPECT_EQ(Display_Cursor.Col, 58);
+    EXPECT_EQ(Display_Cursor.Row, 11);
+
+    Fresh_Run();
+    Type("n");
+    r = Run_Headless([] { Enter_Expense(); });
+    ASSERT_TRUE(r.Returned);
+    EXPECT_FALSE(Exists("Expenses.Dat"));
+    EXPECT_EQ(Popups_Open(), 0);
+
+    // Y: the new-year creation asks its three keep questions, then the expense screen opens.
+    Fresh_Run();
+    Type("y{Enter}{Enter}{Enter}");
+    r = Run_Headless([] { Enter_Expense(); });
+    ASSERT_TRUE(r.Script_Ran_Out) << Screen_Dump();
+    EXPECT_TRUE(Exists("Expenses.Dat"));
+    EXPECT_NE(Row_Text(6).find("] Expense Entry Screen ["), std::string::npos) << Screen_Dump();
+    EXPECT_EQ(Popups_Open(), 0);
+}
+
+TEST_F(Expense, StopWhileUpdatingTotalsKeepsTheRecordAndIndex)
+{
+    // Writes: the record, the month index, then the year total, which fails.
+    Fault_Set(Fault_Op::Write, 3, false, 101);
+    Type(First_Expense);
+    RunResult r = Run_Headless([] { Enter_Expense(); });
+    ASSERT_TRUE(r.Halted);
+    EXPECT_EQ(r.Exit_Code, 101);
+    EXPECT_EQ(Read_Bytes("Expenses.Dat").size(), 80u);
+    EXPECT_EQ(Index_At("Expenses.Idx", 0), 0);
+    EXPECT_EQ(Read_Bytes("ExpTotal.Dat"), std::string(600, '\0'));
+}
+
+TEST_F(Expense, BlankAnswersAddNothingToTheLists)
+{
+    // Y to the account offer and an empty line: no blank entry, the expense is still saved.
+    Type("ACME SUPPLY{Enter}7{F10}{Enter}Y{Enter}");
+    // No supplier typed: nothing to offer.
+    Type("{Tab}3{F10}{Enter}");
+    RunResult r = Run_Headless([] {
+        Enter_Expense();
+        Enter_Expense();
+    });
+    ASSERT_TRUE(r.Returned) << Screen_Dump();
+    EXPECT_EQ(Read_Bytes("Accounts.Dat"), "03 Advertising\r\n");
+    EXPECT_EQ(Read_Bytes("Creditor.Dat"), "ACME SUPPLY\r\n");
+    std::string bytes = Read_Bytes("Expenses.Dat");
+    ASSERT_EQ(bytes.size(), 160u);
+    EXPECT_EQ(bytes.substr(33, 3), Str_Field("07", 2));
+    EXPECT_EQ(bytes.substr(87, 1), std::string(1, '\0'));   // the second one's empty supplier
+}
+
+TEST_F(Expense, EditingFormsOpenWithTheRecordsStoredDate)
+{
+    Entry_Saved = true;
+    Last_Entry_Date = "020391";
+    static ExpenseRec expense;
+    static ReceiptRec receipt;
+    expense.Date = "910105";
+    receipt.Date = "921229";
+    RunResult r = Run_Headless([] {
+        Draw_Expense_Screen();
+        EntryStatus = "3";
+        Build_Expense_Form(expense);
+        Run_Form(2);
+    });
+    ASSERT_TRUE(r.Script_Ran_Out);
+    EXPECT_EQ(expense.Date, "010591");
+    EXPECT_EQ(Screen_Text(42, 11, 10), "01/05/1991");
+
+    r = Run_Headless([] {
+        Draw_Receipt_Screen();
+        EntryStatus = "4";
+        Build_Receipt_Form(receipt);
+        Run_Form(2);
+    });
+    ASSERT_TRUE(r.Script_Ran_Out);
+    EXPECT_EQ(receipt.Date, "122992");
+    EXPECT_EQ(Screen_Text(42, 8, 10), "12/29/1992");
+}
