@@ -232,6 +232,32 @@ void Rec_Write_At(RecFile& f, int64_t offset, const void* buf, long len)
     }
 }
 
+bool Rec_Try_Read_At(RecFile& f, int64_t offset, void* buf, long len)
+{
+    if (f.Fd < 0 || Fault_Hit(Fault_Op::Read)) return false;
+    long done = 0;
+    while (done < len) {
+        ssize_t n = pread(f.Fd, static_cast<char*>(buf) + done, len - done, offset + done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += n;
+    }
+    return true;
+}
+
+bool Rec_Try_Write_At(RecFile& f, int64_t offset, const void* buf, long len)
+{
+    if (f.Fd < 0 || Fault_Hit(Fault_Op::Write)) return false;
+    long done = 0;
+    while (done < len) {
+        ssize_t n = pwrite(f.Fd, static_cast<const char*>(buf) + done, len - done, offset + done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        done += n;
+    }
+    return true;
+}
+
 void Rec_Read(RecFile& f, void* buf)
 {
     Rec_Read_At(f, static_cast<int64_t>(f.Pos) * f.Rec_Size, buf, f.Rec_Size);

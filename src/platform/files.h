@@ -34,6 +34,9 @@ void Rec_Write(RecFile& f, const void* buf);// one record at Pos, Pos + 1; failu
 // Positioned block transfer (bytes, not records), for the sort engine's pages.
 void Rec_Read_At(RecFile& f, int64_t offset, void* buf, long len);
 void Rec_Write_At(RecFile& f, int64_t offset, const void* buf, long len);
+// The same, reporting a failed or short transfer with false instead of stopping the program.
+bool Rec_Try_Read_At(RecFile& f, int64_t offset, void* buf, long len);
+bool Rec_Try_Write_At(RecFile& f, int64_t offset, const void* buf, long len);
 void Rec_Truncate(RecFile& f, long recs);
 void Rec_Sync(RecFile& f);                  // make written records reach the disk
 void Rec_Close(RecFile& f);

@@ -130,18 +130,7 @@ void Run_Color_Screen(const ColorScreenRec& screen)
 void Build_Color_Menu(const char* title, const std::vector<const char*>& topics)
 {
     Init_Menu(Menu);
-    Menu.Picks_Per_Line = 1;
-    Menu.Prefix_Style = 2;
-    Menu.Left_Col = 0;
-    Menu.Top_Row = 4;
-    Menu.Box_Style = Colors[28];
-    Menu.High_Fg = Colors[22];
-    Menu.High_Bg = Colors[23];
-    Menu.Low_Fg = Colors[24];
-    Menu.Low_Bg = Colors[25];
-    Menu.Box_Fg = Colors[26];
-    Menu.Gap = 2;
-    Menu.Allow_Esc = 1;
+    Apply_Menu_Colors();
     Menu.Title_Line1 = "Ledgerly";
     Menu.Title_Line2 = title;
     for (size_t i = 0; i < topics.size(); ++i) Menu.Topic[i + 1] = topics[i];

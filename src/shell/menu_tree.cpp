@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "data/datafiles.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "shell/calendar.h"
@@ -151,9 +152,9 @@ constexpr PickRec Miscellaneous_Picks[] = {
 constexpr PickRec Sort_Picks[] = {
     {" Sort Expense Files", Sort_Expense_File},
     {" Sort Receipt Files", Sort_Receipt_File},
-    {" Sort Account Number Files", [] { Sort_List_File(DataDir + "Accounts.Dat", 4); }},
-    {" Sort Customer Names Files", [] { Sort_List_File(DataDir + "Customer.Dat", 1); }},
-    {" Sort Supplier/Creditor Files", [] { Sort_List_File(DataDir + "Creditor.Dat", 1); }},
+    {" Sort Account Number Files", [] { Sort_List_File(Data_File_Names.Accounts, 4); }},
+    {" Sort Customer Names Files", [] { Sort_List_File(Data_File_Names.Customers, 1); }},
+    {" Sort Supplier/Creditor Files", [] { Sort_List_File(Data_File_Names.Suppliers, 1); }},
     {" Return to Main Menu", nullptr},
 };
 

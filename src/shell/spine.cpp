@@ -24,6 +24,11 @@ void Set_Menu_Defaults()
     Load_Colors();
     Text_Background(Colors[1]);
     Text_Color(Colors[0]);
+    Apply_Menu_Colors();
+}
+
+void Apply_Menu_Colors()
+{
     Menu.Picks_Per_Line = 1;
     Menu.Prefix_Style = 2;
     Menu.Left_Col = 0;

@@ -11,6 +11,8 @@ extern int16_t Main_Menu_Choice, Main_Menu_Code;
 int Main();                          // the whole run; returns the exit code
 void Start_Up();                     // steps 1 to 12 of the start
 void Set_Menu_Defaults();
+// The program's standard menu settings from the colour table in memory (no reload).
+void Apply_Menu_Colors();
 void Draw_Status_Line();
 void Draw_Main_Screen();
 // One pass of the main loop; false when the user chose Quit.

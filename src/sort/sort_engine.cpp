@@ -82,7 +82,8 @@ void Page_Write(E& e, int s, long page)
         e.Sort_Error = Sort_Code::Write_Failed;
         return;
     }
-    Rec_Write_At(e.Work, static_cast<int64_t>(page) * e.Page_Bytes, e.Slot_Memory[s].get(), e.Page_Bytes);
+    if (!Rec_Try_Write_At(e.Work, static_cast<int64_t>(page) * e.Page_Bytes, e.Slot_Memory[s].get(), e.Page_Bytes))
+        e.Sort_Error = Sort_Code::Write_Failed;
 }
 
 template <typename E>
@@ -93,7 +94,8 @@ void Page_Read(E& e, int s, long page)
         e.Sort_Error = Sort_Code::Read_Failed;
         return;
     }
-    Rec_Read_At(e.Work, static_cast<int64_t>(page) * e.Page_Bytes, e.Slot_Memory[s].get(), e.Page_Bytes);
+    if (!Rec_Try_Read_At(e.Work, static_cast<int64_t>(page) * e.Page_Bytes, e.Slot_Memory[s].get(), e.Page_Bytes))
+        e.Sort_Error = Sort_Code::Read_Failed;
 }
 
 // Brings the page of item a into a slot without evicting the pages of items b and c.

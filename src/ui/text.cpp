@@ -157,7 +157,8 @@ std::string Real_Text(double value, int decimals)
     // 19.99 read back from its bytes does not show as 19.98999999999.
     std::snprintf(buf, sizeof buf, "%.10e", value);
     value = std::strtod(buf, nullptr);
-    int exp10 = value == 0.0 ? 0 : std::atoi(std::strchr(buf, 'e') + 1);
+    const char* e = std::strchr(buf, 'e');   // none for "inf" and "nan"
+    int exp10 = value == 0.0 || !e ? 0 : std::atoi(e + 1);
     int places = 10 - exp10;
     if (places > decimals) places = decimals;
     if (places < 0) places = 0;

@@ -12,6 +12,13 @@ std::string Pad_Line(const std::string& text) { return text + std::string(4 - te
 
 class Console : public Headless {
 protected:
+    void SetUp() override
+    {
+        Headless::SetUp();
+        Display_Cursor = CursorRec{};
+        Text_Color(7);
+        Text_Background(0);
+    }
     static void Expect_Cursor(int col, int row)
     {
         EXPECT_EQ(Display_Cursor.Col, col);

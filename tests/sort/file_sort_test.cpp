@@ -311,3 +311,20 @@ TEST_F(FileSort, SortFilesMenuSortsTheAccountList)
     EXPECT_TRUE(::Run(Sort_Files_Menu).Returned);
     EXPECT_EQ(Read_Bytes("books/Accounts.Dat"), "03 Advertising\r\n07 Rent\r\n\x1A");
 }
+
+TEST_F(FileSort, WorkFileWriteFailureIsReportedAndTheFileKept)
+{
+    std::string original;
+    for (int i = 0; i < 3000; ++i) original += Expense(std::to_string(910000 + (i * 37) % 1200), "Supplier");
+    Write_Bytes("books/Expenses.Dat", original);
+    Sort_Memory = 200000;   // four pages in memory: the rest goes through the work file
+    Fault_Set(Fault_Op::Write, 1);
+    Type("{Enter}");
+    EXPECT_TRUE(::Run(Sort_Expense_File).Returned);
+    EXPECT_EQ(Read_Bytes("books/Expenses.Dat"), original);
+    bool shown = false;
+    for (int row = 1; row <= 25; ++row)
+        shown = shown || Row_Text(row).find("Error:  disk full or disk write error.") != std::string::npos;
+    EXPECT_TRUE(shown) << Screen_Dump();
+    EXPECT_FALSE(Sort_Leftovers());
+}

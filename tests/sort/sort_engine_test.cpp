@@ -236,19 +236,21 @@ TEST_P(SortEngine, WorkFileThatCannotBeCreatedGivesCode12)
     EXPECT_FALSE(Exists(Sort_Work_File));
 }
 
-// A failed page transfer ends the program with the runtime error; the work file still goes.
-TEST_P(SortEngine, FailedPageTransferLeavesNoWorkFile)
+// A failed page transfer gives code 10 (write) or 11 (read); the work file still goes.
+TEST_P(SortEngine, FailedPageTransferGivesItsCodeAndLeavesNoWorkFile)
 {
-    for (Fault_Op op : {Fault_Op::Write, Fault_Op::Read}) {
-        Fault_Set(op, 3);
+    struct Case { Fault_Op Op; int Code; };
+    for (Case c : {Case{Fault_Op::Write, Sort_Code::Write_Failed}, Case{Fault_Op::Read, Sort_Code::Read_Failed}}) {
+        Fault_Set(c.Op, 3);
         Item_Bytes = 80;
         In_Items.clear();
         for (uint32_t k = 0; k < 5000; ++k) In_Items.push_back(Make_Item(5000 - k, k));
         Sort_Memory = 200000;
+        int code = -1;
         bool use_long = GetParam();
-        RunResult r = ::Run([use_long] { Sort_Items(use_long); });
-        EXPECT_TRUE(r.Halted);
-        EXPECT_NE(r.Exit_Code, 0);
+        RunResult r = ::Run([&] { code = Sort_Items(use_long); });
+        EXPECT_TRUE(r.Returned);
+        EXPECT_EQ(code, c.Code);
         EXPECT_FALSE(Exists(Sort_Work_File));
         Fault_Clear();
     }

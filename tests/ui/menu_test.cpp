@@ -18,6 +18,7 @@ protected:
     {
         Headless::SetUp();
         Window_Kit_Init();
+        Display_Cursor = CursorRec{};   // a run of all tests in one process shares it
     }
 };
 
@@ -324,6 +325,22 @@ TEST_F(Menu, BarStyleDrawsItsRulesAndAShadow)
     EXPECT_EQ(Attr_At(46, 17), 7);
     EXPECT_EQ(Char_At(47, 17), before[((17 - 1) * 80 + 46) * 2]);
     EXPECT_EQ(Char_At(30, 9), before[((9 - 1) * 80 + 29) * 2]);
+}
+
+TEST_F(Menu, AFrameStyleAboveNineDrawsNoFrame)
+{
+    MenuRec m = Plain_Menu(3);
+    m.Box_Style = 12;
+    Fill_Pattern();
+    std::vector<uint8_t> before = Snapshot();
+    EXPECT_TRUE(Run_Menu_With(m, "", 1).Result.Script_Ran_Out);
+    // "1 T01": 16 wide from column 32, three rows from row 12, no border rows
+    EXPECT_EQ(Find_On_Screen("1 T01"), std::make_pair(38, 12));
+    EXPECT_EQ(Find_On_Screen("3 T03"), std::make_pair(38, 14));
+    EXPECT_EQ(Screen_Text(32, 12, 6), "     ►");
+    EXPECT_EQ(Char_At(32, 11), before[((11 - 1) * 80 + 31) * 2]);
+    EXPECT_EQ(Char_At(32, 15), before[((15 - 1) * 80 + 31) * 2]);
+    EXPECT_EQ(Char_At(31, 12), before[((12 - 1) * 80 + 30) * 2]);
 }
 
 TEST_F(Menu, KeyHookSeesEveryKeyAndCanEndTheMenu)

@@ -16,6 +16,7 @@ protected:
     {
         Headless::SetUp();
         Window_Kit_Init();
+        Display_Cursor = CursorRec{};   // a run of all tests in one process shares it
     }
     // Every cell different, so a restore that misses or shifts a cell shows.
     static void Fill_Pattern()

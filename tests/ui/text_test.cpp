@@ -1,4 +1,5 @@
 // Text and number helpers: parts of texts, padding, stripping, numbers to text and back.
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -123,6 +124,8 @@ TEST(Text, RealTextIsFixedPointWithoutLeadingBlanks)
         {-0.001, 2, "0.00"},      {12345678.9, 2, "12345678.90"},
     };
     for (const auto& c : cases) EXPECT_EQ(Real_Text(c.Value, c.Decimals), c.Text) << c.Value << " " << c.Decimals;
+    EXPECT_FALSE(Real_Text(std::nan(""), 2).empty());
+    EXPECT_FALSE(Real_Text(HUGE_VAL, 255).empty());
 }
 
 TEST(Text, RealTextOfStoredAmountsShowsWhatWasTyped)
