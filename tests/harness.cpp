@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "platform/clock.h"
+#include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/display.h"
 #include "platform/files.h"
@@ -17,6 +18,7 @@
 #include "platform/printer.h"
 #include "platform/sound.h"
 #include "ui/keys.h"
+#include "ui/screen.h"
 
 void Headless::SetUp()
 {
@@ -31,6 +33,10 @@ void Headless::SetUp()
     Keys_Clear();
     Sound_Log.clear();
     Display_Clear(7);
+    Display_Cursor = CursorRec{};
+    Window_Kit_Init();
+    Text_Color(7);
+    Text_Background(0);
     Keys_Init();
 }
 

@@ -177,7 +177,9 @@ void Term_Present()
         curs_set(shape);
         Shown_Cursor = shape;
     }
-    move(Display_Cursor.Row - 1, Display_Cursor.Col - 1);
+    // A hidden cursor need not be carried back after each update: that saves bytes on every clock tick.
+    leaveok(stdscr, shape == 0 ? TRUE : FALSE);
+    if (shape != 0) move(Display_Cursor.Row - 1, Display_Cursor.Col - 1);
     refresh();
 }
 
