@@ -29,7 +29,10 @@ void Halt(int code)
 void Runtime_Error(int code, const std::string& what)
 {
     Host_Stop();
-    Last_Runtime_Error = "Runtime error " + std::to_string(code) + (what.empty() ? "" : ": " + what);
+    // Three digits, as the help screen names the errors ("Runtime error 002").
+    char number[16];
+    std::snprintf(number, sizeof number, "%03d", code);
+    Last_Runtime_Error = std::string("Runtime error ") + number + (what.empty() ? "" : ": " + what);
     std::fprintf(stderr, "%s\n", Last_Runtime_Error.c_str());
     throw Program_Halt{code};
 }

@@ -1,4 +1,5 @@
 // The file layer: DOS-style names on the host, record files, safe whole-file writes, the fault seam.
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -126,7 +127,9 @@ TEST_F(Files, OpeningAMissingFile)
         });
         EXPECT_TRUE(r.Halted) << c.Name;
         EXPECT_EQ(r.Exit_Code, c.Code) << c.Name;
-        EXPECT_NE(Last_Runtime_Error.find(std::to_string(c.Code)), std::string::npos) << Last_Runtime_Error;
+        char number[8];
+        std::snprintf(number, sizeof number, "%03d", c.Code);   // as the help screen names them
+        EXPECT_EQ(Last_Runtime_Error.rfind(std::string("Runtime error ") + number + ": ", 0), 0u) << Last_Runtime_Error;
         EXPECT_NE(Last_Runtime_Error.find(c.Name), std::string::npos) << Last_Runtime_Error;
     }
     EXPECT_FALSE(Rec_Create(f, "C:\\NOWHERE\\X.DAT", 80, true));
