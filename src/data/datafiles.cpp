@@ -40,6 +40,7 @@ void Change_Total(const std::string& file, long record, Real48 amount, bool subt
     value = subtract ? Real48_Sub(value, amount) : Real48_Add(value, amount);
     Rec_Seek(f, record);
     Rec_Write(f, value.B);
+    Rec_Sync(f);   // on the disk before the next step of a save begins
     Rec_Close(f);
 }
 }  // namespace
@@ -77,6 +78,7 @@ void Set_Month_Index(const std::string& file, int month, long record_no)
         b[1] = static_cast<uint8_t>(v >> 8);
         Rec_Seek(f, month - 1);
         Rec_Write(f, b);
+        Rec_Sync(f);
     }
     Rec_Close(f);
 }

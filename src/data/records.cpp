@@ -144,7 +144,7 @@ std::string Typed_Date(const std::string& stored)
 
 std::string Shown_Date(const std::string& stored)
 {
-    return Mid_Part(stored, 3, 2) + "/" + Mid_Part(stored, 5, 2) + "/" + Mid_Part(stored, 1, 2);
+    return Mid_Part(stored, 3, 2) + "/" + Mid_Part(stored, 5, 2) + "/19" + Mid_Part(stored, 1, 2);
 }
 
 int Month_Of_Stored(const std::string& stored) { return Text_To_Int(Mid_Part(stored, 3, 2)); }

@@ -73,7 +73,8 @@ void Write_Receipt(RecFile& f, const ReceiptRec& rec);
 long Append_Expense(RecFile& f, const ExpenseRec& rec);
 long Append_Receipt(RecFile& f, const ReceiptRec& rec);
 
-// Dates: typed MMDDYY, stored YYMMDD (so stored dates compare in date order), shown MM/DD/YY.
+// Dates: typed MMDDYY, stored YYMMDD (so stored dates compare in date order), shown MM/DD/19YY
+// as on the entry and editing screens (reports have their own MM/DD/YY form).
 std::string Stored_Date(const std::string& typed);
 std::string Typed_Date(const std::string& stored);
 std::string Shown_Date(const std::string& stored);

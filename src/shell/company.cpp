@@ -42,6 +42,8 @@ std::string Phone_Formatted(const std::string& digits)
 
 std::string Completed_Dir(std::string dir)
 {
+    // Left empty, the data stays in the folder Ledgerly runs in (not in a folder named ":").
+    if (dir.empty()) return ".\\";
     if (dir.size() < 2) dir += ":\\";
     dir = Left_Part(dir, 40);
     // Cutting after the "\" would leave a directory that file names run into.

@@ -83,6 +83,15 @@ void Sort_Beep()
 // The temporary file the sorted records go to before they take the old file's place.
 std::string New_Name(const std::string& file) { return file + ".new$"; }
 
+// Keeps the idle hook from drawing while it lives; the hook comes back on every way out.
+struct Clock_Stopped {
+    Idle_Proc Saved = Idle_Hook;
+    Clock_Stopped() { Set_Idle_Hook(nullptr); }
+    ~Clock_Stopped() { Set_Idle_Hook(Saved); }
+    Clock_Stopped(const Clock_Stopped&) = delete;
+    Clock_Stopped& operator=(const Clock_Stopped&) = delete;
+};
+
 // Removes an unfinished sorted copy on every way out, an ended program included.
 struct New_File_Guard {
     std::string Name;
@@ -190,7 +199,11 @@ void Show_Result(int code, bool list)
     std::string text = Sort_Result_Text(code, list);
     if (!text.empty()) Console_Write_Line(text);
     // The menu redraws the screen at once: a failure must stay in view until the user has seen it.
-    if (code != 0 || Write_Back_Failed) Next_Key();
+    // The clock is stopped meanwhile, since it would be drawn over the message line.
+    if (code != 0 || Write_Back_Failed) {
+        Clock_Stopped stopped;
+        Next_Key();
+    }
 }
 
 void Sort_Transaction_File(const TransactionSortRec& t)

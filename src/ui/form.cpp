@@ -408,6 +408,12 @@ void Run_Form(int start_field)
             Draw_Field(t, Field_No(t, k), false);
         }
         t.Fields_Displayed = true;
+    } else {
+        // The field the last run ended in still looks current and shows its message; left so,
+        // a second highlight and pieces of that message would stay on screen during this run.
+        InputField& last = Field_No(t, t.Current);
+        Hide_Field_Message(last);
+        Draw_Field(t, last, false);
     }
     t.Current = (start_field >= 1 && start_field <= t.N) ? start_field : 1;
     Enter_Current(t);

@@ -122,7 +122,7 @@ TEST(Records, DatesAndRecordNumbers)
 {
     EXPECT_EQ(Stored_Date("010591"), "910105");
     EXPECT_EQ(Typed_Date("910105"), "010591");
-    EXPECT_EQ(Shown_Date("910105"), "01/05/91");
+    EXPECT_EQ(Shown_Date("910105"), "01/05/1991");
     EXPECT_EQ(Month_Of_Stored("911231"), 12);
     EXPECT_LT(std::string("910105"), std::string("911231"));
     EXPECT_GT(std::string("910105"), std::string("901231"));

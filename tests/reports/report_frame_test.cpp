@@ -1,10 +1,9 @@
 // The printer prompt.
 #include <string>
 
-#include <sys/stat.h>
-
 #include "harness.h"
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "reports/report_frame.h"
 #include "ui/dates.h"
 #include "ui/screen.h"
@@ -42,7 +41,7 @@ TEST_F(PrinterPrompt, ReadyPrinterAsksForEnterOrEsc)
 
 TEST_F(PrinterPrompt, PrinterNotReadyWarnsWaitsThenAsks)
 {
-    ASSERT_EQ(mkdir("LPT1", 0755), 0);   // a printer that cannot be written
+    ASSERT_TRUE(Make_Dir("LPT1"));   // a printer that cannot be written
     ASSERT_FALSE(Printer_Ready());
     Put_Text(1, 11, 7, 0, std::string(80, 'x'));
     RunResult r = ::Run(Ask_To_Print);

@@ -190,3 +190,44 @@ TEST_F(ColorConfig, MenuColorsStartsOnItsThirdPickAndRedrawsInTheNewColours)
     ::Run(Change_Colors);
     EXPECT_EQ(Bg_At(40, 11), 5) << Screen_Dump();
 }
+
+TEST_F(ColorConfig, EveryColourScreenListsItsKeys)
+{
+    struct Case {
+        const char* Pick;
+        std::vector<std::string> Lines;   // from row 3, after "Press the arrow keys" and an empty line
+    };
+    const Case cases[] = {
+        {"A",
+         {"Up      = Normal screen foreground color", "Down    = Normal screen background color",
+          "Enter   = accept colors"}},
+        {"B", {"Up      = Message foreground color", "down    = Message background color", "enter   = Accept colors"}},
+        {"C",
+         {"Up      = Normal field foreground color", "Down    = Normal field background color",
+          "Left    = Highlighted field foreground color", "Right   = Highlighted field background color",
+          "Enter   = Accept colors"}},
+        {"D",
+         {"Up      = Normal selection list foreground color", "Down    = Normal selection list background color",
+          "Left    = Highlighted selection foreground color", "Right   = Highlighted selection background color",
+          "Pg Up   = Box border foreground color", "Pg Dn   = Box border background color",
+          "Home    = Box border type", "End     = 1st capital letter color", "Enter   = Accept colors"}},
+        {"E",
+         {"Up    = Box foreground color", "Down  = Box background color", "Left  = Box header message color",
+          "Right = Box type", "Enter = Accept colors"}},
+        {"G",
+         {"Up    = Window foreground color", "Down  = Window background color", "Right = Window type",
+          "Enter = Accept colors"}},
+    };
+    for (const Case& c : cases) {
+        Window_Kit_Init();
+        Keys_Clear();
+        Type(c.Pick);
+        ::Run(Change_Colors);
+        EXPECT_EQ(Row_Text(1).substr(0, 21), "Press the arrow keys ") << c.Pick;
+        EXPECT_EQ(Row_Text(2).substr(0, 40), std::string(40, ' ')) << c.Pick;
+        for (size_t i = 0; i < c.Lines.size(); ++i)
+            EXPECT_EQ(Row_Text(static_cast<int>(3 + i)).substr(0, c.Lines[i].size() + 1), c.Lines[i] + " ")
+                << c.Pick << Screen_Dump();
+        EXPECT_EQ(Row_Text(static_cast<int>(3 + c.Lines.size())).substr(0, 40), std::string(40, ' ')) << c.Pick;
+    }
+}

@@ -130,6 +130,7 @@ TEST_F(CompanyInfo, DataDirectoryIsCompleted)
         std::string Stored;
     };
     const Case cases[] = {
+        {"", ".\\"},   // first, while the field is still empty
         {"b", "B:\\"},
         {"C:\\DATA", "C:\\DATA\\"},
         {"C:", "C:\\"},

@@ -1,4 +1,6 @@
 // Help screen, command shell, manual viewer and the manual's printing.
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -170,4 +172,31 @@ TEST_F(Help, PrintManualStopsAtEscAndPrintsNothingWithoutAManual)
     Type("{Enter}");
     EXPECT_TRUE(::Run(Print_Manual).Returned);
     EXPECT_EQ(Printer_Bytes(), "");
+}
+
+TEST_F(Help, PrintedManualLinesEndWithCarriageReturnAndLineFeed)
+{
+    // The manual goes to the printer byte for byte, so the shipped file must carry the printer's line ends.
+    std::string source = __FILE__;
+    std::ifstream in(source.substr(0, source.rfind("/tests/")) + "/Tallix.Doc", std::ios::binary);
+    ASSERT_TRUE(in) << "the manual beside the sources";
+    std::string manual((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_FALSE(manual.empty());
+    Write_Bytes("Tallix.Doc", manual);
+    Type("{Enter}");
+    ASSERT_TRUE(::Run(Print_Manual).Returned);
+    std::string printed = Printer_Bytes();
+    ASSERT_EQ(printed, manual);
+    size_t line_start = 0;
+    for (size_t i = 0; i < printed.size(); ++i) {
+        unsigned char ch = static_cast<unsigned char>(printed[i]);
+        if (ch == '\n') {
+            ASSERT_TRUE(i > 0 && printed[i - 1] == '\r') << "bare line feed at byte " << i;
+            EXPECT_LE(i - 1 - line_start, 80u) << "line wider than the paper at byte " << line_start;
+            line_start = i + 1;
+        } else if (ch != '\r') {
+            EXPECT_TRUE(ch >= 32 && ch < 127) << "unprintable byte " << int(ch) << " at " << i;
+        }
+    }
+    EXPECT_EQ(printed.substr(printed.size() - 2), "\r\n") << "the last line is ended too";
 }

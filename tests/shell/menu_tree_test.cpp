@@ -2,10 +2,13 @@
 #include <string>
 #include <vector>
 
+#include "data/datafiles.h"
 #include "harness.h"
+#include "platform/files.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
 #include "shell/colors.h"
+#include "shell/company.h"
 #include "shell/help.h"
 #include "shell/menu_tree.h"
 #include "shell/spine.h"
@@ -232,4 +235,50 @@ TEST_F(Menus, SetUpMenuClearsInFreshColours)
     Colors[1] = 0;
     ::Run(SetUp_Menu);
     EXPECT_EQ(Bg_At(1, 25), 5);
+}
+
+TEST_F(Menus, SortFilesPicksSortTheirOwnListByItsKeyColumn)
+{
+    // Accounts sort by the name after the number; the name lists from their first character.
+    struct Case {
+        const char* Key;
+        const char* File;
+        const char* Sorted_First;
+    };
+    const Case cases[] = {{"C", "Accounts.Dat", "02 ALPHA"}, {"D", "Customer.Dat", "ABEZ"}, {"E", "Creditor.Dat", "ABEZ"}};
+    ASSERT_TRUE(Make_Dir("BOOKS"));
+    DataDir = "BOOKS\\";
+    Build_File_Names();
+    for (const Case& c : cases) {
+        const std::string accounts = "01 ZETA\r\n02 ALPHA\r\n", names = "ZEDA\r\nABEZ\r\n";
+        Write_Bytes("BOOKS/Accounts.Dat", accounts);
+        Write_Bytes("BOOKS/Customer.Dat", names);
+        Write_Bytes("BOOKS/Creditor.Dat", names);
+        Keys_Clear();
+        Type(c.Key);   // nothing more: a key waiting during a list sort ends the program
+        RunResult r = ::Run(Sort_Files_Menu);
+        ASSERT_TRUE(r.Script_Ran_Out) << c.Key << Screen_Dump();
+        for (const char* file : {"Accounts.Dat", "Customer.Dat", "Creditor.Dat"}) {
+            std::string bytes = Read_Bytes(std::string("BOOKS/") + file);
+            std::string before = std::string(file) == "Accounts.Dat" ? accounts : names;
+            if (std::string(file) == c.File)
+                EXPECT_EQ(bytes.substr(0, std::string(c.Sorted_First).size()), c.Sorted_First) << c.Key << " " << file;
+            else
+                EXPECT_EQ(bytes, before) << c.Key << " touched " << file;
+        }
+    }
+}
+
+TEST_F(Menus, SetUpNameAndDirectoryPutsTheNewDirectoryInForce)
+{
+    const std::string to_directory = "{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}";   // field 8
+    Type(to_directory + "C:\\OLD{F10}");
+    ASSERT_TRUE(::Run([] { Edit_Company(); }).Returned) << Screen_Dump();
+    Keys_Clear();
+    Type("C" + to_directory + "C:\\NEW{F10}D");
+    ASSERT_TRUE(::Run(SetUp_Menu).Returned) << Screen_Dump();
+    EXPECT_EQ(DataDir, "C:\\NEW\\");
+    EXPECT_EQ(Data_File_Names.Expenses, "C:\\NEW\\Expenses.Dat");
+    ::Run(Draw_Main_Screen);
+    EXPECT_TRUE(Row_Has(5, " Data Directory is: C:\\NEW\\ ")) << Screen_Dump();
 }

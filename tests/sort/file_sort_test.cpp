@@ -1,6 +1,8 @@
 // Sorting the data files: what lands on disk, what the screen shows, and what a failure leaves.
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
+#include <functional>
 #include <random>
 
 #include "harness.h"
@@ -16,6 +18,8 @@
 #include "sort/file_sort.h"
 #include "sort/sort_engine.h"
 #include "transactions/state.h"
+#include "ui/dates.h"
+#include "ui/keys.h"
 #include "ui/menu.h"
 
 namespace {
@@ -327,4 +331,97 @@ TEST_F(FileSort, WorkFileWriteFailureIsReportedAndTheFileKept)
         shown = shown || Row_Text(row).find("Error:  disk full or disk write error.") != std::string::npos;
     EXPECT_TRUE(shown) << Screen_Dump();
     EXPECT_FALSE(Sort_Leftovers());
+}
+
+// The clock of the main screen must not be drawn over a failure message while it waits for a key.
+TEST_F(FileSort, FailureMessageStaysWholeWhileTheClockRuns)
+{
+    struct Case {
+        const char* Host_File;
+        std::function<std::string()> Bytes;
+        std::function<void()> Sort;
+        const char* Message;
+    } cases[] = {
+        {"books/Expenses.Dat",
+         [] {
+             std::string all;
+             for (int i = 0; i < 3000; ++i) all += Expense(std::to_string(910000 + (i * 37) % 1200), "Supplier");
+             return all;
+         },
+         [] {
+             Sort_Memory = 200000;
+             Fault_Set(Fault_Op::Write, 1);
+             Sort_Expense_File();
+         },
+         "Error:  disk full or disk write error."},
+        {"books/Customer.Dat",
+         [] {
+             std::string all;
+             for (int k = 0; k < 32768; ++k) all += "Name " + std::to_string(k % 977) + "\r\n";
+             return all;
+         },
+         [] { Sort_List_File(Data_File_Names.Customers, 1); },
+         "Error:  can only sort 32767 records."},
+    };
+    for (const Case& c : cases) {
+        Write_Bytes(c.Host_File, c.Bytes());
+        Draw_Status_Line();   // as the main loop leaves it: the clock runs in every wait
+        Keys_Clear();
+        Type("{Wait 2}{Enter}");
+        EXPECT_TRUE(::Run(c.Sort).Returned);
+        EXPECT_EQ(Screen_Text(1, 3, 80), c.Message + std::string(80 - std::string(c.Message).size(), ' '))
+            << Screen_Dump();
+        EXPECT_EQ(Keys_Pending(), 0);
+        EXPECT_EQ(Idle_Hook, &Show_Clock);   // running again for the menu
+        Fault_Clear();
+    }
+}
+
+// A transfer that fails at any point of a sort through the work file loses nothing: a failure on
+// the expense file stops the program, one on the work file ends the sort with its code, and either
+// way the old file stays whole until a complete sorted file can take its place.
+TEST_F(FileSort, FailedTransferAtAnyPointLeavesTheExpenseFileWhole)
+{
+    std::string original;
+    for (int i = 0; i < 5000; ++i) original += Expense(std::to_string(910000 + (i * 37) % 1200), "Supplier");
+    Write_Bytes("books/Expenses.Dat", original);
+    Sort_Memory = 200000;
+    ASSERT_TRUE(::Run(Sort_Expense_File).Returned);
+    const std::string sorted = Read_Bytes("books/Expenses.Dat");
+    ASSERT_NE(sorted, original);
+
+    struct Case {
+        Fault_Op Op;
+        int Runtime_Code;      // a failure on Expenses.Dat itself
+        const char* Message;   // a failure on the work file
+    } cases[] = {
+        {Fault_Op::Read, 100, "Error:  disk error during read."},
+        {Fault_Op::Write, 101, "Error:  disk full or disk write error."},
+    };
+    for (const Case& c : cases) {
+        bool failed_while_writing_back = false;
+        for (int nth = 1;; ++nth) {
+            ASSERT_LT(nth, 100000);
+            Write_Bytes("books/Expenses.Dat", original);
+            Keys_Clear();
+            Type("{Enter}");
+            Fault_Set(c.Op, nth, false, c.Runtime_Code);
+            RunResult r = ::Run(Sort_Expense_File);
+            Fault_Clear();
+            const std::string now = Read_Bytes("books/Expenses.Dat");
+            EXPECT_FALSE(Sort_Leftovers()) << nth;
+            if (r.Halted) {
+                EXPECT_EQ(r.Exit_Code, c.Runtime_Code) << nth;
+                EXPECT_EQ(now, original) << nth;
+                continue;
+            }
+            ASSERT_TRUE(r.Returned) << nth;
+            if (now == sorted) break;   // the failing transfer came after the last one
+            EXPECT_EQ(now, original) << nth;
+            EXPECT_EQ(Screen_Text(1, 3, static_cast<int>(std::strlen(c.Message))), c.Message) << nth << Screen_Dump();
+            EXPECT_EQ(Keys_Pending(), 0) << nth;
+            if (Screen_Text(15, 16, 46) == " Writing sorted expense records back to disk. ") failed_while_writing_back = true;
+        }
+        EXPECT_TRUE(failed_while_writing_back);
+    }
 }

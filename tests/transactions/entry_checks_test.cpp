@@ -1,6 +1,7 @@
 // The date check shared by every entry screen.
 #include "entry_fixture.h"
 
+#include "platform/files.h"
 #include "transactions/entry_checks.h"
 #include "transactions/state.h"
 
@@ -38,4 +39,99 @@ TEST_F(Date_Check, ComplaintPausesTwoSeconds)
     ASSERT_TRUE(r2.Returned);
     // The second complaint starts after the first one's beeps (500 ms) and its 2000 ms pause.
     EXPECT_GE(Sound_Log[6].At_Ms - start, 2500);
+}
+
+TEST_F(Date_Check, ComplaintBoxTextAndPlace)
+{
+    // With the pop-up stack full the complaint's box is drawn but nothing is put back over it,
+    // so the last complaint stays on the screen to be read.
+    struct Case { const char* Typed; const char* Last; };
+    const Case cases[] = {
+        {"130591", " Invalid MONTH - check your entry "},
+        {"043191", " Invalid DAY - check your entry "},
+        {"134091", " Invalid DAY - check your entry "},
+        {"010100", " Invalid YEAR - check your entry "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        Display_Clear(7);
+        Window_Kit_Init();
+        for (int i = 0; i < 10; ++i) Open_Popup(1, 1, 3, 3, 7, 0, 1);
+        RunResult r = Run_Headless([&] { Check_Typed_Date(c.Typed); });
+        ASSERT_TRUE(r.Returned);
+        int len = static_cast<int>(std::string(c.Last).size());
+        EXPECT_EQ(Screen_Text(23, 11, len), c.Last);
+        EXPECT_EQ(Attr_At(23, 11), Make_Attr(Colors[2], Colors[3]));
+        EXPECT_EQ(Attr_At(20, 10), Make_Attr(Colors[34], Colors[35]));
+        EXPECT_EQ(Attr_At(60, 12), Make_Attr(Colors[34], Colors[35]));
+        EXPECT_EQ(Popups_Open(), 10);
+    }
+}
+
+class List_Check : public Entry {};
+
+TEST_F(List_Check, AddingModesOfTheAccountAndNameChecks)
+{
+    // Modes set by the list entry screens add without asking; the neutral mode never asks for an
+    // account and leaves the lists alone; ListAddMode is neutral after every account check.
+    struct Case { const char* Mode; const char* Account; const char* Accounts_After; };
+    const Case accounts[] = {
+        {"9", "03", "03 Advertising\r\n"},
+        {"1", "07", "03 Advertising\r\n"},
+        {"9", "07", "03 Advertising\r\n07\r\n"},
+    };
+    for (const Case& c : accounts) {
+        SCOPED_TRACE(std::string(c.Mode) + " " + c.Account);
+        Make_Data_Set();
+        Fresh_Run();
+        ListAddMode = c.Mode;
+        EntryStatus = "5";
+        RunResult r = Run_Headless([&] { Ensure_Account_Listed(c.Account); });
+        ASSERT_TRUE(r.Returned);
+        EXPECT_EQ(Read_Bytes("Accounts.Dat"), c.Accounts_After);
+        EXPECT_EQ(ListAddMode, "1");
+        EXPECT_EQ(EntryStatus, "5");
+        EXPECT_EQ(Popups_Open(), 0);
+    }
+    // The account pick list was loaded again after the addition.
+    EXPECT_EQ(Account_Count, 2);
+    EXPECT_EQ(Account_List[2], "07");
+
+    Make_Data_Set();
+    Fresh_Run();
+    ListAddMode = "6";
+    RunResult r = Run_Headless([] {
+        Ensure_Name_Listed("JONES", Name_List_Kind::Customers);
+        Ensure_Name_Listed("BAKER", Name_List_Kind::Suppliers);
+        Ensure_Name_Listed("SMITH CO", Name_List_Kind::Customers);
+    });
+    ASSERT_TRUE(r.Returned);
+    EXPECT_EQ(Read_Bytes("Customer.Dat"), "SMITH CO\r\nJONES\r\n");
+    EXPECT_EQ(Read_Bytes("Creditor.Dat"), "ACME SUPPLY\r\nBAKER\r\n");
+    EXPECT_EQ(Name_List[2], "BAKER");
+}
+
+TEST_F(List_Check, MissingListFileShowsTheBoxAndAddsNothing)
+{
+    Delete_File("Accounts.Dat");
+    Delete_File("Creditor.Dat");
+    ListAddMode = "5";
+    EntryStatus = "5";
+    Type("");
+    RunResult r = Run_Headless([] { Ensure_Account_Listed("07"); });
+    ASSERT_TRUE(r.Script_Ran_Out);
+    EXPECT_EQ(Screen_Text(22, 10, 38), "   Error !      Bad or Missing file.  ");
+
+    Fresh_Run();
+    Type("{Enter}{Enter}");
+    r = Run_Headless([] {
+        Ensure_Account_Listed("07");
+        Ensure_Name_Listed("BAKER", Name_List_Kind::Suppliers);
+    });
+    ASSERT_TRUE(r.Returned);
+    EXPECT_FALSE(Exists("Accounts.Dat"));
+    EXPECT_FALSE(Exists("Creditor.Dat"));
+    EXPECT_EQ(EntryStatus, "5");   // the entry is not given up
+    EXPECT_EQ(ListAddMode, "1");
+    EXPECT_EQ(Popups_Open(), 0);
 }

@@ -315,3 +315,73 @@ TEST_F(Expense, EditingFormsOpenWithTheRecordsStoredDate)
     EXPECT_EQ(receipt.Date, "122992");
     EXPECT_EQ(Screen_Text(42, 8, 10), "12/29/1992");
 }
+
+TEST_F(Expense, EnterWalksTheFieldsTopToBottomWithTheirMessages)
+{
+    struct Step { int Row; const char* Message; };
+    const Step steps[] = {
+        {9, " Press F1 for a list of regular suppliers. "},
+        {10, " Press  F2  for a list of account numbers. "},
+        {11, " Enter the date you paid by check or cash. (MM/DD/YY) "},
+        {12, " Enter your check number ( 0 if cash ) "},
+        {13, " Enter the amount you paid by check or cash. "},
+        {14, " Press F10 to save your expense entry to disk. "},
+        {9, " Press F1 for a list of regular suppliers. "},
+    };
+    std::string keys;
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.Message);
+        Fresh_Run();
+        Type(keys);
+        RunResult r = Run_Headless([] { Enter_Expense(); });
+        ASSERT_TRUE(r.Script_Ran_Out);
+        int len = static_cast<int>(std::string(s.Message).size());
+        EXPECT_EQ(Display_Cursor.Row, s.Row);
+        EXPECT_EQ(Screen_Text((80 - len) / 2, 20, len), s.Message);
+        EXPECT_EQ(Attr_At((80 - len) / 2, 20), Make_Attr(Colors[2], Colors[3]));
+        keys += "{Enter}";
+    }
+}
+
+TEST_F(Expense, NewAccountLineIsAskedForInItsOwnBox)
+{
+    Type("ACME SUPPLY{Enter}7{F10}{Enter}Y");
+    RunResult r = Run_Headless([] { Enter_Expense(); });
+    ASSERT_TRUE(r.Script_Ran_Out);
+    EXPECT_EQ(Screen_Text(20, 9, 41), "  re-enter your 2 digit account number,  ");
+    EXPECT_EQ(Screen_Text(20, 10, 41), "    a <space> then your account name     ");
+    EXPECT_EQ(Attr_At(20, 9), Make_Attr(Colors[2], Colors[3]));
+    EXPECT_EQ(Screen_Text(28, 12, 25), std::string(25, ' '));
+    EXPECT_EQ(Attr_At(28, 12), Make_Attr(Colors[6], Colors[7]));
+    EXPECT_EQ(Attr_At(52, 12), Make_Attr(Colors[6], Colors[7]));
+    EXPECT_EQ(Display_Cursor.Col, 28);
+    EXPECT_EQ(Display_Cursor.Row, 12);
+}
+
+TEST_F(Expense, EachSaveStepReachesTheFileBeforeTheNext)
+{
+    // Writes of a save, in order: the record, the month index, the year total, the month total.
+    // Making the Nth one fail stops the program with everything before it on disk, nothing after.
+    struct Case { int Failing; bool Record, Index, Year, Month; };
+    const Case cases[] = {
+        {1, false, false, false, false},
+        {2, true, false, false, false},
+        {3, true, true, false, false},
+        {4, true, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Failing);
+        Make_Data_Set();
+        Fresh_Run();
+        Fault_Set(Fault_Op::Write, c.Failing, false, 101);
+        Type(First_Expense);
+        RunResult r = Run_Headless([] { Enter_Expense(); });
+        Fault_Clear();
+        ASSERT_TRUE(r.Halted);
+        EXPECT_EQ(r.Exit_Code, 101);
+        EXPECT_EQ(Read_Bytes("Expenses.Dat").size(), c.Record ? 80u : 0u);
+        EXPECT_EQ(Index_At("Expenses.Idx", 0), c.Index ? 0 : 9999);
+        EXPECT_EQ(Total_At("ExpTotal.Dat", 3), c.Year ? "84 00 00 00 00 48" : Money(0));
+        EXPECT_EQ(Total_At("Expnse01.Dat", 3), c.Month ? "84 00 00 00 00 48" : Money(0));
+    }
+}

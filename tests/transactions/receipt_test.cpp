@@ -168,3 +168,64 @@ TEST_F(Receipt, DefaultDatesFollowTheLastSavedEntryAcrossScreens)
     EXPECT_EQ(Screen_Text(42, 11, 10), "02/03/1991");
     EXPECT_EQ(Last_Entry_Date, "020391");
 }
+
+TEST_F(Receipt, EnterWalksTheFieldsTopToBottomWithTheirMessages)
+{
+    const char* messages[] = {
+        " Press F3 for a list of regular customers. ",  " Enter date payment was received. ",
+        " Enter the invoice # for payment received. ",  " Enter their check number ( 0 if cash ) ",
+        " Enter the amount of State tax collected. ",   " Enter the amount of City tax collected. ",
+        " Enter the amount of Other tax collected. ",   " Enter the amount of the payment received. ",
+        " Press F10 to save receipt entry to disk. ",   " Press F3 for a list of regular customers. ",
+    };
+    std::string keys;
+    for (int i = 0; i < 10; ++i) {
+        SCOPED_TRACE(messages[i]);
+        Fresh_Run();
+        Type(keys);
+        RunResult r = Run_Headless([] { Enter_Receipt(); });
+        ASSERT_TRUE(r.Script_Ran_Out);
+        int len = static_cast<int>(std::string(messages[i]).size());
+        EXPECT_EQ(Display_Cursor.Row, 7 + i % 9);
+        EXPECT_EQ(Screen_Text((80 - len) / 2, 20, len), messages[i]);
+        EXPECT_EQ(Attr_At((80 - len) / 2, 20), Make_Attr(Colors[2], Colors[3]));
+        keys += "{Enter}";
+    }
+}
+
+TEST_F(Receipt, EachSaveStepReachesTheFileBeforeTheNext)
+{
+    // Writes of a save, in order: the record, the month index, the month total.
+    struct Case { int Failing; bool Record, Index, Total; };
+    const Case cases[] = {{1, false, false, false}, {2, true, false, false}, {3, true, true, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Failing);
+        Make_Data_Set();
+        Fresh_Run();
+        Fault_Set(Fault_Op::Write, c.Failing, false, 101);
+        Type(March_Receipt);
+        RunResult r = Run_Headless([] { Enter_Receipt(); });
+        Fault_Clear();
+        ASSERT_TRUE(r.Halted);
+        EXPECT_EQ(Read_Bytes("Receipts.Dat").size(), c.Record ? 102u : 0u);
+        EXPECT_EQ(Index_At("Receipts.Idx", 2), c.Index ? 0 : 9999);
+        EXPECT_EQ(Total_At("RecTotal.Dat", 3), c.Total ? "87 00 00 00 00 48" : Money(0));
+    }
+}
+
+TEST_F(Receipt, EscInTheFormAndAtTheConfirmationWritesNothing)
+{
+    std::string before = All_Files();
+    Type("JONES{Enter}031591{Enter}A7{Esc}");
+    RunResult r = Run_Headless([] { Enter_Receipt(); });
+    ASSERT_TRUE(r.Script_Ran_Out);
+    EXPECT_EQ(Screen_Text(20, 11, 42), " Press <ENTER> to save this entry to disk.");
+
+    Fresh_Run();
+    Type("JONES{Enter}031591{Enter}A7{Esc}{Esc}");
+    r = Run_Headless([] { Enter_Receipt(); });
+    ASSERT_TRUE(r.Returned);
+    EXPECT_EQ(All_Files(), before);   // not even the unlisted customer was offered
+    EXPECT_FALSE(Entry_Saved);
+    EXPECT_EQ(Popups_Open(), 0);
+}

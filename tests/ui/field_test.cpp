@@ -111,6 +111,7 @@ TEST_F(Field, SingleDigitIsNotANumber)
     EXPECT_EQ(Fg_At(1, 24), 14);
     EXPECT_EQ(Bg_At(1, 24), 4);
     EXPECT_EQ(Beep_Count(), 1);
+    EXPECT_EQ(Beep_Count_At(750), 1);
 }
 
 TEST_F(Field, MessageRowIsPutBackAndFieldStaysForCorrection)

@@ -198,6 +198,7 @@ TEST_F(Form, UnknownKeysBeep)
     RunResult r = ::Run([] { Run_Form(1); });
     EXPECT_TRUE(r.Returned);
     EXPECT_EQ(Beep_Count(), 2);
+    EXPECT_EQ(Beep_Count_At(750), 2);   // the field's own tone, not the error beep
 }
 
 TEST_F(Form, F10InAnInvalidFieldGoesOn)
@@ -375,6 +376,26 @@ TEST_F(Form, SecondRunKeepsTheTextsOnTheScreen)
     EXPECT_EQ(Screen_Text(20, 5, 4), "ab\u00B7\u00B7");
 }
 
+TEST_F(Form, SecondRunDrawsTheLastFieldIdleAndTakesItsMessageAway)
+{
+    Three_Fields();
+    Add_Message(1, 0, 20, " First field message here ");
+    Add_Message(2, 0, 20, " Two ");
+    Add_Message(3, 0, 20, " Third message ");
+    Put_Text(1, 20, 3, 0, std::string(80, 'z'));
+    Type("{Down}{Down}{F10}");
+    ::Run([] { Run_Form(1); });
+    ASSERT_EQ(Attr_At(20, 7), 15 + 16 * 1);   // the last field keeps its look when the run ends
+    ASSERT_EQ(Screen_Text(32, 20, 15), " Third message ");
+    Type("{Down}");
+    RunResult r = ::Run([] { Run_Form(1); });
+    ASSERT_TRUE(r.Script_Ran_Out);
+    EXPECT_EQ(Row_Text(20), std::string(36, 'z') + " Two " + std::string(39, 'z'));
+    EXPECT_EQ(Attr_At(20, 5), 1 + 16 * 7);
+    EXPECT_EQ(Attr_At(20, 6), 15 + 16 * 1);
+    EXPECT_EQ(Attr_At(20, 7), 1 + 16 * 7);
+}
+
 // ---- set-up details ----
 
 TEST_F(Form, AddFieldLinkAboveNKeepsTheOldLink)
@@ -459,6 +480,41 @@ TEST_F(Form, AllowedCharactersBeepOutsideTheSet)
     EXPECT_TRUE(r.Returned);
     EXPECT_EQ(A, "21");   // "a" refused with a beep, "5" refused silently, Home refused with a beep
     EXPECT_EQ(Beep_Count(), 2);
+}
+
+struct RestrictedKeyCase {
+    const char* keys;
+    int ends_in;
+    int beeps;
+};
+
+// With an allowed set, the editing and moving keys still work; every other key beeps, mouse moves included.
+TEST_F(Form, AllowedSetLetsTheEditingKeysThrough)
+{
+    CharSet digits;
+    for (char c = '0'; c <= '9'; ++c) digits.set(static_cast<unsigned char>(c));
+    const std::vector<RestrictedKeyCase> cases = {
+        {"{Enter}", 2, 0},     {"{Tab}", 2, 0},      {"{Ctrl-Right}", 2, 0}, {"{Down}", 2, 0},
+        {"{Up}", 2, 0},        {"{Shift-Tab}", 2, 0}, {"{Ctrl-Left}", 2, 0},  {"{BS}{Del}{Left}{Right}", 1, 0},
+        {"{Ins}{Alt-D}", 1, 0}, {"{Click}", 1, 1},    {"{MDown}", 1, 1},      {"{End}", 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.keys);
+        Reset_Form_Engine();
+        Create_Fields(2);
+        Add_Field(1, 2, 2, 2, 2, 20, 5);
+        Add_Field(2, 1, 1, 1, 1, 20, 6);
+        A = "12";
+        Bind_Text_Field(1, A, "*****");
+        Set_Field_Options(1, 1, digits, Unrestricted_Set());
+        Bind_Text_Field(2, B, "*****");
+        int beeps = Beep_Count();
+        Type(c.keys);
+        RunResult r = ::Run([] { Run_Form(1); });
+        EXPECT_TRUE(r.Script_Ran_Out);
+        EXPECT_EQ(Active_Input_Table().Current, c.ends_in);
+        EXPECT_EQ(Beep_Count() - beeps, c.beeps);
+    }
 }
 
 }  // namespace
