@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "platform/display.h"
 #include "platform/host.h"
 #include "platform/terminal.h"
 
@@ -17,6 +18,25 @@ std::string User_Shell()
     if (passwd* pw = getpwuid(getuid()); pw && pw->pw_shell && pw->pw_shell[0]) return pw->pw_shell;
     return "/bin/sh";
 }
+
+namespace {
+// The terminal's own screen is back while a child runs: what the program last drew there (a title
+// such as "Type EXIT to return") is written as plain text above the child's output.
+void Show_Screen_Text()
+{
+    int last = 0;
+    for (int row = 1; row <= Screen_Rows; ++row)
+        if (Display_Row_Text(row).find_first_not_of(' ') != std::string::npos) last = row;
+    std::string text;
+    for (int row = 1; row <= last; ++row) {
+        std::string line = Display_Row_Text(row);
+        line.erase(line.find_last_not_of(' ') + 1);
+        text += line + "\n";
+    }
+    ssize_t ignored = write(STDOUT_FILENO, text.data(), text.size());
+    (void)ignored;
+}
+}  // namespace
 
 int Run_Child(const std::string& prog, const std::vector<std::string>& args)
 {
@@ -29,6 +49,7 @@ int Run_Child(const std::string& prog, const std::vector<std::string>& args)
     int pipefd[2];
     if (pipe2(pipefd, O_CLOEXEC) != 0) return -1;
     Term_Suspend();
+    if (Term_Active()) Show_Screen_Text();
     pid_t pid = fork();
     if (pid < 0) {
         close(pipefd[0]);
