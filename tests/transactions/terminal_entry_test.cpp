@@ -2,68 +2,13 @@
 // fresh folder to the bytes on disk.
 #include <gtest/gtest.h>
 
-#include <array>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <string>
-#include <thread>
 
-#include <unistd.h>
+#include "harness.h"
+#include "terminal.h"
 
 namespace {
-std::string Shell(const std::string& cmd)
-{
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return out;
-    std::array<char, 4096> buf;
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) out.append(buf.data(), n);
-    pclose(p);
-    return out;
-}
-
-struct Tmux {
-    std::string Socket;
-    std::string Screen;
-
-    void Keys(const std::string& keys) { Shell("tmux -S " + Socket + " send-keys -t lt " + keys); }
-    // Literal text (no key names).
-    void Text(const std::string& text) { Shell("tmux -S " + Socket + " send-keys -t lt -l '" + text + "'"); }
-    bool Wait_For(const std::string& text, int tenths = 50)
-    {
-        for (int i = 0; i < tenths; ++i) {
-            Screen = Shell("tmux -S " + Socket + " capture-pane -p -t lt 2>/dev/null");
-            if (Screen.find(text) != std::string::npos) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return false;
-    }
-};
-
-std::string File_Bytes(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-std::string Hex(const std::string& bytes)
-{
-    std::string out;
-    char buf[4];
-    for (unsigned char c : bytes) {
-        std::snprintf(buf, sizeof buf, "%02X", c);
-        if (!out.empty()) out += ' ';
-        out += buf;
-    }
-    return out;
-}
-
 std::string Str_Field(const std::string& text, size_t n)
 {
     return std::string(1, static_cast<char>(text.size())) + text + std::string(n - text.size(), '\0');
@@ -72,15 +17,9 @@ std::string Str_Field(const std::string& text, size_t n)
 
 TEST(Terminal_Entry, ExpenseWithPicksFromAFreshFolderToTheDisk)
 {
-    const char* bin = std::getenv("LEDGERLY_BIN");
-    if (!bin || Shell("command -v tmux").empty()) GTEST_SKIP() << "needs tmux and the built program";
-    char tmpl[] = "/tmp/ledgerly-entry-XXXXXX";
-    std::string dir = mkdtemp(tmpl);
-    Tmux t{dir + "/tmux.sock", ""};
-    std::string rc_file = dir + "/rc";
-    std::string cmd = "tmux -S " + t.Socket + " -f /dev/null new-session -d -s lt -x 80 -y 25 \"cd " + dir +
-                      " && TERM=xterm-256color " + bin + "; echo \\$? > " + rc_file + "\"";
-    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    Tmux_Run t;
+    if (!t.Start("ledgerly-entry")) GTEST_SKIP() << "needs tmux and the built program";
+    const std::string dir = t.Dir;
 
     // No company information yet: its screen comes first. Name, then Up to the data directory.
     ASSERT_TRUE(t.Wait_For("Your Company Information")) << t.Screen;
@@ -104,7 +43,7 @@ TEST(Terminal_Entry, ExpenseWithPicksFromAFreshFolderToTheDisk)
     t.Keys("Enter Enter Enter");
     ASSERT_TRUE(t.Wait_For("Start a NEW account year")) << t.Screen;
     std::string data = dir + "/DATA/";
-    ASSERT_EQ(File_Bytes(data + "ExpTotal.Dat").size(), 600u);
+    ASSERT_EQ(Read_Bytes(data + "ExpTotal.Dat").size(), 600u);
 
     // The lists the pick lists show.
     std::ofstream(data + "Accounts.Dat", std::ios::binary) << "03 Advertising\r\n";
@@ -146,23 +85,16 @@ TEST(Terminal_Entry, ExpenseWithPicksFromAFreshFolderToTheDisk)
 
     std::string expected = Str_Field("910105", 6) + Str_Field("ACME SUPPLY", 25) + Str_Field("03", 2) +
                            Str_Field("1234", 6) + std::string("\x84\0\0\0\0\x48", 6) + Str_Field("Paper", 30);
-    EXPECT_EQ(Hex(File_Bytes(data + "Expenses.Dat")), Hex(expected));
-    EXPECT_EQ(Hex(File_Bytes(data + "ExpTotal.Dat").substr(18, 6)), "84 00 00 00 00 48");
-    EXPECT_EQ(Hex(File_Bytes(data + "Expnse01.Dat").substr(18, 6)), "84 00 00 00 00 48");
-    EXPECT_EQ(Hex(File_Bytes(data + "Expenses.Idx").substr(0, 4)), "00 00 0F 27");
-    EXPECT_EQ(File_Bytes(data + "Accounts.Dat"), "03 Advertising\r\n");
-    EXPECT_EQ(File_Bytes(data + "Creditor.Dat"), "ACME SUPPLY\r\n");
+    EXPECT_EQ(To_Hex(Read_Bytes(data + "Expenses.Dat")), To_Hex(expected));
+    EXPECT_EQ(To_Hex(Read_Bytes(data + "ExpTotal.Dat").substr(18, 6)), "84 00 00 00 00 48");
+    EXPECT_EQ(To_Hex(Read_Bytes(data + "Expnse01.Dat").substr(18, 6)), "84 00 00 00 00 48");
+    EXPECT_EQ(To_Hex(Read_Bytes(data + "Expenses.Idx").substr(0, 4)), "00 00 0F 27");
+    EXPECT_EQ(Read_Bytes(data + "Accounts.Dat"), "03 Advertising\r\n");
+    EXPECT_EQ(Read_Bytes(data + "Creditor.Dat"), "ACME SUPPLY\r\n");
 
     t.Keys("Escape");
     ASSERT_TRUE(t.Wait_For("Quit/Return to DOS")) << t.Screen;
     t.Text("L");
-    std::string rc;
-    for (int i = 0; i < 50 && rc.empty(); ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        std::ifstream in(rc_file);
-        std::getline(in, rc);
-    }
-    Shell("tmux -S " + t.Socket + " kill-server 2>/dev/null");
-    EXPECT_EQ(rc, "0");
-    if (!::testing::Test::HasFailure()) Shell("rm -rf '" + dir + "'");
+    EXPECT_EQ(t.Exit_Code(), "0");
+    t.Stop(::testing::Test::HasFailure());
 }

@@ -1,0 +1,26 @@
+// Driving the built program in a real terminal: a private tmux server at 80 x 25 in a fresh folder.
+#pragma once
+#include <functional>
+#include <string>
+
+// Runs a shell command and returns what it printed.
+std::string Shell_Output(const std::string& cmd);
+
+struct Tmux_Run {
+    std::string Dir;      // the fresh folder the program runs in
+    std::string Socket;   // the private tmux server's socket
+    std::string Screen;   // the pane as last captured
+
+    // Makes the folder, lets prepare put files there, then starts the program. False when tmux or
+    // the built program (LEDGERLY_BIN) is missing.
+    bool Start(const std::string& prefix, const std::function<void(const std::string& dir)>& prepare = nullptr);
+    void Keys(const std::string& keys);   // tmux key names ("Enter", "F10", "Up")
+    void Text(const std::string& text);   // literal text
+    std::string Capture();
+    // Waits up to tenths / 10 seconds for text on the pane.
+    bool Wait_For(const std::string& text, int tenths = 50);
+    // Waits for the program to end; its exit code as text ("" when it did not end).
+    std::string Exit_Code(int tenths = 50);
+    // Stops the server; the folder goes too unless keep_dir.
+    void Stop(bool keep_dir);
+};
