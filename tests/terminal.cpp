@@ -21,7 +21,8 @@ std::string Shell_Output(const std::string& cmd)
     return out;
 }
 
-bool Tmux_Run::Start(const std::string& prefix, const std::function<void(const std::string& dir)>& prepare)
+bool Tmux_Run::Start(const std::string& prefix, const std::function<void(const std::string& dir)>& prepare,
+                     int linger)
 {
     const char* bin = std::getenv("LEDGERLY_BIN");
     if (!bin || Shell_Output("command -v tmux").empty()) return false;
@@ -30,7 +31,7 @@ bool Tmux_Run::Start(const std::string& prefix, const std::function<void(const s
     Socket = Dir + "/tmux.sock";
     if (prepare) prepare(Dir);
     std::string cmd = "tmux -S " + Socket + " -f /dev/null new-session -d -s lt -x 80 -y 25 \"cd " + Dir +
-                      " && TERM=xterm-256color " + bin + "; echo \\$? > " + Dir + "/rc\"";
+                      " && TERM=xterm-256color " + bin + "; echo \\$? > " + Dir + "/rc; sleep " + std::to_string(linger) + "\"";
     return std::system(cmd.c_str()) == 0;
 }
 

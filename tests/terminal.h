@@ -13,7 +13,9 @@ struct Tmux_Run {
 
     // Makes the folder, lets prepare put files there, then starts the program. False when tmux or
     // the built program (LEDGERLY_BIN) is missing.
-    bool Start(const std::string& prefix, const std::function<void(const std::string& dir)>& prepare = nullptr);
+    // With linger the pane stays open that many seconds after the program ends, to be looked at.
+    bool Start(const std::string& prefix, const std::function<void(const std::string& dir)>& prepare = nullptr,
+               int linger = 0);
     void Keys(const std::string& keys);   // tmux key names ("Enter", "F10", "Up")
     void Text(const std::string& text);   // literal text
     std::string Capture();

@@ -2,6 +2,7 @@
 #include "platform/child.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 
 #include <fcntl.h>
@@ -59,6 +60,8 @@ int Run_Child(const std::string& prog, const std::vector<std::string>& args)
     }
     if (pid == 0) {
         close(pipefd[0]);
+        // The printer stream ignores SIGPIPE; the child must not inherit that.
+        std::signal(SIGPIPE, SIG_DFL);
         execvp(prog.c_str(), argv.data());
         int err = errno;
         ssize_t ignored = write(pipefd[1], &err, sizeof err);

@@ -63,8 +63,8 @@ std::string Cp437(std::string_view utf8)
         for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
         i += extra + 1;
         if (cp < 0x80) { out += char(cp); continue; }
-        char found = '?';
-        for (int b = 128; b < 256; ++b)
+        char found = cp == 0x2302 ? char(127) : '?';
+        for (int b = 128; b < 256 && found == '?'; ++b)
             if (High[b - 128] == cp) { found = char(b); break; }
         if (found == '?')
             for (int b = 1; b < 32; ++b)

@@ -11,7 +11,8 @@ std::string Last_Runtime_Error;
 void Host_Start(Host_Mode mode)
 {
     Host_Current_Mode = mode;
-    if (mode == Host_Mode::Terminal) Term_Start();
+    // No usable terminal: the reason is already on standard error.
+    if (mode == Host_Mode::Terminal && !Term_Start()) Halt(1);
 }
 
 void Host_Stop()

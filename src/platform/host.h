@@ -11,7 +11,9 @@ struct Program_Halt {
     int Code;
 };
 
-// Starts the terminal (alternate screen, raw keys, colours) or a headless session.
+// Starts the terminal (alternate screen, raw keys, colours) or a headless session. Without a usable
+// terminal (input or output redirected, TERM unknown) it says why and halts with exit code 1.
+// A hang-up or termination signal ends the program through Halt with 128 + the signal number.
 void Host_Start(Host_Mode mode);
 // Gives the terminal back as it was; safe to call more than once.
 void Host_Stop();

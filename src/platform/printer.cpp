@@ -3,6 +3,8 @@
 
 #include <cerrno>
 
+#include <csignal>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -10,12 +12,13 @@
 
 namespace {
 int Fd = -1;
-bool Tried = false;
 }
 
 void Printer_Open()
 {
-    Tried = true;
+    // A pipe whose reader has gone must end in a clean device error, not kill the program with
+    // the terminal left in raw mode.
+    std::signal(SIGPIPE, SIG_IGN);
     if (Fd >= 0) return;
     // Opening a pipe or device must not hang the start: never block on the open.
     Fd = open("LPT1", O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0644);
@@ -29,14 +32,14 @@ void Printer_Close()
 {
     if (Fd >= 0) close(Fd);
     Fd = -1;
-    Tried = false;
 }
 
 void Printer_Flush() {}
 
 void Printer_Write(const std::string& bytes)
 {
-    if (Fd < 0 && !Tried) Printer_Open();
+    // A pipe without a reader at the start (or a device switched on later) may be ready now.
+    if (Fd < 0) Printer_Open();
     if (Fd < 0) Runtime_Error(160, "LPT1");
     size_t done = 0;
     while (done < bytes.size()) {
@@ -49,6 +52,6 @@ void Printer_Write(const std::string& bytes)
 
 int Host_Printer_Status()
 {
-    if (Fd < 0 && !Tried) Printer_Open();
+    if (Fd < 0) Printer_Open();
     return Fd >= 0 ? 0 : 4;
 }

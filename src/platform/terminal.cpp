@@ -3,6 +3,7 @@
 #include "platform/terminal.h"
 
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <cwchar>
@@ -14,6 +15,7 @@
 
 #include "platform/cp437.h"
 #include "platform/display.h"
+#include "platform/host.h"
 
 
 namespace {
@@ -40,6 +42,12 @@ int Pair_For(uint8_t attr, attr_t& extra)
 {
     int fg = attr & 0x0F, bg = (attr >> 4) & 0x0F;
     extra = 0;
+    if (!Display_Colour) {
+        // Without colours a coloured background (a highlight, a band, a field) shows in reverse.
+        if (bg != 0) extra |= A_REVERSE;
+        else if (fg >= 8) extra |= A_BOLD;
+        return 0;
+    }
     if (Full_Colour) return 1 + fg + 16 * bg;
     if (fg >= 8) extra |= A_BOLD;
     return 1 + (fg & 7) + 8 * (bg & 7);
@@ -47,7 +55,8 @@ int Pair_For(uint8_t attr, attr_t& extra)
 
 void Setup_Colours()
 {
-    if (!has_colors()) return;
+    Display_Colour = has_colors();
+    if (!Display_Colour) return;
     start_color();
     Full_Colour = COLORS >= 16 && COLOR_PAIRS >= 257;
     if (Full_Colour) {
@@ -65,11 +74,16 @@ void Setup_Colours()
 void Show_Too_Small()
 {
     erase();
-    std::string msg = "Ledgerly needs a terminal of at least 80 x 25 (this one is " + std::to_string(COLS) + " x " +
-                      std::to_string(LINES) + ").";
-    mvaddnstr(0, 0, msg.c_str(), COLS);
-    if (LINES > 1) mvaddnstr(1, 0, "Make the window larger to go on.", COLS);
+    // Short lines, so the message still reads in a very narrow window.
+    const std::string message[] = {"Ledgerly needs a terminal", "of at least 80 x 25.",
+                                 "This one is " + std::to_string(COLS) + " x " + std::to_string(LINES) + ".",
+                                 "Make the window larger", "to go on."};
+    int row = 0;
+    for (const auto& line : message)
+        if (row < LINES) mvaddnstr(row++, 0, line.c_str(), COLS);
     curs_set(0);
+    // The cursor is hidden now: the next full picture must set its shape again.
+    Shown_Cursor = 0;
     refresh();
 }
 
@@ -89,18 +103,33 @@ void Check_Size()
 
 bool Term_Active() { return Active; }
 
-void Term_Start()
+namespace {
+volatile std::sig_atomic_t Term_Signal = 0;
+void Note_Signal(int sig) { Term_Signal = sig; }
+}  // namespace
+
+bool Term_Start()
 {
-    if (Active) return;
+    if (Active) return true;
+    // Without a terminal on both sides every key read would return at once and the program spin.
+    if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO)) {
+        std::fprintf(stderr, "Ledgerly must be started in a terminal (its input and output may not be redirected).\n");
+        return false;
+    }
     std::setlocale(LC_ALL, "");
     Out = stdout;
     Scr = newterm(nullptr, Out, stdin);
     if (!Scr) {
         std::fprintf(stderr, "Ledgerly cannot use this terminal (TERM is not set or not known).\n");
-        return;
+        return false;
     }
     set_term(Scr);
     Active = true;
+    struct sigaction sa {};
+    sa.sa_handler = Note_Signal;
+    sigemptyset(&sa.sa_mask);
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGHUP, &sa, nullptr);
     raw();
     noecho();
     nonl();
@@ -116,6 +145,7 @@ void Term_Start()
     }
     Shown_Valid = false;
     Check_Size();
+    return true;
 }
 
 void Term_Stop()
@@ -197,7 +227,70 @@ uint8_t Alt_Scan(int ch)
     if (ch == '-') return 130;
     if (ch == '=') return 131;
     if (ch == 127 || ch == 8) return 14;   // Alt+Backspace
+    if (ch == 13 || ch == '\n') return 28;  // Alt+Enter
+    if (ch == 9) return 165;               // Alt+Tab
     return 0;
+}
+
+// The scan code of an extended key from ncurses, 0 for none.
+uint8_t Scan_Of(int key)
+{
+    for (const auto& k : Named)
+        if (k.Code && key == k.Code) return k.Scan;
+    switch (key) {
+    case KEY_HOME: return 71;
+    case KEY_UP: return 72;
+    case KEY_PPAGE: return 73;
+    case KEY_LEFT: return 75;
+    case KEY_B2: return 76;
+    case KEY_RIGHT: return 77;
+    case KEY_END: return 79;
+    case KEY_DOWN: return 80;
+    case KEY_NPAGE: return 81;
+    case KEY_IC: return 82;
+    case KEY_DC: return 83;
+    case KEY_BTAB: return 15;
+    default: break;
+    }
+    if (key >= KEY_F(1) && key <= KEY_F(10)) return static_cast<uint8_t>(59 + key - KEY_F(1));
+    if (key == KEY_F(11)) return 133;
+    if (key == KEY_F(12)) return 134;
+    if (key >= KEY_F(13) && key <= KEY_F(22)) return static_cast<uint8_t>(84 + key - KEY_F(13));   // Shift+F1..F10
+    if (key == KEY_F(23) || key == KEY_F(24)) return static_cast<uint8_t>(135 + key - KEY_F(23)); // Shift+F11, F12
+    if (key >= KEY_F(25) && key <= KEY_F(34)) return static_cast<uint8_t>(94 + key - KEY_F(25));  // Ctrl+F1..F10
+    if (key == KEY_F(35) || key == KEY_F(36)) return static_cast<uint8_t>(137 + key - KEY_F(35)); // Ctrl+F11, F12
+    if (key >= KEY_F(49) && key <= KEY_F(58)) return static_cast<uint8_t>(104 + key - KEY_F(49)); // Alt+F1..F10
+    if (key == KEY_F(59) || key == KEY_F(60)) return static_cast<uint8_t>(139 + key - KEY_F(59)); // Alt+F11, F12
+    return 0;
+}
+
+// Alt with an extended key, for terminals that send it as Esc and the key.
+uint8_t Alt_Scan_Of_Extended(int key)
+{
+    if (key == KEY_BACKSPACE) return 14;
+    if (key == KEY_ENTER) return 28;
+    uint8_t s = Scan_Of(key);
+    if (s >= 59 && s <= 68) return static_cast<uint8_t>(s + 45);   // Alt+F1..F10
+    if (s == 133 || s == 134) return static_cast<uint8_t>(s + 6);  // Alt+F11, F12
+    if (s >= 71 && s <= 83) return static_cast<uint8_t>(s + 80);   // Alt+Home .. Alt+Del
+    return 0;
+}
+
+// A character typed beyond ASCII arrives as UTF-8. Its bytes are read and dropped together: as
+// key codes they would be function keys, Alt keys or the mouse (195 is F9, 130 a mouse move),
+// and no field takes more than ASCII.
+void Skip_Utf8_Tail(int lead)
+{
+    int extra = (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : 0;
+    timeout(25);
+    for (int i = 0; i < extra; ++i) {
+        int next = getch();
+        if (next == ERR) return;
+        if (next < 0x80 || next > 0xBF) {
+            ungetch(next);
+            return;
+        }
+    }
 }
 
 bool Translate(int key)
@@ -228,7 +321,7 @@ bool Translate(int key)
             Keys_Push_Byte(27);
             return true;
         }
-        uint8_t scan = next < 256 ? Alt_Scan(next) : 0;
+        uint8_t scan = next < 256 ? Alt_Scan(next) : Alt_Scan_Of_Extended(next);
         if (scan) {
             Keys_Push_Scan(scan);
             return true;
@@ -237,45 +330,30 @@ bool Translate(int key)
         return Translate(next) || true;
     }
     if (key < 256) {
+        if (key == 0) {
+            // Ctrl+Space (Ctrl+@) is an extended key the reader throws away, never a lone zero that
+            // would turn the next key into a scan code.
+            Keys_Push_Scan(3);
+            return true;
+        }
         if (key == '\n') key = 13;
         if (key == 127) key = 8;
         if (key >= 0x80) {
-            // A UTF-8 lead byte: code page 437 input is limited to what the terminal sends as one byte.
-            Keys_Push_Byte(static_cast<uint8_t>(key));
-            return true;
+            Skip_Utf8_Tail(key);
+            return false;
         }
         Keys_Push_Byte(static_cast<uint8_t>(key));
         return true;
     }
-    for (const auto& k : Named)
-        if (k.Code && key == k.Code) {
-            Keys_Push_Scan(k.Scan);
-            return true;
-        }
-    uint8_t scan = 0;
-    switch (key) {
-    case KEY_HOME: scan = 71; break;
-    case KEY_UP: scan = 72; break;
-    case KEY_PPAGE: scan = 73; break;
-    case KEY_LEFT: scan = 75; break;
-    case KEY_RIGHT: scan = 77; break;
-    case KEY_END: scan = 79; break;
-    case KEY_DOWN: scan = 80; break;
-    case KEY_NPAGE: scan = 81; break;
-    case KEY_IC: scan = 82; break;
-    case KEY_DC: scan = 83; break;
-    case KEY_BTAB: scan = 15; break;
-    case KEY_B2: scan = 76; break;
-    case KEY_ENTER: Keys_Push_Byte(13); return true;
-    case KEY_BACKSPACE: Keys_Push_Byte(8); return true;
-    default:
-        if (key >= KEY_F(1) && key <= KEY_F(10)) scan = static_cast<uint8_t>(59 + key - KEY_F(1));
-        else if (key == KEY_F(11)) scan = 133;
-        else if (key == KEY_F(12)) scan = 134;
-        else if (key >= KEY_F(13) && key <= KEY_F(22)) scan = static_cast<uint8_t>(84 + key - KEY_F(13));
-        else if (key >= KEY_F(25) && key <= KEY_F(34)) scan = static_cast<uint8_t>(94 + key - KEY_F(25));
-        else if (key >= KEY_F(49) && key <= KEY_F(58)) scan = static_cast<uint8_t>(104 + key - KEY_F(49));
+    if (key == KEY_ENTER) {
+        Keys_Push_Byte(13);
+        return true;
     }
+    if (key == KEY_BACKSPACE) {
+        Keys_Push_Byte(8);
+        return true;
+    }
+    uint8_t scan = Scan_Of(key);
     if (!scan) return false;
     Keys_Push_Scan(scan);
     return true;
@@ -285,8 +363,11 @@ bool Translate(int key)
 bool Term_Poll(int ms)
 {
     if (!Active) return false;
+    // Hang-up or termination: leave through Halt, so the terminal is given back as it was.
+    if (Term_Signal) Halt(128 + Term_Signal);
     Term_Present();
     timeout(ms);
     int key = getch();
+    if (Term_Signal) Halt(128 + Term_Signal);
     return Translate(key);
 }

@@ -2,7 +2,8 @@
 #pragma once
 #include <cstdint>
 
-void Term_Start();
+// False (with a line on standard error) when there is no usable terminal.
+bool Term_Start();
 void Term_Stop();
 bool Term_Active();
 void Term_Present();

@@ -1,6 +1,8 @@
 // The colour table and "Tallix.Cfg".
 #include "shell/colors.h"
 
+#include <string>
+
 #include "platform/files.h"
 
 uint8_t Colors[Color_Slots];
@@ -20,7 +22,9 @@ void Default_Colors()
 void Load_Colors()
 {
     RecFile f;
-    if (File_Exists(Cfg_Name) && Rec_Open(f, Cfg_Name, Color_Slots, true)) {
+    // A table that is there but cannot be opened or read stops the program, like any I/O failure.
+    if (File_Exists(Cfg_Name)) {
+        Rec_Open(f, Cfg_Name, Color_Slots);
         Rec_Seek(f, 0);
         Rec_Read(f, Colors);   // a file shorter than the table is a read past the end
         Rec_Close(f);
@@ -31,13 +35,12 @@ void Load_Colors()
 
 void Save_Colors()
 {
-    RecFile f;
-    if (!File_Exists(Cfg_Name)) {
-        Rec_Create(f, Cfg_Name, Color_Slots);
-        Rec_Close(f);
-    }
-    Rec_Open(f, Cfg_Name, Color_Slots);
-    Rec_Seek(f, 0);
-    Rec_Write(f, Colors);
-    Rec_Close(f);
+    // Written beside the old table and renamed into place: a failed save never leaves an empty or
+    // short file, which would stop every later start with a read error. Only record 0 is ours:
+    // anything after it stays.
+    std::string bytes(reinterpret_cast<const char*>(Colors), Color_Slots);
+    std::string old;
+    if (File_Exists(Cfg_Name) && Read_File(Cfg_Name, old, false) && old.size() > bytes.size())
+        bytes += old.substr(bytes.size());
+    Write_File_Safely(Cfg_Name, bytes);
 }

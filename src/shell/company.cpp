@@ -1,6 +1,7 @@
 // The company information record, its entry screen, the data directory line and the entry frame.
 #include "shell/company.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/console.h"
@@ -93,6 +94,9 @@ CompanyRec Company_From_Bytes(const uint8_t* bytes)
     c.Phone = Get(bytes, L::Phone);
     c.Year_Start = Get(bytes, L::Year_Start);
     c.Data_Dir = Get(bytes, L::Data_Dir);
+    // A NUL in a damaged record would end the host's path there, so that the data file names
+    // named the file in front of it: it reads as "_" instead.
+    std::replace(c.Data_Dir.begin(), c.Data_Dir.end(), '\0', '_');
     return c;
 }
 

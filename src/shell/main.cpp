@@ -4,9 +4,9 @@
 
 int main()
 {
-    Host_Start(Host_Mode::Terminal);
     int code;
     try {
+        Host_Start(Host_Mode::Terminal);
         code = Main();
     } catch (const Program_Halt& halt) {
         return halt.Code;

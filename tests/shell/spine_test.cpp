@@ -1,7 +1,11 @@
 // Start-up, the main screen, the running clock and the way out.
 #include "harness.h"
 
+#include <filesystem>
+#include <functional>
+
 #include "platform/display.h"
+#include "platform/files.h"
 #include "platform/host.h"
 #include "shell/colors.h"
 #include "shell/spine.h"
@@ -128,14 +132,48 @@ TEST_F(Spine, ColourTableFromTallixCfgIsUsed)
     EXPECT_EQ(Attr_At(6, quit_row), Cell_Attr(14, 2));
 }
 
-TEST_F(Spine, ShortColourFileIsACleanRuntimeError)
+TEST_F(Spine, AColourTableThatCannotBeReadIsACleanRuntimeError)
 {
-    Write_Bytes("Tallix.Cfg", std::string(20, '\x01'));
-    RunResult r = Run_Headless([] { Main(); });
-    ASSERT_TRUE(r.Halted);
-    EXPECT_EQ(r.Exit_Code, 100);
-    EXPECT_NE(Last_Runtime_Error.find("100"), std::string::npos);
-    EXPECT_NE(Last_Runtime_Error.find("Tallix.Cfg"), std::string::npos);
+    struct Case { const char* What; std::function<void()> Make; int Code; };
+    const Case cases[] = {
+        {"shorter than the table", [] { Write_Bytes("Tallix.Cfg", std::string(20, '\x01')); }, 100},
+        {"a folder of that name", [] { std::filesystem::create_directory("Tallix.Cfg"); }, 5},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.What);
+        std::filesystem::remove_all("Tallix.Cfg");
+        c.Make();
+        Last_Runtime_Error.clear();
+        RunResult r = Run_Headless([] { Main(); });
+        ASSERT_TRUE(r.Halted);
+        EXPECT_EQ(r.Exit_Code, c.Code);
+        EXPECT_NE(Last_Runtime_Error.find(std::to_string(c.Code)), std::string::npos) << Last_Runtime_Error;
+        EXPECT_NE(Last_Runtime_Error.find("Tallix.Cfg"), std::string::npos);
+    }
+}
+
+TEST_F(Spine, AFailedColourSaveKeepsTheTableOnDisk)
+{
+    const std::string old_table(Color_Slots, '\x03');
+    for (Fault_Op op : {Fault_Op::Create, Fault_Op::Write, Fault_Op::Rename}) {
+        for (bool had_file : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "op " << static_cast<int>(op) << (had_file ? " with" : " without"));
+            std::filesystem::remove("Tallix.Cfg");
+            if (had_file) Write_Bytes("Tallix.Cfg", old_table);
+            Default_Colors();
+            Fault_Set(op, 1);
+            RunResult r = Run_Headless(Save_Colors);
+            Fault_Clear();
+            EXPECT_TRUE(r.Halted);
+            EXPECT_EQ(r.Exit_Code, 101);
+            EXPECT_EQ(Exists("Tallix.Cfg"), had_file);
+            if (had_file) {
+                EXPECT_EQ(Read_Bytes("Tallix.Cfg"), old_table);
+            }
+            // The next start still comes up.
+            EXPECT_TRUE(Run_Headless(Load_Colors).Returned);
+        }
+    }
 }
 
 TEST_F(Spine, SavedColourTableIsTheThirtySevenBytes)

@@ -39,3 +39,20 @@ TEST(Terminal, MainMenuClockAndQuit)
     EXPECT_EQ(t.Exit_Code(), "0");
     t.Stop(::testing::Test::HasFailure());
 }
+
+TEST(Terminal, TerminationSignalEndsThroughTheCleanWayOut)
+{
+    Tmux_Run t;
+    auto empty_company = [](const std::string& dir) {
+        std::ofstream(dir + "/Company.NFO", std::ios::binary) << std::string(204, '\0');
+    };
+    if (!t.Start("ledgerly-signal", empty_company, 5)) GTEST_SKIP() << "needs tmux and the built program";
+    ASSERT_TRUE(t.Wait_For("Quit/Return to DOS")) << t.Screen;
+    std::string pane = Shell_Output("tmux -S " + t.Socket + " display -p -t lt '#{pane_pid}'");
+    pane.erase(pane.find_last_not_of('\n') + 1);
+    Shell_Output("pkill -TERM -P " + pane);
+    EXPECT_EQ(t.Exit_Code(), "143");
+    // The terminal's own screen is back (a killed program would leave the menu on the screen).
+    EXPECT_EQ(t.Capture().find("Quit/Return to DOS"), std::string::npos) << t.Screen;
+    t.Stop(::testing::Test::HasFailure());
+}
