@@ -35,6 +35,9 @@ int Fault_Hit(Fault_Op op)
     return 0;
 }
 
+// A name with a zero byte in it would name a shorter path on the host: it names no file.
+bool Bad_Name(const std::string& name) { return name.find('\0') != std::string::npos; }
+
 bool Path_Exists(const std::string& p)
 {
     struct stat st;
@@ -143,6 +146,10 @@ bool Rec_Is_Open(const RecFile& f) { return f.Fd >= 0; }
 bool Rec_Open(RecFile& f, const std::string& name, long rec_size, bool test_only)
 {
     Rec_Close(f);
+    if (Bad_Name(name)) {
+        if (test_only) return false;
+        Runtime_Error(3, name);
+    }
     std::string path = Host_Path(name);
     int fd = open(path.c_str(), O_RDWR);
     int err = errno;
@@ -172,6 +179,10 @@ bool Rec_Open(RecFile& f, const std::string& name, long rec_size, bool test_only
 bool Rec_Create(RecFile& f, const std::string& name, long rec_size, bool test_only, bool no_follow)
 {
     Rec_Close(f);
+    if (Bad_Name(name)) {
+        if (test_only) return false;
+        Runtime_Error(3, name);
+    }
     std::string path = Host_Path(name);
     int code = Fault_Hit(Fault_Op::Create);
     int fd = -1;
@@ -289,6 +300,10 @@ void Rec_Close(RecFile& f)
 bool Read_File(const std::string& name, std::string& bytes, bool test_only)
 {
     bytes.clear();
+    if (Bad_Name(name)) {
+        if (test_only) return false;
+        Runtime_Error(3, name);
+    }
     std::string path = Host_Path(name);
     int fd = open(path.c_str(), O_RDONLY);
     if (fd < 0) {
@@ -319,6 +334,10 @@ bool Read_File(const std::string& name, std::string& bytes, bool test_only)
 
 bool Write_File_Safely(const std::string& name, const std::string& bytes, bool test_only)
 {
+    if (Bad_Name(name)) {
+        if (test_only) return false;
+        Runtime_Error(3, name);
+    }
     std::string path = Host_Path(name);
     std::string tmp = path + ".new$";
     auto fail = [&](int code, int fd) {
@@ -347,6 +366,7 @@ bool Write_File_Safely(const std::string& name, const std::string& bytes, bool t
 
 void Append_File(const std::string& name, const std::string& bytes)
 {
+    if (Bad_Name(name)) Runtime_Error(3, name);
     std::string path = Host_Path(name);
     int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
     if (fd < 0) Runtime_Error(Open_Error(errno, path), name);
@@ -370,18 +390,20 @@ void Append_File(const std::string& name, const std::string& bytes)
 
 bool File_Exists(const std::string& name)
 {
-    if (name.empty()) return false;
+    if (name.empty() || Bad_Name(name)) return false;
     return Path_Exists(Host_Path(name));
 }
 
 bool Dir_Exists(const std::string& name)
 {
+    if (Bad_Name(name)) return false;
     struct stat st;
     return stat(Host_Path(name).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
 bool Make_Dir(const std::string& name)
 {
+    if (Bad_Name(name)) return false;
     std::string path = Host_Path(name);
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     return mkdir(path.c_str(), 0755) == 0;
@@ -389,6 +411,7 @@ bool Make_Dir(const std::string& name)
 
 bool Make_Dirs(const std::string& name)
 {
+    if (Bad_Name(name)) return false;
     std::string path = Host_Path(name);
     while (path.size() > 1 && path.back() == '/') path.pop_back();
     struct stat st;
@@ -403,11 +426,11 @@ bool Make_Dirs(const std::string& name)
     return true;
 }
 
-bool Delete_File(const std::string& name) { return unlink(Host_Path(name).c_str()) == 0; }
+bool Delete_File(const std::string& name) { return !Bad_Name(name) && unlink(Host_Path(name).c_str()) == 0; }
 
 bool Rename_File(const std::string& from, const std::string& to)
 {
-    if (Fault_Hit(Fault_Op::Rename)) return false;
+    if (Bad_Name(from) || Bad_Name(to) || Fault_Hit(Fault_Op::Rename)) return false;
     return rename(Host_Path(from).c_str(), Host_Path(to).c_str()) == 0;
 }
 

@@ -269,3 +269,22 @@ TEST_F(Files, DeleteAndRename)
 }
 
 }  // namespace
+
+// A zero byte inside a name (a damaged record) must not name the shorter file before it.
+TEST_F(Headless, NameWithAZeroByteNamesNoFile)
+{
+    Write_Bytes("NOTES", "keep");
+    const std::string bad = std::string("NOTES") + '\0' + "\\Expenses.Dat";
+    RecFile f;
+    EXPECT_FALSE(File_Exists(bad));
+    EXPECT_FALSE(Rec_Open(f, bad, 80, true));
+    EXPECT_FALSE(Rec_Create(f, bad, 80, true));
+    std::string bytes;
+    EXPECT_FALSE(Read_File(bad, bytes, true));
+    EXPECT_FALSE(Write_File_Safely(bad, "x", true));
+    EXPECT_FALSE(Make_Dirs(bad));
+    RunResult r = ::Run([&] { Append_File(bad, "line\r\n"); });
+    EXPECT_TRUE(r.Halted);
+    EXPECT_EQ(r.Exit_Code, 3);
+    EXPECT_EQ(Read_Bytes("NOTES"), "keep");
+}

@@ -1,0 +1,324 @@
+// Every write of the colour table, the company information, a new account year and a list line,
+// made to fail at each create, write and rename it reaches: the program stops with the error
+// number, files it did not mean to replace keep their bytes, and what it promises still holds.
+#include "harness.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "data/datafiles.h"
+#include "data/newyear.h"
+#include "platform/files.h"
+#include "platform/host.h"
+#include "platform/keyboard.h"
+#include "shell/colors.h"
+#include "shell/company.h"
+#include "shell/spine.h"
+#include "ui/dates.h"
+#include "ui/form.h"
+#include "ui/picklist.h"
+#include "ui/screen.h"
+
+namespace {
+using Files_Map = std::map<std::string, std::string>;
+
+// Every file below the current directory, by its path, with its bytes.
+Files_Map Snapshot()
+{
+    Files_Map all;
+    for (const auto& e : std::filesystem::recursive_directory_iterator("."))
+        if (e.is_regular_file()) all[e.path().lexically_relative(".").string()] = Read_Bytes(e.path().string());
+    return all;
+}
+
+// The names whose bytes differ between two snapshots (or that are in only one).
+std::string Changed(const Files_Map& a, const Files_Map& b)
+{
+    std::string out;
+    for (const auto& [name, bytes] : a)
+        if (!b.count(name) || b.at(name) != bytes) out += name + " ";
+    for (const auto& [name, bytes] : b)
+        if (!a.count(name)) out += name + " ";
+    return out;
+}
+
+const char* Op_Name(Fault_Op op)
+{
+    switch (op) {
+    case Fault_Op::Create: return "create";
+    case Fault_Op::Read: return "read";
+    case Fault_Op::Write: return "write";
+    case Fault_Op::Rename: return "rename";
+    }
+    return "?";
+}
+
+struct SweepRec {
+    std::function<void()> Setup;       // the files (and keys) before the operation
+    std::function<void()> Operation;
+    // Called after every failing run with its result and the files before and after.
+    std::function<void(int nth, const RunResult&, const Files_Map& before, const Files_Map& after)> Check;
+    // Past the first 30, every Stride-th operation: for an operation of thousands of writes
+    // that are all alike (a totals file filled record by record).
+    int Stride = 1;
+};
+
+// Makes the Nth operation of a kind fail (once, or from then on) for N = 1, 2, ... until two runs
+// in a row end as a run without a fault does (a failure the operation absorbs itself shows as one
+// clean run among failing ones, a fault beyond its last operation as clean runs from there on).
+void Sweep(const SweepRec& s, Fault_Op op, int code, bool persistent)
+{
+    s.Setup();
+    RunResult clean_run = ::Run(s.Operation);
+    ASSERT_TRUE(clean_run.Returned) << Screen_Dump();
+    const Files_Map clean = Snapshot();
+    int clean_in_a_row = 0;
+    for (int nth = 1; clean_in_a_row < 2; nth += nth < 30 ? 1 : s.Stride) {
+        ASSERT_LT(nth, 5000) << Op_Name(op);
+        SCOPED_TRACE(testing::Message() << Op_Name(op) << " " << nth << (persistent ? " and on" : ""));
+        s.Setup();
+        const Files_Map before = Snapshot();
+        Last_Runtime_Error.clear();
+        Fault_Set(op, nth, persistent, code);
+        RunResult r = ::Run(s.Operation);
+        Fault_Clear();
+        const Files_Map after = Snapshot();
+        ASSERT_TRUE(r.Returned || r.Halted) << "waited for a key the script did not hold\n" << Screen_Dump();
+        if (r.Returned && after == clean) {
+            ++clean_in_a_row;
+            continue;
+        }
+        clean_in_a_row = 0;
+        if (r.Halted) {
+            EXPECT_EQ(r.Exit_Code, code);
+            EXPECT_NE(Last_Runtime_Error.find(std::to_string(code)), std::string::npos) << Last_Runtime_Error;
+        }
+        s.Check(nth, r, before, after);
+        if (testing::Test::HasFailure()) return;   // one broken step is enough to show
+    }
+}
+
+void Sweep(const SweepRec& s, Fault_Op op, int code)
+{
+    for (bool persistent : {false, true}) Sweep(s, op, code, persistent);
+}
+
+// A run of its own in the same test: no keys, pop-ups or form left from the one before.
+void Fresh_Run(const std::string& keys = "")
+{
+    Keys_Clear();
+    Window_Kit_Init();
+    Reset_Form_Engine();
+    Default_Colors();
+    Type(keys);
+}
+
+class Faults : public Headless {
+protected:
+    void SetUp() override
+    {
+        Headless::SetUp();
+        Clock_Defaults();
+        Pick_List_Reset();
+        Default_Colors();
+        Today_Text = Day_Number_Text(Today_Number(), 1);
+    }
+};
+
+std::string Table_Bytes()
+{
+    return std::string(reinterpret_cast<const char*>(Colors), Color_Slots);
+}
+}  // namespace
+
+// A failed colour save leaves the table that was on disk, or none: never an empty or short file,
+// which would stop every later start with a read error.
+TEST_F(Faults, ColourSaveLeavesTheOldTableOrNone)
+{
+    const std::string old_table(Color_Slots, '\x03');
+    for (bool had_file : {true, false}) {
+        SCOPED_TRACE(had_file ? "with a table on disk" : "without a table");
+        SweepRec s;
+        s.Setup = [&] {
+            Fresh_Run();
+            std::filesystem::remove("Tallix.Cfg");
+            if (had_file) Write_Bytes("Tallix.Cfg", old_table);
+            Write_Bytes("Company.NFO", std::string(204, '\0'));
+            std::fill(std::begin(Colors), std::end(Colors), 9);
+        };
+        s.Operation = [] { Save_Colors(); };
+        s.Check = [&](int, const RunResult& r, const Files_Map& before, const Files_Map& after) {
+            EXPECT_TRUE(r.Halted);
+            EXPECT_EQ(Changed(before, after), "");
+            // The next start reads what is there.
+            Default_Colors();
+            EXPECT_TRUE(::Run(Load_Colors).Returned);
+            EXPECT_EQ(Colors[0], had_file ? 3 : 14);
+        };
+        for (Fault_Op op : {Fault_Op::Create, Fault_Op::Write, Fault_Op::Rename}) Sweep(s, op, 101);
+        // And the save itself, once nothing fails.
+        s.Setup();
+        ASSERT_TRUE(::Run(s.Operation).Returned);
+        EXPECT_EQ(To_Hex(Read_Bytes("Tallix.Cfg")), To_Hex(Table_Bytes()));
+    }
+}
+
+TEST_F(Faults, ColourSaveKeepsBytesBeyondTheTable)
+{
+    Write_Bytes("Tallix.Cfg", std::string(Color_Slots, '\x03') + "tail");
+    Default_Colors();
+    ASSERT_TRUE(::Run(Save_Colors).Returned);
+    EXPECT_EQ(Read_Bytes("Tallix.Cfg"), Table_Bytes() + "tail");
+}
+
+// The company record is written whole or not at all; a missing file stays missing, so the next
+// start shows the entry screen again instead of stopping on an empty file.
+TEST_F(Faults, CompanySaveLeavesTheOldRecordOrNone)
+{
+    std::string old_record(204, '\0');
+    old_record.replace(0, 9, "\x08OLD NAME");
+    old_record.replace(151, 3, "\x02X\\");
+    for (bool had_file : {true, false}) {
+        SCOPED_TRACE(had_file ? "with a record on disk" : "without a record");
+        SweepRec s;
+        s.Setup = [&] {
+            Fresh_Run("NEW NAME{F10}");
+            std::filesystem::remove("Company.NFO");
+            if (had_file) Write_Bytes("Company.NFO", old_record);
+            Write_Bytes("Tallix.Cfg", std::string(Color_Slots, '\x03'));
+        };
+        s.Operation = [] { Edit_Company(); };
+        s.Check = [&](int, const RunResult& r, const Files_Map& before, const Files_Map& after) {
+            EXPECT_TRUE(r.Halted);
+            EXPECT_EQ(Changed(before, after), "");
+            EXPECT_EQ(Exists("Company.NFO"), had_file);
+        };
+        for (Fault_Op op : {Fault_Op::Create, Fault_Op::Write, Fault_Op::Rename}) Sweep(s, op, 101);
+        s.Setup();
+        ASSERT_TRUE(::Run(s.Operation).Returned);
+        EXPECT_EQ(Read_Bytes("Company.NFO").substr(0, 9), "\x08NEW NAME");
+    }
+}
+
+namespace {
+const char* const Fresh_Names[] = {"Expenses.Dat", "Receipts.Dat", "Receipts.Idx", "Expenses.Idx", "ExpTotal.Dat",
+                                   "RecTotal.Dat", "Expnse01.Dat", "Expnse02.Dat", "Expnse03.Dat", "Expnse04.Dat",
+                                   "Expnse05.Dat", "Expnse06.Dat", "Expnse07.Dat", "Expnse08.Dat", "Expnse09.Dat",
+                                   "Expnse10.Dat", "Expnse11.Dat", "Expnse12.Dat"};
+
+std::string Fresh_Bytes(const std::string& name)
+{
+    if (name == "ExpTotal.Dat" || name.rfind("Expnse", 0) == 0) return std::string(600, '\0');
+    if (name == "RecTotal.Dat") return std::string(78, '\0');
+    if (name.size() > 4 && name.substr(name.size() - 4) == ".Idx") {
+        std::string idx;
+        for (int i = 0; i < 12; ++i) idx += "\x0F\x27";
+        return idx;
+    }
+    return "";
+}
+
+// Last year's files in DATA: every one of them different from a fresh year's.
+void Last_Year()
+{
+    std::filesystem::create_directory("DATA");
+    for (const char* name : Fresh_Names) Write_Bytes(std::string("DATA/") + name, std::string(90, 'o'));
+    Write_Bytes("DATA/Accounts.Dat", "03 Advertising\r\n");
+    Write_Bytes("DATA/Creditor.Dat", "ACME SUPPLY\r\n\x1A");
+    Write_Bytes("DATA/Customer.Dat", "SMITH CO");
+    Write_Bytes("DATA/Notes.Txt", "not a data file");
+    Write_Bytes("Company.NFO", std::string(204, '\0'));
+    Write_Bytes("Tallix.Cfg", std::string(Color_Slots, '\x03'));
+}
+}  // namespace
+
+// A new account year stops at the first failing step: each data file is then last year's, the fresh
+// one, or (the one that failed) a beginning of the fresh one; kept lists and every other file keep
+// their bytes; and running it again without a failure gives a whole fresh year.
+TEST_F(Faults, NewYearStopsAtTheFailingStepAndCanBeRunAgain)
+{
+    struct Case {
+        const char* Keys;
+        bool Keep_Lists;
+    } cases[] = {
+        {"Y{Enter}Y{Enter}Y{Enter}y{Enter}Y{Enter}", true},   // through the warning, keeping the lists
+        {"{Enter}{Enter}{Enter}", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Keys);
+        const bool from_menu = c.Keep_Lists;
+        SweepRec s;
+        s.Setup = [&] {
+            std::filesystem::remove_all("DATA");
+            Last_Year();
+            Fresh_Run(c.Keys);
+            DataDir = "C:\\DATA\\";
+            Build_File_Names();
+        };
+        s.Operation = [from_menu] { from_menu ? Start_New_Year() : Create_Data_Files(); };
+        Fault_Op op_now = Fault_Op::Create;
+        s.Check = [&](int nth, const RunResult& r, const Files_Map& before, const Files_Map& after) {
+            EXPECT_TRUE(r.Halted);
+            int partial = 0;
+            for (const auto& [name, bytes] : before) {
+                std::string base = std::filesystem::path(name).filename().string();
+                bool data = std::find(std::begin(Fresh_Names), std::end(Fresh_Names), base) != std::end(Fresh_Names) ||
+                            (!c.Keep_Lists && (base == "Accounts.Dat" || base == "Creditor.Dat" || base == "Customer.Dat"));
+                ASSERT_TRUE(after.count(name)) << name;
+                const std::string& now = after.at(name);
+                if (!data) {
+                    EXPECT_EQ(now, bytes) << name;
+                } else if (now != bytes && now != Fresh_Bytes(base)) {
+                    ++partial;
+                    EXPECT_EQ(now, Fresh_Bytes(base).substr(0, now.size())) << name;
+                }
+            }
+            EXPECT_LE(partial, 1);
+            EXPECT_EQ(after.size(), before.size()) << Changed(before, after);
+            // Running it again mends the year (after each failed create, and now and then a failed
+            // write: the states a failed write leaves differ only in how far one file got).
+            if (op_now == Fault_Op::Write && nth % 10 != 1) return;
+            Fresh_Run(c.Keys);
+            ASSERT_TRUE(::Run([from_menu] { from_menu ? Start_New_Year() : Create_Data_Files(); }).Returned);
+            for (const char* name : Fresh_Names)
+                EXPECT_EQ(Read_Bytes(std::string("DATA/") + name), Fresh_Bytes(name)) << name;
+        };
+        Sweep(s, Fault_Op::Create, 5);
+        // The writes are the same whichever lists are kept.
+        if (!c.Keep_Lists) continue;
+        op_now = Fault_Op::Write;
+        s.Stride = 7;   // meets every file, and in each of them records at many places
+        Sweep(s, Fault_Op::Write, 101, false);   // the first failing write stops it either way
+    }
+}
+
+// Adding a list line: directly appended, or the text rewritten whole when a Ctrl-Z or a missing
+// line end has to be taken away first. A failure leaves the list exactly as it was.
+TEST_F(Faults, ListLineThatCannotBeAddedLeavesTheList)
+{
+    const std::string lists[] = {"03 Advertising\r\n", "03 Advertising\r\n\x1A", "03 Advertising", ""};
+    for (const std::string& list : lists) {
+        SCOPED_TRACE(To_Hex(list));
+        SweepRec s;
+        s.Setup = [&] {
+            Write_Bytes("Accounts.Dat", list);
+            Write_Bytes("Creditor.Dat", "ACME SUPPLY\r\n");
+        };
+        s.Operation = [] { Append_List_Line("Accounts.Dat", "07 Rent"); };
+        s.Check = [&](int, const RunResult& r, const Files_Map& before, const Files_Map& after) {
+            EXPECT_TRUE(r.Halted);
+            EXPECT_EQ(Changed(before, after), "");
+        };
+        for (Fault_Op op : {Fault_Op::Create, Fault_Op::Write, Fault_Op::Rename}) Sweep(s, op, 101);
+        s.Setup();
+        ASSERT_TRUE(::Run(s.Operation).Returned);
+        std::vector<std::string> lines;
+        ASSERT_TRUE(Read_List_File("Accounts.Dat", lines));
+        EXPECT_EQ(lines.back(), "07 Rent");
+        EXPECT_EQ(Read_Bytes("Accounts.Dat").find('\x1A'), std::string::npos);
+    }
+}

@@ -1,0 +1,229 @@
+// Expense and receipt saves made to fail at each create, write and rename they reach: the program
+// stops with the error number, the steps of the save before the failing one are on disk whole and
+// none after it, and no file outside the save changes.
+#include "entry_fixture.h"
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/files.h"
+#include "platform/host.h"
+#include "transactions/expense.h"
+#include "transactions/receipt.h"
+
+namespace {
+using Files_Map = std::map<std::string, std::string>;
+
+Files_Map Snapshot()
+{
+    Files_Map all;
+    for (const auto& e : std::filesystem::recursive_directory_iterator("."))
+        if (e.is_regular_file()) all[e.path().lexically_relative(".").string()] = Read_Bytes(e.path().string());
+    return all;
+}
+
+const char* Op_Name(Fault_Op op)
+{
+    switch (op) {
+    case Fault_Op::Create: return "create";
+    case Fault_Op::Read: return "read";
+    case Fault_Op::Write: return "write";
+    case Fault_Op::Rename: return "rename";
+    }
+    return "?";
+}
+
+// One save: the keys that make it, the files it changes in the order it changes them, and how it
+// is started.
+struct SaveRec {
+    const char* Title;
+    std::function<void()> Files;   // the data folder before the save
+    std::string Keys;
+    std::vector<std::string> Steps;
+    std::function<void()> Operation;
+};
+
+class SaveFaults : public Entry {
+protected:
+    void Prepare(const SaveRec& s)
+    {
+        Make_Data_Set();
+        s.Files();
+        Fresh_Run();
+        Default_Colors();
+        Pick_List_Reset();
+        EntryStatus = " ";
+        ListAddMode = "1";
+        Entry_Saved = false;
+        Last_Entry_Date.clear();
+        Type(s.Keys);
+    }
+
+    // Makes the Nth operation of a kind fail (once, or from then on) for N = 1, 2, ... until two
+    // runs in a row save as a run without a fault does. A failing run must stop with the error
+    // number, leave the first steps of the save whole (as the clean run left them) and the rest as
+    // they were.
+    void Sweep(const SaveRec& s, Fault_Op op, int code)
+    {
+        for (bool persistent : {false, true}) Sweep(s, op, code, persistent);
+    }
+
+    void Sweep(const SaveRec& s, Fault_Op op, int code, bool persistent)
+    {
+        SCOPED_TRACE(testing::Message() << s.Title << (persistent ? ", failing from then on" : ""));
+        Prepare(s);
+        const Files_Map before = Snapshot();
+        ASSERT_TRUE(Run_Headless(s.Operation).Returned) << Screen_Dump();
+        const Files_Map clean = Snapshot();
+        for (const auto& [name, bytes] : clean) {
+            bool step = std::find(s.Steps.begin(), s.Steps.end(), name) != s.Steps.end();
+            ASSERT_EQ(before.count(name) && before.at(name) == bytes, !step) << name;
+        }
+        int clean_in_a_row = 0;
+        for (int nth = 1; clean_in_a_row < 2; ++nth) {
+            ASSERT_LT(nth, 5000);
+            SCOPED_TRACE(testing::Message() << Op_Name(op) << " " << nth);
+            Prepare(s);
+            Last_Runtime_Error.clear();
+            Fault_Set(op, nth, persistent, code);
+            RunResult r = Run_Headless(s.Operation);
+            Fault_Clear();
+            const Files_Map after = Snapshot();
+            ASSERT_TRUE(r.Returned || r.Halted) << "waited for a key the script did not hold\n" << Screen_Dump();
+            if (r.Returned && after == clean) {
+                ++clean_in_a_row;
+                continue;
+            }
+            clean_in_a_row = 0;
+            EXPECT_TRUE(r.Halted) << "a failed save came back as if it had worked\n" << Screen_Dump();
+            EXPECT_EQ(r.Exit_Code, code);
+            EXPECT_NE(Last_Runtime_Error.find(std::to_string(code)), std::string::npos) << Last_Runtime_Error;
+            // Steps done: whole. Steps not reached: untouched. Nothing done after a step not reached.
+            bool stopped = false;
+            for (const std::string& step : s.Steps) {
+                const std::string now = after.count(step) ? after.at(step) : "(none)";
+                const std::string old = before.count(step) ? before.at(step) : "(none)";
+                if (!stopped && now == clean.at(step)) continue;
+                stopped = true;
+                EXPECT_EQ(To_Hex(now), To_Hex(old)) << step;
+            }
+            for (const auto& [name, bytes] : before) {
+                if (std::find(s.Steps.begin(), s.Steps.end(), name) == s.Steps.end()) {
+                    EXPECT_TRUE(after.count(name) && after.at(name) == bytes) << name;
+                }
+            }
+            EXPECT_EQ(after.size(), before.size());   // no temporary file left behind
+            if (HasFailure()) return;
+        }
+    }
+};
+
+std::string Old_Expense()
+{
+    ExpenseRec r;
+    r.Date = "910220";
+    r.PaidTo = "ACME SUPPLY";
+    r.Account = "03";
+    r.Amount = Real48_From_Double(5);
+    uint8_t b[Expense_Size];
+    Expense_To_Bytes(r, b);
+    return std::string(reinterpret_cast<char*>(b), Expense_Size);
+}
+
+std::string Old_Receipt()
+{
+    ReceiptRec r;
+    r.Date = "910301";
+    r.ReceivedFrom = "SMITH CO";
+    r.Amount = Real48_From_Double(7);
+    uint8_t b[Receipt_Size];
+    Receipt_To_Bytes(r, b);
+    return std::string(reinterpret_cast<char*>(b), Receipt_Size);
+}
+
+// An unlisted account and supplier, both added: the account list ends in a Ctrl-Z (so it is
+// written anew), the supplier list in a line end (so the name is appended).
+const SaveRec Expense_With_New_Lines{
+    "expense adding an account and a supplier",
+    [] {
+        Write_Bytes("Accounts.Dat", "03 Advertising\r\n\x1A");
+        Write_Bytes("Expenses.Dat", Old_Expense() + Old_Expense());
+    },
+    "NEW CO{Enter}7{Enter}010591{Enter}1234{Enter}1250{Enter}Paper{F10}{Enter}Y07 Rent{Enter}Y",
+    {"Accounts.Dat", "Creditor.Dat", "Expenses.Dat", "Expenses.Idx", "ExpTotal.Dat", "Expnse01.Dat"},
+    [] { Enter_Expense(); },
+};
+
+// A customer list whose last line has no line end: the text is written anew with the new name.
+const SaveRec Receipt_With_New_Customer{
+    "receipt adding a customer",
+    [] {
+        Write_Bytes("Customer.Dat", "SMITH CO");
+        Write_Bytes("Receipts.Dat", Old_Receipt());
+    },
+    "JONES{Enter}031591{Enter}A7{Enter}0{Enter}600{Enter}{Enter}{Enter}10000{Enter}Work{F10}{Enter}Y",
+    {"Customer.Dat", "Receipts.Dat", "Receipts.Idx", "RecTotal.Dat"},
+    [] { Enter_Receipt(); },
+};
+}  // namespace
+
+TEST_F(SaveFaults, ExpenseSaveStopsAtTheFailingStep)
+{
+    Sweep(Expense_With_New_Lines, Fault_Op::Create, 5);
+    Sweep(Expense_With_New_Lines, Fault_Op::Write, 101);
+    Sweep(Expense_With_New_Lines, Fault_Op::Rename, 5);
+    Sweep(Expense_With_New_Lines, Fault_Op::Read, 100);   // the lists, the index and the totals
+}
+
+TEST_F(SaveFaults, ReceiptSaveStopsAtTheFailingStep)
+{
+    Sweep(Receipt_With_New_Customer, Fault_Op::Create, 5);
+    Sweep(Receipt_With_New_Customer, Fault_Op::Write, 101);
+    Sweep(Receipt_With_New_Customer, Fault_Op::Rename, 5);
+    Sweep(Receipt_With_New_Customer, Fault_Op::Read, 100);
+}
+
+// With Expenses.Dat missing the entry first creates a new year, keeping the three lists. A create
+// failing anywhere stops the program with the lists, the company record and the colours unchanged.
+TEST_F(SaveFaults, NewYearFromTheEntryScreenKeepsTheListsWhenACreateFails)
+{
+    auto prepare = [this] {
+        Make_Data_Set();
+        std::filesystem::remove("Expenses.Dat");
+        Write_Bytes("Company.NFO", std::string(204, '\0'));
+        Write_Bytes("Tallix.Cfg", std::string(37, '\x03'));
+        Fresh_Run();
+        Entry_Saved = false;
+        EntryStatus = " ";
+        Type("YY{Enter}Y{Enter}Y{Enter}");
+        Type("ACME SUPPLY{Enter}3{Enter}010591{Enter}1234{Enter}1250{Enter}Paper{F10}{Enter}");
+    };
+    prepare();
+    const Files_Map before = Snapshot();
+    ASSERT_TRUE(Run_Headless([] { Enter_Expense(); }).Returned) << Screen_Dump();
+    ASSERT_EQ(Read_Bytes("Expenses.Dat").size(), 80u);
+    const Files_Map clean = Snapshot();
+    int clean_in_a_row = 0;
+    for (int nth = 1; clean_in_a_row < 2; ++nth) {
+        ASSERT_LT(nth, 100);
+        SCOPED_TRACE(nth);
+        prepare();
+        Fault_Set(Fault_Op::Create, nth, false, 5);
+        RunResult r = Run_Headless([] { Enter_Expense(); });
+        Fault_Clear();
+        const Files_Map after = Snapshot();
+        if (r.Returned && after == clean) {
+            ++clean_in_a_row;
+            continue;
+        }
+        clean_in_a_row = 0;
+        ASSERT_TRUE(r.Halted) << Screen_Dump();
+        EXPECT_EQ(r.Exit_Code, 5);
+        for (const char* kept : {"Accounts.Dat", "Creditor.Dat", "Customer.Dat", "Company.NFO", "Tallix.Cfg"})
+            EXPECT_EQ(after.at(kept), before.at(kept)) << kept;
+        EXPECT_FALSE(after.count("Expenses.Dat") && after.at("Expenses.Dat").size() == 80u);
+    }
+}
