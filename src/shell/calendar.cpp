@@ -5,6 +5,7 @@
 
 #include "platform/clock.h"
 #include "platform/console.h"
+#include "ui/dates.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
 #include "ui/text.h"
@@ -13,8 +14,6 @@ int16_t Calendar_Month = 1, Calendar_Year = 1900;
 
 namespace {
 
-const char* Month_Names[12] = {"January", "February", "March",     "April",   "May",      "June",
-                               "July",    "August",   "September", "October", "November", "December"};
 const int Month_Days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 constexpr int White = 15, Blue = 1, Black = 0, Light_Grey = 7;
@@ -57,7 +56,7 @@ void Draw_Month()
     if (Month_Window_Open) Close_Popup();
     Open_Popup(25, 4, 56, 14, 7, 1, 2);
     Month_Window_Open = true;
-    Write_At(34, 5, std::string(Month_Names[month - 1]) + "  " + Int_Text(year));
+    Write_At(34, 5, Month_Name(month) + "  " + Int_Text(year));
     Write_At(28, 7, "Su  Mo  Tu  We  Th  Fr  Sa");
     int row = 8, weekday = first;
     for (int d = 1; d <= days; ++d) {

@@ -167,13 +167,18 @@ std::string Clock_Text()
     return std::to_string(c.Hour) + tail + " a.m.";
 }
 
+std::string Month_Name(int month)
+{
+    static const char* months[] = {"January", "February", "March", "April", "May", "June", "July",
+                                   "August", "September", "October", "November", "December"};
+    return month >= 1 && month <= 12 ? months[month - 1] : "";
+}
+
 std::string Long_Date()
 {
     static const char* days[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
-    static const char* months[] = {"January", "February", "March", "April", "May", "June", "July",
-                                   "August", "September", "October", "November", "December"};
     ClockRec c = Clock_Now();
-    return std::string(days[c.Weekday]) + " " + months[c.Month - 1] + " " + std::to_string(c.Day) + ", " +
+    return std::string(days[c.Weekday]) + " " + Month_Name(c.Month) + " " + std::to_string(c.Day) + ", " +
            std::to_string(c.Year);
 }
 

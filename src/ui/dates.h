@@ -11,6 +11,7 @@ bool Date_Is_Valid(const std::string& date, int format);
 uint16_t Today_Number();
 std::string Clock_Text();
 std::string Long_Date();
+std::string Month_Name(int month);   // "January" .. "December"; empty outside 1..12
 
 extern int Clock_Col, Clock_Row, Clock_Fg, Clock_Bg, Printer_Port;
 void Clock_Defaults();
