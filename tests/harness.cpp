@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -216,4 +217,34 @@ std::string To_Hex(const std::string& bytes)
         out += buf;
     }
     return out;
+}
+
+Files_Map Snapshot(bool skip_printer)
+{
+    Files_Map all;
+    for (const auto& e : std::filesystem::recursive_directory_iterator("."))
+        if (e.is_regular_file() && !(skip_printer && e.path().filename() == "LPT1"))
+            all[e.path().lexically_relative(".").string()] = Read_Bytes(e.path().string());
+    return all;
+}
+
+std::string Changed(const Files_Map& a, const Files_Map& b)
+{
+    std::string out;
+    for (const auto& [name, bytes] : a)
+        if (!b.count(name) || b.at(name) != bytes) out += name + " ";
+    for (const auto& [name, bytes] : b)
+        if (!a.count(name)) out += name + " ";
+    return out;
+}
+
+const char* Op_Name(Fault_Op op)
+{
+    switch (op) {
+    case Fault_Op::Create: return "create";
+    case Fault_Op::Read: return "read";
+    case Fault_Op::Write: return "write";
+    case Fault_Op::Rename: return "rename";
+    }
+    return "?";
 }

@@ -6,7 +6,10 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
+
+#include "platform/files.h"
 
 // Fixture: derive test suites from it (TEST_F(Headless, ...) or class X : public Headless).
 class Headless : public ::testing::Test {
@@ -60,3 +63,11 @@ std::string Printer_Bytes();   // what went to the printer so far
 // Bytes from a hex text such as "06 39 31".
 std::string Hex_Bytes(const std::string& hex);
 std::string To_Hex(const std::string& bytes);
+
+// Every file below the current directory, by its path, with its bytes (the printer's output left
+// out with skip_printer), and the names that differ between two such snapshots.
+using Files_Map = std::map<std::string, std::string>;
+Files_Map Snapshot(bool skip_printer = false);
+std::string Changed(const Files_Map& a, const Files_Map& b);
+// "create", "read", "write" or "rename", for messages of failure sweeps.
+const char* Op_Name(Fault_Op op);

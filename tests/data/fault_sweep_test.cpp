@@ -24,39 +24,6 @@
 #include "ui/screen.h"
 
 namespace {
-using Files_Map = std::map<std::string, std::string>;
-
-// Every file below the current directory, by its path, with its bytes.
-Files_Map Snapshot()
-{
-    Files_Map all;
-    for (const auto& e : std::filesystem::recursive_directory_iterator("."))
-        if (e.is_regular_file()) all[e.path().lexically_relative(".").string()] = Read_Bytes(e.path().string());
-    return all;
-}
-
-// The names whose bytes differ between two snapshots (or that are in only one).
-std::string Changed(const Files_Map& a, const Files_Map& b)
-{
-    std::string out;
-    for (const auto& [name, bytes] : a)
-        if (!b.count(name) || b.at(name) != bytes) out += name + " ";
-    for (const auto& [name, bytes] : b)
-        if (!a.count(name)) out += name + " ";
-    return out;
-}
-
-const char* Op_Name(Fault_Op op)
-{
-    switch (op) {
-    case Fault_Op::Create: return "create";
-    case Fault_Op::Read: return "read";
-    case Fault_Op::Write: return "write";
-    case Fault_Op::Rename: return "rename";
-    }
-    return "?";
-}
-
 struct SweepRec {
     std::function<void()> Setup;       // the files (and keys) before the operation
     std::function<void()> Operation;

@@ -27,18 +27,6 @@
 #include "ui/screen.h"
 
 namespace {
-using Files_Map = std::map<std::string, std::string>;
-
-// Every file below the current directory but the printer's output.
-Files_Map Snapshot()
-{
-    Files_Map all;
-    for (const auto& e : std::filesystem::recursive_directory_iterator("."))
-        if (e.is_regular_file() && e.path().filename() != "LPT1")
-            all[e.path().lexically_relative(".").string()] = Read_Bytes(e.path().string());
-    return all;
-}
-
 std::string Random_Bytes(size_t n, unsigned seed)
 {
     std::mt19937 gen(seed);
@@ -234,7 +222,7 @@ TEST_F(Damaged_Files, StartUpOnADamagedColourTableOrCompanyRecord)
             std::filesystem::remove("Tallix.Cfg");
             Write_Bytes("Company.NFO", company);
             Write_Bytes(c.File, Damaged(c.Sound, static_cast<long>(c.Sound.size()), c.Text_Fields, d));
-            const Files_Map before = Snapshot();
+            const Files_Map before = Snapshot(true);
             const bool stops = d == Damage::Empty || d == Damage::Short;
             // Up to the main menu, then through Quit (highlighted at the start).
             Fresh_Run("");
@@ -247,7 +235,7 @@ TEST_F(Damaged_Files, StartUpOnADamagedColourTableOrCompanyRecord)
             r = Run_Headless([] { Main(); });
             Expect_Clean_End(r, c.File);
             EXPECT_EQ(r.Halted, stops);
-            Expect_Only_Changed(before, Snapshot(), {});
+            Expect_Only_Changed(before, Snapshot(true), {});
         }
 }
 
@@ -316,11 +304,11 @@ TEST_F(Damaged_Files, EntryScreensOnDamagedDataFiles)
             Write_Files(Sound_Files());
             const std::string bad = Damaged(Sound_Files().at(name), c.File.Rec_Size, c.File.Text_Fields, d);
             Write_Bytes(name, bad);
-            const Files_Map before = Snapshot();
+            const Files_Map before = Snapshot(true);
             Fresh_Run(c.Expense ? Expense_Keys : Receipt_Keys);
             RunResult r = Run_Headless([&] { c.Expense ? Enter_Expense() : Enter_Receipt(); });
             Expect_Clean_End(r, name);
-            const Files_Map after = Snapshot();
+            const Files_Map after = Snapshot(true);
             std::vector<std::string> may_change = c.Save_Writes;
             if (c.File.Rec_Size == 1) may_change.push_back(name);   // a line the user was offered
             Expect_Only_Changed(before, after, may_change);
@@ -374,13 +362,13 @@ TEST_F(Damaged_Files, PickListsOnDamagedListFiles)
             SCOPED_TRACE(testing::Message() << c.File << ": " << Damage_Name(d));
             Write_Files(Sound_Files());
             Write_Bytes(c.File, Damaged(Sound_Files().at(c.File) + "SEARS\r\nsmall letters\r\n", 1, {}, d));
-            const Files_Map before = Snapshot();
+            const Files_Map before = Snapshot(true);
             Fresh_Run(c.Keys);
             RunResult r = Run_Headless([&] { c.Expense ? Enter_Expense() : Enter_Receipt(); });
             ASSERT_TRUE(r.Returned) << Screen_Dump();
             EXPECT_EQ(Popups_Open(), 0);
             EXPECT_FALSE(Screen_Saved(1));
-            Expect_Only_Changed(before, Snapshot(), {});
+            Expect_Only_Changed(before, Snapshot(true), {});
         }
 }
 

@@ -22,27 +22,6 @@
 #include "ui/screen.h"
 
 namespace {
-using Files_Map = std::map<std::string, std::string>;
-
-Files_Map Snapshot()
-{
-    Files_Map all;
-    for (const auto& e : std::filesystem::recursive_directory_iterator("."))
-        if (e.is_regular_file()) all[e.path().lexically_relative(".").string()] = Read_Bytes(e.path().string());
-    return all;
-}
-
-const char* Op_Name(Fault_Op op)
-{
-    switch (op) {
-    case Fault_Op::Create: return "create";
-    case Fault_Op::Read: return "read";
-    case Fault_Op::Write: return "write";
-    case Fault_Op::Rename: return "rename";
-    }
-    return "?";
-}
-
 class SortFaults : public Headless {
 protected:
     void SetUp() override
