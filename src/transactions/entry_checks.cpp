@@ -9,6 +9,7 @@
 #include "platform/console.h"
 #include "platform/sound.h"
 #include "shell/colors.h"
+#include "shell/company.h"
 #include "shell/spine.h"
 #include "transactions/state.h"
 #include "ui/dates.h"
@@ -185,5 +186,30 @@ bool Offer_Create_Data_Files(const std::string& which)
     Close_Popup();
     if (!Is_Yes(key)) return false;
     Create_Data_Files();
+    return true;
+}
+
+void Draw_Entry_Screen(const std::string& title, const LabelRec* labels, int count)
+{
+    Entry_Frame();
+    Put_Centred(6, Colors[9], Colors[10], title);
+    Put_Text(54, 6, Colors[9], Colors[10], "] F10 to save Entry [");
+    for (int i = 0; i < count; ++i) Put_Text(15, labels[i].Row, Colors[0], Colors[1], labels[i].Text);
+}
+
+void Begin_Entry_Form(int fields)
+{
+    Create_Tables(1);
+    Activate_Table(1);
+    Set_Form_Colors(Colors[4], Colors[5], Colors[6], Colors[7], Colors[2], Colors[3]);
+    Set_Esc_Ends(true);
+    Create_Fields(fields);
+}
+
+bool Open_Entry_File(RecFile& f, const std::string& name, long rec_size, const std::string& which)
+{
+    if (Rec_Open(f, name, rec_size, true)) return true;
+    if (!Offer_Create_Data_Files(which)) return false;
+    Rec_Open(f, name, rec_size);
     return true;
 }

@@ -1,10 +1,11 @@
 // Expense entry: the screen, the form and its key hook, and the save with the totals upkeep.
 #include "transactions/expense.h"
 
+#include <iterator>
+
 #include "data/datafiles.h"
 #include "platform/files.h"
 #include "shell/colors.h"
-#include "shell/company.h"
 #include "shell/spine.h"
 #include "transactions/entry_checks.h"
 #include "transactions/state.h"
@@ -14,11 +15,6 @@
 #include "ui/text.h"
 
 namespace {
-struct LabelRec {
-    int Row;
-    const char* Text;
-};
-
 const LabelRec Expense_Labels[] = {
     {9, "To Whom Paid"},
     {10, "Account Number"},
@@ -39,10 +35,7 @@ ExpenseRec Working;
 
 void Draw_Expense_Screen()
 {
-    Entry_Frame();
-    Put_Centred(6, Colors[9], Colors[10], "] Expense Entry Screen [");
-    Put_Text(54, 6, Colors[9], Colors[10], "] F10 to save Entry [");
-    for (const LabelRec& l : Expense_Labels) Put_Text(15, l.Row, Colors[0], Colors[1], l.Text);
+    Draw_Entry_Screen("] Expense Entry Screen [", Expense_Labels, static_cast<int>(std::size(Expense_Labels)));
 }
 
 void Build_Expense_Form(ExpenseRec& rec)
@@ -52,11 +45,7 @@ void Build_Expense_Form(ExpenseRec& rec)
     Form_Record = &rec;
 
     const CharSet any = Unrestricted_Set();
-    Create_Tables(1);
-    Activate_Table(1);
-    Set_Form_Colors(Colors[4], Colors[5], Colors[6], Colors[7], Colors[2], Colors[3]);
-    Set_Esc_Ends(true);
-    Create_Fields(6);
+    Begin_Entry_Form(6);
 
     Add_Field(1, 3, 4, 3, 4, Field_Col, 11);
     Bind_Text_Field(1, rec.Date, "##/##/19##");
@@ -154,10 +143,7 @@ void Enter_Expense()
     EntryStatus = " ";
     Draw_Status_Line();
     RecFile f;
-    if (!Rec_Open(f, Data_File_Names.Expenses, Expense_Size, true)) {
-        if (!Offer_Create_Data_Files("Expenses")) return;
-        Rec_Open(f, Data_File_Names.Expenses, Expense_Size);
-    }
+    if (!Open_Entry_File(f, Data_File_Names.Expenses, Expense_Size, "Expenses")) return;
     long n = Rec_Count(f);
 
     Working = ExpenseRec{};

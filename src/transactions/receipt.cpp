@@ -1,10 +1,11 @@
 // Receipt entry: the screen, the form and its key hook, and the save with the month total upkeep.
 #include "transactions/receipt.h"
 
+#include <iterator>
+
 #include "data/datafiles.h"
 #include "platform/files.h"
 #include "shell/colors.h"
-#include "shell/company.h"
 #include "shell/spine.h"
 #include "transactions/entry_checks.h"
 #include "transactions/state.h"
@@ -14,11 +15,6 @@
 #include "ui/text.h"
 
 namespace {
-struct LabelRec {
-    int Row;
-    const char* Text;
-};
-
 const LabelRec Receipt_Labels[] = {
     {7, "Received from"},
     {8, "Date received"},
@@ -40,10 +36,7 @@ ReceiptRec Working;
 
 void Draw_Receipt_Screen()
 {
-    Entry_Frame();
-    Put_Centred(6, Colors[9], Colors[10], "] Receipt Entry Screen [");
-    Put_Text(54, 6, Colors[9], Colors[10], "] F10 to save Entry [");
-    for (const LabelRec& l : Receipt_Labels) Put_Text(15, l.Row, Colors[0], Colors[1], l.Text);
+    Draw_Entry_Screen("] Receipt Entry Screen [", Receipt_Labels, static_cast<int>(std::size(Receipt_Labels)));
 }
 
 void Build_Receipt_Form(ReceiptRec& rec)
@@ -53,11 +46,7 @@ void Build_Receipt_Form(ReceiptRec& rec)
     Form_Record = &rec;
 
     const CharSet any = Unrestricted_Set();
-    Create_Tables(1);
-    Activate_Table(1);
-    Set_Form_Colors(Colors[4], Colors[5], Colors[6], Colors[7], Colors[2], Colors[3]);
-    Set_Esc_Ends(true);
-    Create_Fields(9);
+    Begin_Entry_Form(9);
 
     Add_Field(1, 2, 3, 2, 3, Field_Col, 8);
     Bind_Text_Field(1, rec.Date, "##/##/19##");
@@ -143,10 +132,7 @@ void Enter_Receipt()
 {
     EntryStatus = " ";
     RecFile f;
-    if (!Rec_Open(f, Data_File_Names.Receipts, Receipt_Size, true)) {
-        if (!Offer_Create_Data_Files("Receipts")) return;
-        Rec_Open(f, Data_File_Names.Receipts, Receipt_Size);
-    }
+    if (!Open_Entry_File(f, Data_File_Names.Receipts, Receipt_Size, "Receipts")) return;
     long n = Rec_Count(f);
 
     Working = ReceiptRec{};
