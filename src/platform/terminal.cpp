@@ -365,7 +365,8 @@ bool Term_Poll(int ms)
     if (!Active) return false;
     // Hang-up or termination: leave through Halt, so the terminal is given back as it was.
     if (Term_Signal) Halt(128 + Term_Signal);
-    Term_Present();
+    // The picture is brought up to date only before a real wait; a look for waiting keys needs none.
+    if (ms != 0) Term_Present();
     timeout(ms);
     int key = getch();
     if (Term_Signal) Halt(128 + Term_Signal);

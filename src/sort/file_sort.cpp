@@ -125,8 +125,10 @@ void Transaction_Input()
     long total = Rec_Count(Source);
     Put_Text(15, 12, Colors[2], Colors[3],
              Cp437(t.Reading) + Int_Text(static_cast<int32_t>(total)) + " records to sort:");
+    Host_Present();   // a long sort shows what it does: once here, then once a batch
     std::vector<uint8_t> batch(static_cast<size_t>(Batch_Records * t.Rec_Size));
     for (long first = 0; first < total; first += Batch_Records) {
+        if (first > 0) Host_Present();
         long n = total - first < Batch_Records ? total - first : Batch_Records;
         Rec_Read_At(Source, static_cast<int64_t>(first) * t.Rec_Size, batch.data(), n * t.Rec_Size);
         for (long k = 0; k < n; ++k) {
@@ -168,6 +170,7 @@ void Transaction_Output()
     }
     guard.Armed = true;
     Put_Text(15, 16, Colors[2], Colors[3], t.Writing);
+    Host_Present();
     std::vector<uint8_t> batch(static_cast<size_t>(Batch_Records * t.Rec_Size));
     long written = 0, in_batch = 0;
     auto flush = [&] {
