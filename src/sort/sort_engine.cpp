@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "platform/files.h"
+#include "platform/host.h"
 
 const char* const Sort_Work_File = "SOWRK.$$$";
 long Sort_Memory = Sort_Default_Memory;
@@ -158,6 +159,7 @@ void Quicksort(E& e)
         Pair p = stack[--top];
         Int L = p.L, R = p.R;
         do {
+            Host_Check_Signals();   // a long sort still ends on a hang-up or termination
             Int i = L, j = R;
             Int mid = static_cast<Int>(static_cast<Unsigned>(static_cast<Unsigned>(L) + static_cast<Unsigned>(R)) >> 1);
             Ensure(e, mid, i, j);
@@ -211,6 +213,7 @@ template <typename E>
 void Release(E& e, const void* item)
 {
     if (e.State != Phase::Input || e.Sort_Error) return;
+    Host_Check_Signals();
     if (e.Item_Count == E::Max) {
         e.Sort_Error = Sort_Code::Too_Many;
         return;
@@ -244,6 +247,7 @@ template <typename E>
 bool Return(E& e, void* item)
 {
     if (e.State != Phase::Output || e.Sort_Error || e.Out_Index >= e.Item_Count) return false;
+    Host_Check_Signals();
     auto last = static_cast<typename E::Item_Int>(e.Item_Count - 1);
     Ensure(e, e.Out_Index, last, last);
     if (e.Sort_Error) return false;
