@@ -8,7 +8,7 @@
 #include "platform/host.h"
 #include "platform/printer.h"
 #include "reports/report_frame.h"
-#include "shell/colors.h"
+#include "ui/colors.h"
 #include "ui/dates.h"
 #include "ui/screen.h"
 
@@ -100,14 +100,14 @@ void Help_Page_2()
 void Child_Title(const char* title)
 {
     Console_Clear();
-    Put_Centred(7, Colors[2], Colors[3], title);
+    Put_Centred(7, Colors[Role::Message_Fg], Colors[Role::Message_Bg], title);
     Host_Present();
 }
 
 void Child_Failed(const char* error)
 {
-    Put_Centred(10, Colors[2], Colors[3], error);
-    Put_Centred(12, Colors[2], Colors[3], " Press <enter> to continue.... ");
+    Put_Centred(10, Colors[Role::Message_Fg], Colors[Role::Message_Bg], error);
+    Put_Centred(12, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " Press <enter> to continue.... ");
     Console_Read_Line();
 }
 

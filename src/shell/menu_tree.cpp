@@ -8,7 +8,7 @@
 #include "platform/cp437.h"
 #include "shell/calendar.h"
 #include "shell/color_config.h"
-#include "shell/colors.h"
+#include "ui/colors.h"
 #include "shell/company.h"
 #include "shell/help.h"
 #include "shell/pending.h"
@@ -143,8 +143,8 @@ constexpr PickRec Miscellaneous_Picks[] = {
     {" Show Calendar",
      [] {
          Show_Calendar();
-         Text_Color(Colors[0]);
-         Text_Background(Colors[1]);
+         Text_Color(Colors[Role::Screen_Fg]);
+         Text_Background(Colors[Role::Screen_Bg]);
      }},
     {" Return to Main Menu", nullptr},
 };

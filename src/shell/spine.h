@@ -4,7 +4,6 @@
 #include <string>
 #include "ui/menu.h"
 
-extern std::string Today_Text;       // "MM/DD/YY"
 extern MenuRec Menu;                 // the one MenuRec every menu of the program refills
 extern int16_t Main_Menu_Choice, Main_Menu_Code;
 
@@ -13,7 +12,6 @@ void Start_Up();                     // steps 1 to 12 of the start
 void Set_Menu_Defaults();
 // The program's standard menu settings from the colour table in memory (no reload).
 void Apply_Menu_Colors();
-void Draw_Status_Line();
 void Draw_Main_Screen();
 // One pass of the main loop; false when the user chose Quit.
 bool Main_Loop_Pass();

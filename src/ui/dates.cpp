@@ -7,6 +7,7 @@
 #include "ui/screen.h"
 #include "ui/text.h"
 
+std::string Today_Text;
 int Clock_Col = 67, Clock_Row = 1, Clock_Fg = 15, Clock_Bg = 0, Printer_Port = 0;
 
 void Clock_Defaults()

@@ -4,6 +4,9 @@
 #include <cstdint>
 #include <string>
 
+// Today's date as "MM/DD/YY", set at start-up and by the company screen.
+extern std::string Today_Text;
+
 uint16_t Day_Number(const std::string& date, int format);
 std::string Day_Number_Text(uint16_t day_count, int format);
 std::string Date_Text(int day, int month, int year, int format);

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "data/real48.h"
+#include "ui/real48.h"
 #include "platform/display.h"
 #include "ui/keys.h"
 

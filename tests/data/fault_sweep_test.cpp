@@ -15,9 +15,10 @@
 #include "platform/files.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
-#include "shell/colors.h"
+#include "ui/colors.h"
 #include "shell/company.h"
 #include "shell/spine.h"
+#include "ui/frames.h"
 #include "ui/dates.h"
 #include "ui/form.h"
 #include "ui/picklist.h"
@@ -124,7 +125,7 @@ TEST_F(Faults, ColourSaveLeavesTheOldTableOrNone)
             // The next start reads what is there.
             Default_Colors();
             EXPECT_TRUE(::Run(Load_Colors).Returned);
-            EXPECT_EQ(Colors[0], had_file ? 3 : 14);
+            EXPECT_EQ(Colors[Role::Screen_Fg], had_file ? 3 : 14);
         };
         for (Fault_Op op : {Fault_Op::Create, Fault_Op::Write, Fault_Op::Rename}) Sweep(s, op, 101);
         // And the save itself, once nothing fails.

@@ -15,12 +15,13 @@
 #include "platform/files.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
-#include "shell/colors.h"
+#include "ui/colors.h"
 #include "shell/company.h"
 #include "shell/spine.h"
+#include "ui/frames.h"
 #include "transactions/expense.h"
 #include "transactions/receipt.h"
-#include "transactions/state.h"
+#include "data/entry_state.h"
 #include "ui/dates.h"
 #include "ui/form.h"
 #include "ui/picklist.h"
@@ -99,8 +100,8 @@ protected:
         Reset_Form_Engine();
         Pick_List_Reset();
         Default_Colors();
-        EntryStatus = " ";
-        ListAddMode = "1";
+        EntryStatus = Entry_Status::None;
+        ListAddMode = List_Add_Mode::Neutral;
         Entry_Saved = false;
         Last_Entry_Date.clear();
         Last_Runtime_Error.clear();

@@ -7,7 +7,7 @@
 #include "harness.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
-#include "shell/colors.h"
+#include "ui/colors.h"
 #include "shell/help.h"
 #include "ui/screen.h"
 

@@ -34,8 +34,8 @@ protected:
         Fresh_Run();
         Default_Colors();
         Pick_List_Reset();
-        EntryStatus = " ";
-        ListAddMode = "1";
+        EntryStatus = Entry_Status::None;
+        ListAddMode = List_Add_Mode::Neutral;
         Entry_Saved = false;
         Last_Entry_Date.clear();
         Type(s.Keys);
@@ -176,7 +176,7 @@ TEST_F(SaveFaults, NewYearFromTheEntryScreenKeepsTheListsWhenACreateFails)
         Write_Bytes("Tallix.Cfg", std::string(37, '\x03'));
         Fresh_Run();
         Entry_Saved = false;
-        EntryStatus = " ";
+        EntryStatus = Entry_Status::None;
         Type("YY{Enter}Y{Enter}Y{Enter}");
         Type("ACME SUPPLY{Enter}3{Enter}010591{Enter}1234{Enter}1250{Enter}Paper{F10}{Enter}");
     };
