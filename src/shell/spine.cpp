@@ -7,6 +7,11 @@
 #include "platform/printer.h"
 #include "ui/colors.h"
 #include "shell/company.h"
+#include "data/company.h"
+#include "data/datafiles.h"
+#include "data/entry_state.h"
+#include "lists/lists.h"
+#include "reports/report_frame.h"
 #include "ui/frames.h"
 #include "shell/menu_tree.h"
 #include "ui/dates.h"
@@ -97,14 +102,31 @@ bool Main_Loop_Pass()
     return true;
 }
 
-void Start_Up()
+void Reset_Program_State()
 {
-    Files_Init();
-    Keys_Init();
+    // In the order start-up sets the engines up: the window kit, the clock, pick lists, forms.
     Window_Kit_Init();
     Clock_Defaults();
     Pick_List_Reset();
     Reset_Form_Engine();
+    Default_Colors();
+    Today_Text = Day_Number_Text(Today_Number(), 1);
+    Reset_Company();
+    DataDir = "";
+    Build_File_Names();
+    Reset_Entry_State();
+    Reset_Lists();
+    LastKey = 0;
+    Menu = MenuRec{};
+    Main_Menu_Choice = Main_Menu_Code = 0;
+    Menu_Choice = Menu_Code = 0;
+}
+
+void Start_Up()
+{
+    Files_Init();
+    Keys_Init();
+    Reset_Program_State();
     Printer_Open();
     Save_Screen(4);
     Load_Colors();

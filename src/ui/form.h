@@ -12,7 +12,7 @@
 //     Set_Field_Options(2, 7, Unrestricted_Set(), Unrestricted_Set());
 //     Add_Message(2, 0, 20, " Enter the amount. ");
 //     Set_Message_Row(21);
-//     Set_Key_Hook(My_Key_Hook);                     // void My_Key_Hook(KeyCode&, int&, int&)
+//     Set_Key_Hook([&rec](KeyCode& key, int& field, int& refresh) { ... });   // context captured
 //     Run_Form(1);                                   // F10 stores the current field, Esc does not
 // then read Name and Amount. A second Run_Form on the same table keeps what is on the screen.
 // A wrong set-up shows its line on row 12, waits for a key and ends the program with exit code 10.

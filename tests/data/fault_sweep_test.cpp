@@ -75,13 +75,15 @@ void Sweep(const SweepRec& s, Fault_Op op, int code)
     for (bool persistent : {false, true}) Sweep(s, op, code, persistent);
 }
 
-// A run of its own in the same test: no keys, pop-ups or form left from the one before.
+// A run of its own in the same test: no keys, pop-ups or form left from the one before, in the
+// same data directory.
 void Fresh_Run(const std::string& keys = "")
 {
     Keys_Clear();
-    Window_Kit_Init();
-    Reset_Form_Engine();
-    Default_Colors();
+    std::string dir = DataDir;
+    Reset_Program_State();
+    DataDir = dir;
+    Build_File_Names();
     Type(keys);
 }
 
@@ -90,10 +92,6 @@ protected:
     void SetUp() override
     {
         Headless::SetUp();
-        Clock_Defaults();
-        Pick_List_Reset();
-        Default_Colors();
-        Today_Text = Day_Number_Text(Today_Number(), 1);
     }
 };
 

@@ -15,8 +15,6 @@ protected:
     void SetUp() override
     {
         Headless::SetUp();
-        Default_Colors();
-        Window_Kit_Init();
         Use_Dir("C:\\DATA\\");
     }
     static void Use_Dir(const std::string& dir)

@@ -17,9 +17,6 @@ protected:
     void SetUp() override
     {
         Headless::SetUp();
-        Default_Colors();
-        Window_Kit_Init();
-        Pick_List_Reset();
         DataDir = "";
         Build_File_Names();
     }

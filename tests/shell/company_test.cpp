@@ -18,8 +18,6 @@ protected:
     void SetUp() override
     {
         Headless::SetUp();
-        Default_Colors();
-        Window_Kit_Init();
         Company = CompanyRec{};
     }
 };

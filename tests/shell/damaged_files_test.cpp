@@ -84,26 +84,12 @@ protected:
     void SetUp() override
     {
         Headless::SetUp();
-        Clock_Defaults();
-        Pick_List_Reset();
-        Reset_Form_Engine();
-        Default_Colors();
-        Today_Text = Day_Number_Text(Today_Number(), 1);
-        DataDir = "";
-        Build_File_Names();
     }
 
     static void Fresh_Run(const std::string& keys)
     {
         Keys_Clear();
-        Window_Kit_Init();
-        Reset_Form_Engine();
-        Pick_List_Reset();
-        Default_Colors();
-        EntryStatus = Entry_Status::None;
-        ListAddMode = List_Add_Mode::Neutral;
-        Entry_Saved = false;
-        Last_Entry_Date.clear();
+        Reset_Program_State();
         Last_Runtime_Error.clear();
         Type(keys);
     }

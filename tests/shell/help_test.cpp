@@ -54,7 +54,6 @@ protected:
     void SetUp() override
     {
         Headless::SetUp();
-        Window_Kit_Init();
         Load_Colors();
     }
 };

@@ -27,8 +27,6 @@ protected:
     void SetUp() override
     {
         Headless::SetUp();
-        Default_Colors();
-        Window_Kit_Init();
         std::filesystem::create_directory("books");
         DataDir = "C:\\BOOKS\\";
         Build_File_Names();

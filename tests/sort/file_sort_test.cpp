@@ -29,7 +29,6 @@ protected:
     void SetUp() override
     {
         Headless::SetUp();
-        Default_Colors();
         std::filesystem::create_directory("books");
         DataDir = "C:\\BOOKS\\";
         Build_File_Names();

@@ -25,18 +25,6 @@ protected:
     void SetUp() override
     {
         Headless::SetUp();
-        Window_Kit_Init();
-        Clock_Defaults();
-        Pick_List_Reset();
-        Reset_Form_Engine();
-        Default_Colors();
-        Today_Text = Day_Number_Text(Today_Number(), 1);
-        EntryStatus = Entry_Status::None;
-        ListAddMode = List_Add_Mode::Neutral;
-        Entry_Saved = false;
-        Last_Entry_Date.clear();
-        DataDir = "";
-        Build_File_Names();
         Make_Data_Set();
     }
 
@@ -47,6 +35,7 @@ protected:
         Sound_Log.clear();
         Window_Kit_Init();
         Reset_Form_Engine();
+        Pick_List_Reset();
     }
 
     static void Make_Data_Set()

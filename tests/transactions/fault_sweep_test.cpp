@@ -32,12 +32,7 @@ protected:
         Make_Data_Set();
         s.Files();
         Fresh_Run();
-        Default_Colors();
-        Pick_List_Reset();
-        EntryStatus = Entry_Status::None;
-        ListAddMode = List_Add_Mode::Neutral;
-        Entry_Saved = false;
-        Last_Entry_Date.clear();
+        Reset_Program_State();
         Type(s.Keys);
     }
 
