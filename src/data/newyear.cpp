@@ -81,7 +81,7 @@ void Create_Data_Files()
 
     const FileNamesRec& n = Data_File_Names;
     RecFile f;
-    if (!Rec_Create(f, n.Expenses, Expense_Size, true)) {
+    if (Rec_Try_Create(f, n.Expenses, Expense_Size) != 0) {
         // No data directory yet: make it, with any missing parent folders.
         std::string dir = DataDir;
         if (!dir.empty() && (dir.back() == '\\' || dir.back() == '/')) dir.pop_back();

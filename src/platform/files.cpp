@@ -143,13 +143,10 @@ RecFile::~RecFile()
 
 bool Rec_Is_Open(const RecFile& f) { return f.Fd >= 0; }
 
-bool Rec_Open(RecFile& f, const std::string& name, long rec_size, bool test_only)
+int Rec_Try_Open(RecFile& f, const std::string& name, long rec_size)
 {
     Rec_Close(f);
-    if (Bad_Name(name)) {
-        if (test_only) return false;
-        Runtime_Error(3, name);
-    }
+    if (Bad_Name(name)) return 3;
     std::string path = Host_Path(name);
     int fd = open(path.c_str(), O_RDWR);
     int err = errno;
@@ -165,42 +162,38 @@ bool Rec_Open(RecFile& f, const std::string& name, long rec_size, bool test_only
             err = EISDIR;
         }
     }
-    if (fd < 0) {
-        if (test_only) return false;
-        Runtime_Error(Open_Error(err, path), name);
-    }
+    if (fd < 0) return Open_Error(err, path);
     f.Fd = fd;
     f.Rec_Size = rec_size > 0 ? rec_size : 1;
     f.Pos = 0;
     f.Name = name;
-    return true;
+    return 0;
 }
 
-bool Rec_Create(RecFile& f, const std::string& name, long rec_size, bool test_only, bool no_follow)
+void Rec_Open(RecFile& f, const std::string& name, long rec_size)
+{
+    if (int code = Rec_Try_Open(f, name, rec_size)) Runtime_Error(code, name);
+}
+
+int Rec_Try_Create(RecFile& f, const std::string& name, long rec_size, Link_Rule links)
 {
     Rec_Close(f);
-    if (Bad_Name(name)) {
-        if (test_only) return false;
-        Runtime_Error(3, name);
-    }
+    if (Bad_Name(name)) return 3;
     std::string path = Host_Path(name);
-    int code = Fault_Hit(Fault_Op::Create);
-    int fd = -1;
-    int err = 0;
-    if (!code) {
-        fd = open(path.c_str(), O_RDWR | O_CREAT | O_TRUNC | (no_follow ? O_NOFOLLOW : 0), 0644);
-        err = errno;
-        if (fd < 0) code = Open_Error(err, path);
-    }
-    if (fd < 0) {
-        if (test_only) return false;
-        Runtime_Error(code, name);
-    }
+    if (int code = Fault_Hit(Fault_Op::Create)) return code;
+    int flags = O_RDWR | O_CREAT | O_TRUNC | (links == Link_Rule::Refuse ? O_NOFOLLOW : 0);
+    int fd = open(path.c_str(), flags, 0644);
+    if (fd < 0) return Open_Error(errno, path);
     f.Fd = fd;
     f.Rec_Size = rec_size > 0 ? rec_size : 1;
     f.Pos = 0;
     f.Name = name;
-    return true;
+    return 0;
+}
+
+void Rec_Create(RecFile& f, const std::string& name, long rec_size)
+{
+    if (int code = Rec_Try_Create(f, name, rec_size)) Runtime_Error(code, name);
 }
 
 long Rec_Count(RecFile& f)
@@ -297,23 +290,16 @@ void Rec_Close(RecFile& f)
     f.Fd = -1;
 }
 
-bool Read_File(const std::string& name, std::string& bytes, bool test_only)
+int Try_Read_File(const std::string& name, std::string& bytes)
 {
     bytes.clear();
-    if (Bad_Name(name)) {
-        if (test_only) return false;
-        Runtime_Error(3, name);
-    }
+    if (Bad_Name(name)) return 3;
     std::string path = Host_Path(name);
     int fd = open(path.c_str(), O_RDONLY);
-    if (fd < 0) {
-        if (test_only) return false;
-        Runtime_Error(Open_Error(errno, path), name);
-    }
+    if (fd < 0) return Open_Error(errno, path);
     if (int code = Fault_Hit(Fault_Op::Read)) {
         close(fd);
-        if (test_only) return false;
-        Runtime_Error(code, name);
+        return code;
     }
     char buf[65536];
     for (;;) {
@@ -322,29 +308,30 @@ bool Read_File(const std::string& name, std::string& bytes, bool test_only)
         if (n < 0) {
             int err = errno;
             close(fd);
-            if (test_only) return false;
-            Runtime_Error(Io_Error(err, err == EISDIR ? 5 : 100), name);
+            bytes.clear();
+            return Io_Error(err, err == EISDIR ? 5 : 100);
         }
         if (n == 0) break;
         bytes.append(buf, static_cast<size_t>(n));
     }
     close(fd);
-    return true;
+    return 0;
 }
 
-bool Write_File_Safely(const std::string& name, const std::string& bytes, bool test_only)
+void Read_File(const std::string& name, std::string& bytes)
 {
-    if (Bad_Name(name)) {
-        if (test_only) return false;
-        Runtime_Error(3, name);
-    }
+    if (int code = Try_Read_File(name, bytes)) Runtime_Error(code, name);
+}
+
+int Try_Write_File_Safely(const std::string& name, const std::string& bytes)
+{
+    if (Bad_Name(name)) return 3;
     std::string path = Host_Path(name);
     std::string tmp = path + ".new$";
     auto fail = [&](int code, int fd) {
         if (fd >= 0) close(fd);
         unlink(tmp.c_str());
-        if (test_only) return false;
-        Runtime_Error(code, name);
+        return code;
     };
     if (int code = Fault_Hit(Fault_Op::Create)) return fail(code, -1);
     int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0644);
@@ -361,7 +348,12 @@ bool Write_File_Safely(const std::string& name, const std::string& bytes, bool t
     close(fd);
     if (int code = Fault_Hit(Fault_Op::Rename)) return fail(code, -1);
     if (rename(tmp.c_str(), path.c_str()) != 0) return fail(Open_Error(errno, path), -1);
-    return true;
+    return 0;
+}
+
+void Write_File_Safely(const std::string& name, const std::string& bytes)
+{
+    if (int code = Try_Write_File_Safely(name, bytes)) Runtime_Error(code, name);
 }
 
 void Append_File(const std::string& name, const std::string& bytes)

@@ -22,11 +22,17 @@ struct RecFile {
     ~RecFile();
 };
 
-// Open an existing file for reading and writing. With test_only a failure returns false
-// (the existence test); without it a failure is a runtime error (2, 3 or 5).
-bool Rec_Open(RecFile& f, const std::string& name, long rec_size, bool test_only = false);
-// Create or truncate. no_follow refuses a symbolic link in the file's place.
-bool Rec_Create(RecFile& f, const std::string& name, long rec_size, bool test_only = false, bool no_follow = false);
+// Each open, create, read and write comes in two forms: the plain one stops the program with the
+// runtime error number on failure; the Try_ one returns that number (0 on success) instead, for
+// files that may legitimately be missing or whose failure the caller reports itself.
+
+// Open an existing file for reading and writing (read only when it may not be written).
+void Rec_Open(RecFile& f, const std::string& name, long rec_size);
+int Rec_Try_Open(RecFile& f, const std::string& name, long rec_size);
+// Create or truncate. Link_Rule::Refuse refuses a symbolic link in the file's place.
+enum class Link_Rule { Follow, Refuse };
+void Rec_Create(RecFile& f, const std::string& name, long rec_size);
+int Rec_Try_Create(RecFile& f, const std::string& name, long rec_size, Link_Rule links = Link_Rule::Follow);
 long Rec_Count(RecFile& f);                 // size in whole records
 void Rec_Seek(RecFile& f, long rec);
 void Rec_Read(RecFile& f, void* buf);       // one record at Pos, Pos + 1; short read = error 100
@@ -42,11 +48,13 @@ void Rec_Sync(RecFile& f);                  // make written records reach the di
 void Rec_Close(RecFile& f);
 bool Rec_Is_Open(const RecFile& f);
 
-// Whole files. Read_File with test_only returns false when the file cannot be read.
-bool Read_File(const std::string& name, std::string& bytes, bool test_only = true);
+// Whole files.
+void Read_File(const std::string& name, std::string& bytes);
+int Try_Read_File(const std::string& name, std::string& bytes);
 // Writes a whole file through a temporary beside it, renamed into place only when complete:
-// a failure leaves the old file as it was (and is a runtime error unless test_only).
-bool Write_File_Safely(const std::string& name, const std::string& bytes, bool test_only = false);
+// a failure leaves the old file as it was.
+void Write_File_Safely(const std::string& name, const std::string& bytes);
+int Try_Write_File_Safely(const std::string& name, const std::string& bytes);
 // Appends bytes at the end (creating the file when missing).
 void Append_File(const std::string& name, const std::string& bytes);
 

@@ -40,7 +40,9 @@ void Save_Colors()
     // anything after it stays.
     std::string bytes(reinterpret_cast<const char*>(Colors), Color_Slots);
     std::string old;
-    if (File_Exists(Cfg_Name) && Read_File(Cfg_Name, old, false) && old.size() > bytes.size())
-        bytes += old.substr(bytes.size());
+    if (File_Exists(Cfg_Name)) {
+        Read_File(Cfg_Name, old);
+        if (old.size() > bytes.size()) bytes += old.substr(bytes.size());
+    }
     Write_File_Safely(Cfg_Name, bytes);
 }

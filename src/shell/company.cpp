@@ -117,7 +117,7 @@ void Company_To_Bytes(const CompanyRec& c, uint8_t* bytes)
 void Load_Company()
 {
     RecFile f;
-    if (!Rec_Open(f, Company_File, Company_Size, true)) {
+    if (Rec_Try_Open(f, Company_File, Company_Size) != 0) {
         Edit_Company();
     } else {
         Read_Company(f);
@@ -135,7 +135,7 @@ void Edit_Company()
     // A missing file is made only when the record is saved: an empty one left behind by a run
     // that ended on this screen would stop every later start.
     RecFile f;
-    if (Rec_Open(f, Company_File, Company_Size, true)) {
+    if (Rec_Try_Open(f, Company_File, Company_Size) == 0) {
         if (Rec_Count(f) >= 1) Read_Company(f);
         Rec_Close(f);
     }
@@ -160,7 +160,7 @@ void Edit_Company()
 
     // Written whole through a temporary file, so a failed write cannot leave half a record.
     std::string old, bytes(Company_Size, '\0');
-    Read_File(Company_File, old, true);
+    Try_Read_File(Company_File, old);
     Company_To_Bytes(Company, reinterpret_cast<uint8_t*>(bytes.data()));
     if (old.size() > static_cast<size_t>(Company_Size)) bytes += old.substr(Company_Size);
     Write_File_Safely(Company_File, bytes);

@@ -153,7 +153,7 @@ void Print_Manual()
     Child_Title(" Stand By... Printing the documentation... ");
     // The manual is copied as it is; a missing manual prints nothing.
     std::string bytes;
-    if (Read_File(Manual_File, bytes, true) && !bytes.empty()) {
+    if (Try_Read_File(Manual_File, bytes) == 0 && !bytes.empty()) {
         Printer_Write(bytes);
         Printer_Flush();
     }

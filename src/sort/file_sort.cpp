@@ -164,7 +164,7 @@ void Transaction_Output()
     const std::string& file = *t.File;
     New_File_Guard guard{New_Name(file)};
     RecFile out;
-    if (!Rec_Create(out, guard.Name, t.Rec_Size, true, true)) {
+    if (Rec_Try_Create(out, guard.Name, t.Rec_Size, Link_Rule::Refuse) != 0) {
         Cannot_Find(file);
         return;
     }
@@ -216,7 +216,7 @@ void Sort_Transaction_File(const TransactionSortRec& t)
     Console_Clear();
     Put_Text(15, 10, Colors[2], Colors[3], t.Title);
     const std::string& file = *t.File;
-    if (!Rec_Open(Source, file, t.Rec_Size, true)) {
+    if (Rec_Try_Open(Source, file, t.Rec_Size) != 0) {
         Bad_Or_Missing_File();
         EntryStatus = "NO";
         return;
@@ -264,7 +264,7 @@ void List_Output()
     }
     if (written != Released) return;   // ended early: the old list stays as it was
     text += List_End;
-    if (!Write_File_Safely(List_Name, text, true)) {
+    if (Try_Write_File_Safely(List_Name, text) != 0) {
         Bad_Or_Missing_File();   // its own wait for Enter keeps it in view
         return;
     }
@@ -295,7 +295,7 @@ void Sort_List_File(const std::string& file, int key_col)
     Console_Clear();
     Put_Text(15, 12, Colors[2], Colors[3], " Stand by.... Sorting : " + file);
     std::string bytes;
-    if (!Read_File(file, bytes, true)) {
+    if (Try_Read_File(file, bytes) != 0) {
         Bad_Or_Missing_File();
         return;
     }

@@ -252,7 +252,7 @@ void Release(E& e, const void* item)
     if (e.Fill_Index == 0 && e.Fill_Page >= e.Page_Count) {
         if (e.Fill_Page == e.Page_Count) {
             // A link put in the work file's place is refused rather than written through.
-            if (!Rec_Create(e.Work, Sort_Work_File, 128, true, true)) {
+            if (Rec_Try_Create(e.Work, Sort_Work_File, 128, Link_Rule::Refuse) != 0) {
                 e.Sort_Error = Sort_Code::No_Work_File;
                 return;
             }

@@ -208,7 +208,7 @@ void Begin_Entry_Form(int fields)
 
 bool Open_Entry_File(RecFile& f, const std::string& name, long rec_size, const std::string& which)
 {
-    if (Rec_Open(f, name, rec_size, true)) return true;
+    if (Rec_Try_Open(f, name, rec_size) == 0) return true;
     if (!Offer_Create_Data_Files(which)) return false;
     Rec_Open(f, name, rec_size);
     return true;

@@ -40,7 +40,7 @@ TEST_F(Headless, NamesAreFoundWhateverTheirLetterCase)
     Build_File_Names();
 
     RecFile f;
-    ASSERT_TRUE(Rec_Open(f, Data_File_Names.Expenses, 80, true));
+    ASSERT_EQ(Rec_Try_Open(f, Data_File_Names.Expenses, 80), 0);
     EXPECT_EQ(Rec_Count(f), 1);
     Rec_Close(f);
     Add_To_Total(Data_File_Names.Expense_Totals, 3, Real48_From_Double(12.5));
@@ -48,7 +48,7 @@ TEST_F(Headless, NamesAreFoundWhateverTheirLetterCase)
     std::vector<std::string> lines;
     ASSERT_TRUE(Read_List_File(Data_File_Names.Suppliers, lines));
     EXPECT_EQ(lines, std::vector<std::string>{"Smith Co"});
-    EXPECT_FALSE(Rec_Open(f, Data_File_Names.Receipts, 102, true));   // the existence test
+    EXPECT_NE(Rec_Try_Open(f, Data_File_Names.Receipts, 102), 0);   // the existence test
 }
 
 TEST_F(Headless, TotalsCellAddsAndSubtractsOneRecord)

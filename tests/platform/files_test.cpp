@@ -83,7 +83,7 @@ TEST_F(Files, FileExistsAndDirExists)
 TEST_F(Files, RecordFilesWriteAndReadRecordsAtANumber)
 {
     RecFile f;
-    ASSERT_TRUE(Rec_Create(f, "RECS.DAT", 4));
+    Rec_Create(f, "RECS.DAT", 4);
     Rec_Write(f, "AAAA");
     Rec_Write(f, "BBBB");
     Rec_Seek(f, 3);
@@ -92,7 +92,7 @@ TEST_F(Files, RecordFilesWriteAndReadRecordsAtANumber)
     EXPECT_FALSE(Rec_Is_Open(f));
     EXPECT_EQ(Read_Bytes("RECS.DAT"), std::string("AAAABBBB") + std::string(4, '\0') + "DDDD");
 
-    ASSERT_TRUE(Rec_Open(f, "recs.dat", 4));
+    Rec_Open(f, "recs.dat", 4);
     EXPECT_EQ(Rec_Count(f), 4);
     char buf[5] = {};
     Rec_Seek(f, 1);
@@ -110,7 +110,7 @@ TEST_F(Files, OpeningAMissingFile)
 {
     Make("books");
     RecFile f;
-    EXPECT_FALSE(Rec_Open(f, "Expenses.Dat", 80, true));
+    EXPECT_NE(Rec_Try_Open(f, "Expenses.Dat", 80), 0);
     EXPECT_FALSE(Rec_Is_Open(f));
     EXPECT_FALSE(Exists("Expenses.Dat"));   // the existence test creates nothing
 
@@ -132,7 +132,7 @@ TEST_F(Files, OpeningAMissingFile)
         EXPECT_EQ(Last_Runtime_Error.rfind(std::string("Runtime error ") + number + ": ", 0), 0u) << Last_Runtime_Error;
         EXPECT_NE(Last_Runtime_Error.find(c.Name), std::string::npos) << Last_Runtime_Error;
     }
-    EXPECT_FALSE(Rec_Create(f, "C:\\NOWHERE\\X.DAT", 80, true));
+    EXPECT_EQ(Rec_Try_Create(f, "C:\\NOWHERE\\X.DAT", 80), 3);
     RunResult r = ::Run([] {
         RecFile g;
         Rec_Create(g, "C:\\NOWHERE\\X.DAT", 80);
@@ -145,7 +145,7 @@ TEST_F(Files, AShortReadIsError100)
 {
     Write_Bytes("Short.Dat", "123456");
     RecFile f;
-    ASSERT_TRUE(Rec_Open(f, "Short.Dat", 4));
+    Rec_Open(f, "Short.Dat", 4);
     EXPECT_EQ(Rec_Count(f), 1);
     char buf[4];
     Rec_Read(f, buf);
@@ -179,19 +179,19 @@ TEST_F(Files, WriteFileSafelyKeepsTheOldFileWhenAnyStepFails)
         EXPECT_EQ(Listing("."), std::vector<std::string>{"Tallix.Cfg"});   // no temporary left behind
 
         Fault_Set(c.Op, 1, false, c.Code);
-        EXPECT_FALSE(Write_File_Safely("Tallix.Cfg", std::string(37, '\x01'), true));
+        EXPECT_NE(Try_Write_File_Safely("Tallix.Cfg", std::string(37, '\x01')), 0);
         EXPECT_EQ(Read_Bytes("Tallix.Cfg"), old_bytes);
         EXPECT_EQ(Listing("."), std::vector<std::string>{"Tallix.Cfg"});
         Fault_Clear();
     }
-    EXPECT_TRUE(Write_File_Safely("tallix.cfg", std::string(37, '\x01')));
+    EXPECT_EQ(Try_Write_File_Safely("tallix.cfg", std::string(37, '\x01')), 0);
     EXPECT_EQ(Read_Bytes("Tallix.Cfg"), std::string(37, '\x01'));
     EXPECT_EQ(Listing("."), std::vector<std::string>{"Tallix.Cfg"});
 }
 
 TEST_F(Files, WriteFileSafelyCreatesAMissingFileOrFailsInAMissingFolder)
 {
-    EXPECT_TRUE(Write_File_Safely("Company.NFO", "abc"));
+    EXPECT_EQ(Try_Write_File_Safely("Company.NFO", "abc"), 0);
     EXPECT_EQ(Read_Bytes("Company.NFO"), "abc");
     RunResult r = ::Run([] { Write_File_Safely("C:\\NOWHERE\\Company.NFO", "abc"); });
     EXPECT_TRUE(r.Halted);
@@ -201,7 +201,7 @@ TEST_F(Files, WriteFileSafelyCreatesAMissingFileOrFailsInAMissingFolder)
 TEST_F(Files, FaultsCountFromTheirSettingAndCanPersist)
 {
     RecFile f;
-    ASSERT_TRUE(Rec_Create(f, "W.Dat", 2));
+    Rec_Create(f, "W.Dat", 2);
     Fault_Set(Fault_Op::Write, 2, true);
     Rec_Write(f, "ab");
     EXPECT_EQ(::Run([&] { Rec_Write(f, "cd"); }).Exit_Code, 101);
@@ -212,7 +212,7 @@ TEST_F(Files, FaultsCountFromTheirSettingAndCanPersist)
     EXPECT_EQ(Read_Bytes("W.Dat"), "abgh");   // a failed write does not move on
 
     Fault_Set(Fault_Op::Read, 1);   // once only
-    ASSERT_TRUE(Rec_Open(f, "W.Dat", 2));
+    Rec_Open(f, "W.Dat", 2);
     char buf[2];
     EXPECT_EQ(::Run([&] { Rec_Read(f, buf); }).Exit_Code, 101);
     EXPECT_TRUE(::Run([&] { Rec_Read(f, buf); }).Returned);
@@ -221,12 +221,12 @@ TEST_F(Files, FaultsCountFromTheirSettingAndCanPersist)
 TEST_F(Files, ReadFileWholeOrReportMissing)
 {
     std::string bytes = "old";
-    EXPECT_FALSE(Read_File("Missing.Txt", bytes));
-    EXPECT_EQ(::Run([&] { Read_File("Missing.Txt", bytes, false); }).Exit_Code, 2);
+    EXPECT_EQ(Try_Read_File("Missing.Txt", bytes), 2);
+    EXPECT_EQ(::Run([&] { Read_File("Missing.Txt", bytes); }).Exit_Code, 2);
     std::string big(200000, 'q');
     big[123456] = '\0';
     Write_Bytes("Big.Txt", big);
-    EXPECT_TRUE(Read_File("BIG.TXT", bytes));
+    EXPECT_EQ(Try_Read_File("BIG.TXT", bytes), 0);
     EXPECT_EQ(bytes, big);
 }
 
@@ -277,11 +277,11 @@ TEST_F(Headless, NameWithAZeroByteNamesNoFile)
     const std::string bad = std::string("NOTES") + '\0' + "\\Expenses.Dat";
     RecFile f;
     EXPECT_FALSE(File_Exists(bad));
-    EXPECT_FALSE(Rec_Open(f, bad, 80, true));
-    EXPECT_FALSE(Rec_Create(f, bad, 80, true));
+    EXPECT_EQ(Rec_Try_Open(f, bad, 80), 3);
+    EXPECT_EQ(Rec_Try_Create(f, bad, 80), 3);
     std::string bytes;
-    EXPECT_FALSE(Read_File(bad, bytes, true));
-    EXPECT_FALSE(Write_File_Safely(bad, "x", true));
+    EXPECT_EQ(Try_Read_File(bad, bytes), 3);
+    EXPECT_EQ(Try_Write_File_Safely(bad, "x"), 3);
     EXPECT_FALSE(Make_Dirs(bad));
     RunResult r = ::Run([&] { Append_File(bad, "line\r\n"); });
     EXPECT_TRUE(r.Halted);
