@@ -5,9 +5,9 @@
 #include <clocale>
 #include <csignal>
 #include <cstdio>
-#include <cstring>
 #include <cwchar>
 #include <string>
+#include <vector>
 
 #include <curses.h>
 #include <term.h>
@@ -16,6 +16,7 @@
 #include "platform/cp437.h"
 #include "platform/display.h"
 #include "platform/host.h"
+#include "platform/key_translate.h"
 
 
 namespace {
@@ -28,12 +29,7 @@ CellRec Shown[Screen_Rows][Screen_Cols];
 bool Shown_Valid = false;
 int Shown_Cursor = -1;
 
-// Extended keys whose ncurses codes are looked up from the terminal description.
-struct Named_Key { const char* Cap; uint8_t Scan; int Code; };
-Named_Key Named[] = {
-    {"kLFT5", 115, 0}, {"kRIT5", 116, 0}, {"kEND5", 117, 0}, {"kNXT5", 118, 0}, {"kHOM5", 119, 0},
-    {"kPRV5", 132, 0}, {"kLFT3", 155, 0}, {"kRIT3", 157, 0},
-};
+Key_Translator Keys_In;
 
 const short Dos_To_Curses[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
                                 COLOR_RED, COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
@@ -129,9 +125,11 @@ bool Term_Start()
     Setup_Colours();
     mousemask(BUTTON1_PRESSED | BUTTON3_PRESSED | BUTTON4_PRESSED | BUTTON5_PRESSED, nullptr);
     mouseinterval(0);
-    for (auto& k : Named) {
+    Keys_In = Key_Translator{};
+    for (const auto& k : Named_Key_Caps) {
         const char* s = tigetstr(const_cast<char*>(k.Cap));
-        if (s && s != reinterpret_cast<char*>(-1)) k.Code = key_defined(s);
+        if (s && s != reinterpret_cast<char*>(-1))
+            if (int code = key_defined(s); code > 0) Keys_In.Named.emplace_back(code, k.Scan);
     }
     Shown_Valid = false;
     Check_Size();
@@ -204,149 +202,40 @@ void Term_Present()
 }
 
 namespace {
-uint8_t Alt_Scan(int ch)
+void Push(const std::vector<Key_Event>& events)
 {
-    static const char* rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
-    static const int starts[] = {16, 30, 44};
-    if (ch >= 'A' && ch <= 'Z') ch = ch - 'A' + 'a';
-    for (int r = 0; r < 3; ++r)
-        if (const char* p = std::strchr(rows[r], ch); p && ch)
-            return static_cast<uint8_t>(starts[r] + (p - rows[r]));
-    if (ch >= '1' && ch <= '9') return static_cast<uint8_t>(120 + ch - '1');
-    if (ch == '0') return 129;
-    if (ch == '-') return 130;
-    if (ch == '=') return 131;
-    if (ch == 127 || ch == 8) return 14;   // Alt+Backspace
-    if (ch == 13 || ch == '\n') return 28;  // Alt+Enter
-    if (ch == 9) return 165;               // Alt+Tab
-    return 0;
-}
-
-// The scan code of an extended key from ncurses, 0 for none.
-uint8_t Scan_Of(int key)
-{
-    for (const auto& k : Named)
-        if (k.Code && key == k.Code) return k.Scan;
-    switch (key) {
-    case KEY_HOME: return 71;
-    case KEY_UP: return 72;
-    case KEY_PPAGE: return 73;
-    case KEY_LEFT: return 75;
-    case KEY_B2: return 76;
-    case KEY_RIGHT: return 77;
-    case KEY_END: return 79;
-    case KEY_DOWN: return 80;
-    case KEY_NPAGE: return 81;
-    case KEY_IC: return 82;
-    case KEY_DC: return 83;
-    case KEY_BTAB: return 15;
-    default: break;
-    }
-    if (key >= KEY_F(1) && key <= KEY_F(10)) return static_cast<uint8_t>(59 + key - KEY_F(1));
-    if (key == KEY_F(11)) return 133;
-    if (key == KEY_F(12)) return 134;
-    if (key >= KEY_F(13) && key <= KEY_F(22)) return static_cast<uint8_t>(84 + key - KEY_F(13));   // Shift+F1..F10
-    if (key == KEY_F(23) || key == KEY_F(24)) return static_cast<uint8_t>(135 + key - KEY_F(23)); // Shift+F11, F12
-    if (key >= KEY_F(25) && key <= KEY_F(34)) return static_cast<uint8_t>(94 + key - KEY_F(25));  // Ctrl+F1..F10
-    if (key == KEY_F(35) || key == KEY_F(36)) return static_cast<uint8_t>(137 + key - KEY_F(35)); // Ctrl+F11, F12
-    if (key >= KEY_F(49) && key <= KEY_F(58)) return static_cast<uint8_t>(104 + key - KEY_F(49)); // Alt+F1..F10
-    if (key == KEY_F(59) || key == KEY_F(60)) return static_cast<uint8_t>(139 + key - KEY_F(59)); // Alt+F11, F12
-    return 0;
-}
-
-// Alt with an extended key, for terminals that send it as Esc and the key.
-uint8_t Alt_Scan_Of_Extended(int key)
-{
-    if (key == KEY_BACKSPACE) return 14;
-    if (key == KEY_ENTER) return 28;
-    uint8_t s = Scan_Of(key);
-    if (s >= 59 && s <= 68) return static_cast<uint8_t>(s + 45);   // Alt+F1..F10
-    if (s == 133 || s == 134) return static_cast<uint8_t>(s + 6);  // Alt+F11, F12
-    if (s >= 71 && s <= 83) return static_cast<uint8_t>(s + 80);   // Alt+Home .. Alt+Del
-    return 0;
-}
-
-// A character typed beyond ASCII arrives as UTF-8. Its bytes are read and dropped together: as
-// key codes they would be function keys, Alt keys or the mouse (195 is F9, 130 a mouse move),
-// and no field takes more than ASCII.
-void Skip_Utf8_Tail(int lead)
-{
-    int extra = (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : 0;
-    timeout(25);
-    for (int i = 0; i < extra; ++i) {
-        int next = getch();
-        if (next == ERR) return;
-        if (next < 0x80 || next > 0xBF) {
-            ungetch(next);
-            return;
+    for (const auto& e : events) {
+        switch (e.What) {
+        case Key_Event::Kind::Byte: Keys_Push_Byte(e.Value); break;
+        case Key_Event::Kind::Scan: Keys_Push_Scan(e.Value); break;
+        case Key_Event::Kind::Mouse: Keys_Push_Mouse(e.Value); break;
         }
     }
 }
 
-bool Translate(int key)
+void Take(int key, std::vector<Key_Event>& out)
 {
-    if (key == ERR) return false;
+    if (key == ERR) return;
     if (key == KEY_RESIZE) {
+        Key_Flush(Keys_In, out);
         Shown_Valid = false;
         clear();
         Check_Size();
         if (!Too_Small) Term_Present();
-        return false;
+        return;
     }
     if (key == KEY_MOUSE) {
         MEVENT ev;
-        if (getmouse(&ev) != OK) return false;
-        if (ev.bstate & BUTTON1_PRESSED) Keys_Push_Mouse(133);
-        else if (ev.bstate & BUTTON3_PRESSED) Keys_Push_Mouse(132);
-        else if (ev.bstate & BUTTON4_PRESSED) Keys_Push_Mouse(128);
-        else if (ev.bstate & BUTTON5_PRESSED) Keys_Push_Mouse(129);
-        else return false;
-        return true;
+        if (getmouse(&ev) != OK) return;
+        Mouse_Button button = (ev.bstate & BUTTON1_PRESSED)   ? Mouse_Button::Left
+                              : (ev.bstate & BUTTON3_PRESSED) ? Mouse_Button::Right
+                              : (ev.bstate & BUTTON4_PRESSED) ? Mouse_Button::Wheel_Up
+                              : (ev.bstate & BUTTON5_PRESSED) ? Mouse_Button::Wheel_Down
+                                                              : Mouse_Button::Other;
+        Key_Feed_Mouse(Keys_In, button, ev.x + 1, ev.y + 1, out);
+        return;
     }
-    if (key == 27) {
-        // Alt+key arrives as Esc followed by the key at once; Esc alone has nothing behind it.
-        timeout(25);
-        int next = getch();
-        if (next == ERR) {
-            Keys_Push_Byte(27);
-            return true;
-        }
-        uint8_t scan = next < 256 ? Alt_Scan(next) : Alt_Scan_Of_Extended(next);
-        if (scan) {
-            Keys_Push_Scan(scan);
-            return true;
-        }
-        Keys_Push_Byte(27);
-        return Translate(next) || true;
-    }
-    if (key < 256) {
-        if (key == 0) {
-            // Ctrl+Space (Ctrl+@) is an extended key the reader throws away, never a lone zero that
-            // would turn the next key into a scan code.
-            Keys_Push_Scan(3);
-            return true;
-        }
-        if (key == '\n') key = 13;
-        if (key == 127) key = 8;
-        if (key >= 0x80) {
-            Skip_Utf8_Tail(key);
-            return false;
-        }
-        Keys_Push_Byte(static_cast<uint8_t>(key));
-        return true;
-    }
-    if (key == KEY_ENTER) {
-        Keys_Push_Byte(13);
-        return true;
-    }
-    if (key == KEY_BACKSPACE) {
-        Keys_Push_Byte(8);
-        return true;
-    }
-    uint8_t scan = Scan_Of(key);
-    if (!scan) return false;
-    Keys_Push_Scan(scan);
-    return true;
+    Key_Feed(Keys_In, key, out);
 }
 }  // namespace
 
@@ -358,7 +247,16 @@ bool Term_Poll(int ms)
     // The picture is brought up to date only before a real wait; a look for waiting keys needs none.
     if (ms != 0) Term_Present();
     timeout(ms);
-    int key = getch();
+    std::vector<Key_Event> got;
+    Take(getch(), got);
+    // The rest of a key that has more to come (Alt and a key, a UTF-8 character) follows at once.
+    while (Key_Wants_More(Keys_In)) {
+        timeout(25);
+        int next = getch();
+        if (next == ERR) Key_Flush(Keys_In, got);
+        else Take(next, got);
+    }
     Host_Check_Signals();
-    return Translate(key);
+    Push(got);
+    return !got.empty();
 }

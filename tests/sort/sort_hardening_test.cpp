@@ -11,7 +11,7 @@
 #include "data/datafiles.h"
 #include "data/records.h"
 #include "platform/host.h"
-#include "shell/colors.h"
+#include "ui/colors.h"
 #include "sort/file_sort.h"
 #include "sort/sort_engine.h"
 
@@ -21,7 +21,6 @@ protected:
     void SetUp() override
     {
         Headless::SetUp();
-        Default_Colors();
         std::filesystem::create_directory("books");
         DataDir = "C:\\BOOKS\\";
         Build_File_Names();
