@@ -2,6 +2,15 @@
 BUILD   ?= build
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 WORKDIR ?= $(HOME)/Ledgerly
+# SANITIZE=1: everything built with ASan and UBSan in a build folder of its own.
+SANITIZE ?=
+CMAKE_FLAGS ?=
+ifeq ($(SANITIZE),1)
+BUILD := build-sanitize
+CMAKE_FLAGS += -DLEDGERLY_SANITIZE=ON
+export ASAN_OPTIONS ?= detect_leaks=1:abort_on_error=0:strict_string_checks=1
+export UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
+endif
 
 .PHONY: run test build deps bench clean
 
@@ -9,7 +18,7 @@ deps:
 	@sh tools/install-deps.sh
 
 build: deps
-	@cmake -S . -B $(BUILD) >/dev/null
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build

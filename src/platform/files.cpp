@@ -60,7 +60,7 @@ int Open_Error(int err, const std::string& path)
     case ENOENT: return Path_Exists(Parent_Of(path)) ? 2 : 3;
     case ENOTDIR: return 3;
     case EACCES: case EPERM: case EISDIR: case EROFS: case ELOOP: return 5;
-    case ENXIO: case ENODEV: return 5;   // a pipe with no reader, a device: not a file
+    case ENXIO: case ENODEV: return Runtime_Code::Access_Denied;   // a pipe with no reader, a device: not a file
     case ENOSPC: case EDQUOT: return 101;
     case EMFILE: case ENFILE: return 4;
     default: return 162;
@@ -80,7 +80,7 @@ int Io_Error(int err, int fallback)
 int Regular_Check(const struct stat& st)
 {
     if (int code = Fault_Hit(Fault_Op::Not_Regular)) return code;
-    return S_ISREG(st.st_mode) ? 0 : 5;
+    return S_ISREG(st.st_mode) ? 0 : Runtime_Code::Access_Denied;
 }
 
 // Opens without blocking on a pipe, refuses what is not a regular file, then makes the
@@ -148,7 +148,7 @@ int Follow_Links(const std::string& path, std::string& target)
         std::string to(buf.data(), static_cast<size_t>(n));
         target = (!to.empty() && to[0] == '/') ? to : Parent_Of(target) + "/" + to;
     }
-    return 5;   // a loop of links
+    return Runtime_Code::Access_Denied;   // a loop of links
 }
 
 struct Rewrite_Plan {
@@ -308,7 +308,7 @@ int Rec_Try_Create(RecFile& f, const std::string& name, long rec_size, Link_Rule
     // Something other than a file in its place is refused before the truncation could reach it.
     struct stat st;
     int there = links == Link_Rule::Refuse ? lstat(path.c_str(), &st) : stat(path.c_str(), &st);
-    if (there == 0 && !S_ISREG(st.st_mode) && !(links == Link_Rule::Refuse && S_ISLNK(st.st_mode))) return 5;
+    if (there == 0 && !S_ISREG(st.st_mode) && !(links == Link_Rule::Refuse && S_ISLNK(st.st_mode))) return Runtime_Code::Access_Denied;
     int flags = O_RDWR | O_CREAT | O_TRUNC | (links == Link_Rule::Refuse ? O_NOFOLLOW : 0);
     int fd = Open_Regular(path, flags);
     if (fd < 0) return -fd;
@@ -419,7 +419,7 @@ void Rec_Read_All(RecFile& f, std::string& bytes)
     struct stat st;
     if (f.Fd < 0 || fstat(f.Fd, &st) != 0) Runtime_Error(103, f.Name);
     // A file far beyond anything the program writes is damaged: a clean stop, not an exhausted memory.
-    if (st.st_size > Max_Whole_File) Runtime_Error(100, f.Name);
+    if (st.st_size > Max_Whole_File) Runtime_Error(Runtime_Code::Read_Past_End, f.Name);
     bytes.resize(static_cast<size_t>(st.st_size));
     Rec_Read_At(f, 0, bytes.data(), static_cast<long>(st.st_size));
 }
@@ -448,7 +448,7 @@ int Try_Read_File(const std::string& name, std::string& bytes)
         return code;
     };
     struct stat st;
-    if (fstat(fd, &st) == 0 && st.st_size > Max_Whole_File) return fail(100);
+    if (fstat(fd, &st) == 0 && st.st_size > Max_Whole_File) return fail(Runtime_Code::Read_Past_End);
     char buf[65536];
     for (;;) {
         // A hang-up or termination is honoured between chunks: a whole-file read comes before any
@@ -462,7 +462,7 @@ int Try_Read_File(const std::string& name, std::string& bytes)
         if (n < 0) return fail(Io_Error(errno, 100));
         if (n == 0) break;
         // The file may grow while it is read: the same bound holds.
-        if (bytes.size() + static_cast<size_t>(n) > static_cast<size_t>(Max_Whole_File)) return fail(100);
+        if (bytes.size() + static_cast<size_t>(n) > static_cast<size_t>(Max_Whole_File)) return fail(Runtime_Code::Read_Past_End);
         bytes.append(buf, static_cast<size_t>(n));
     }
     close(fd);
