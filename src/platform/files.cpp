@@ -5,10 +5,16 @@
 #include <cerrno>
 #include <algorithm>
 #include <cstring>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/sysmacros.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -179,6 +185,7 @@ int Create_Temp(const Rewrite_Plan& plan)
     unlink(plan.Temp.c_str());   // a leftover of an ended run
     int fd = open(plan.Temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return -Open_Error(errno, plan.Temp);
+    flock(fd, LOCK_EX | LOCK_NB);   // in use: not a leftover for another copy's start-up
     if (plan.Existed) {
         if (geteuid() == 0 && fchown(fd, plan.Old.st_uid, plan.Old.st_gid) != 0) {}
         if (fchmod(fd, plan.Old.st_mode & 07777) != 0) {}
@@ -312,6 +319,7 @@ int Rec_Try_Create(RecFile& f, const std::string& name, long rec_size, Link_Rule
     int flags = O_RDWR | O_CREAT | O_TRUNC | (links == Link_Rule::Refuse ? O_NOFOLLOW : 0);
     int fd = Open_Regular(path, flags);
     if (fd < 0) return -fd;
+    if (links == Link_Rule::Refuse) flock(fd, LOCK_EX | LOCK_NB);   // a work file in use is no leftover
     if (there != 0) Sync_Dir(Parent_Of(path));
     f.Fd = fd;
     f.Rec_Size = rec_size > 0 ? rec_size : 1;
@@ -603,6 +611,88 @@ bool Rename_File(const std::string& from, const std::string& to)
     Sync_Dir(Parent_Of(to_path));
     if (Parent_Of(from_path) != Parent_Of(to_path)) Sync_Dir(Parent_Of(from_path));
     return true;
+}
+
+namespace {
+bool Delete_Leftover_Path(const std::string& path)
+{
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool removed = false;
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) removed = unlink(path.c_str()) == 0;
+    close(fd);
+    if (removed) Sync_Dir(Parent_Of(path));
+    return removed;
+}
+}  // namespace
+
+bool Delete_Leftover(const std::string& name)
+{
+    return !Bad_Name(name) && !name.empty() && Delete_Leftover_Path(Host_Path(name));
+}
+
+void Delete_Rewrite_Leftovers(const std::string& name)
+{
+    if (Bad_Name(name) || name.empty()) return;
+    std::string path = Host_Path(name);
+    Delete_Leftover_Path(path + ".new$");
+    std::string target;
+    if (Follow_Links(path, target) == 0 && target != path) Delete_Leftover_Path(target + ".new$");
+}
+
+DirLock::~DirLock() { Dir_Unlock(*this); }
+
+void Dir_Unlock(DirLock& lock)
+{
+    if (lock.Fd >= 0) close(lock.Fd);   // closing gives the lock up
+    lock.Fd = -1;
+    lock.Path.clear();
+}
+
+namespace {
+// The process holding a lock on the file with this device and inode, from the kernel's list.
+long Lock_Holder(const struct stat& st)
+{
+    std::ifstream in("/proc/locks");
+    std::string line;
+    char want[64];
+    std::snprintf(want, sizeof want, "%02x:%02x:%lu", major(st.st_dev), minor(st.st_dev),
+                  static_cast<unsigned long>(st.st_ino));
+    while (std::getline(in, line)) {
+        if (line.find("->") != std::string::npos) continue;   // one waiting, not holding
+        std::istringstream fields(line);
+        std::string number, kind, mode, access, pid, where;
+        fields >> number >> kind >> mode >> access >> pid >> where;
+        if (where == want) return std::atol(pid.c_str());
+    }
+    return 0;
+}
+}  // namespace
+
+Lock_Result Dir_Try_Lock(DirLock& lock, const std::string& dir, long& holder_pid)
+{
+    holder_pid = 0;
+    if (Bad_Name(dir)) return Lock_Result::No_Folder;
+    std::string path = Host_Path(dir.empty() ? "." : dir);
+    char* real = realpath(path.c_str(), nullptr);
+    if (!real) return Lock_Result::No_Folder;
+    std::string canonical = real;
+    std::free(real);
+    if (lock.Fd >= 0 && lock.Path == canonical) return Lock_Result::Held;
+    int fd = open(canonical.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return Lock_Result::No_Folder;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        struct stat st;
+        if (fstat(fd, &st) == 0) holder_pid = Lock_Holder(st);
+        close(fd);
+        return Lock_Result::Taken;
+    }
+    Dir_Unlock(lock);
+    lock.Fd = fd;
+    lock.Path = canonical;
+    return Lock_Result::Held;
 }
 
 void Fault_Set(Fault_Op op, int nth, bool persistent, int error_code)
