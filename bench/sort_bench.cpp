@@ -23,7 +23,7 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/host.h"
-#include "shell/colors.h"
+#include "ui/colors.h"
 #include "sort/file_sort.h"
 #include "sort/sort_engine.h"
 

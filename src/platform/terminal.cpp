@@ -332,11 +332,6 @@ void Check_Size()
 
 bool Term_Active() { return Active; }
 
-namespace {
-volatile std::sig_atomic_t Term_Signal = 0;
-void Note_Signal(int sig) { Term_Signal = sig; }
-}  // namespace
-
 bool Term_Start()
 {
     if (Active) return true;
@@ -354,11 +349,6 @@ bool Term_Start()
     }
     set_term(Scr);
     Active = true;
-    struct sigaction sa {};
-    sa.sa_handler = Note_Signal;
-    sigemptyset(&sa.sa_mask);
-    sigaction(SIGTERM, &sa, nullptr);
-    sigaction(SIGHUP, &sa, nullptr);
     raw();
     noecho();
     nonl();
@@ -535,7 +525,7 @@ bool Term_Poll(int ms)
 {
     if (!Active) return false;
     // Hang-up or termination: leave through Halt, so the terminal is given back as it was.
-    if (Term_Signal) Halt(128 + Term_Signal);
+    Host_Check_Signals();
     // The picture is brought up to date only before a real wait; a look for waiting keys needs none.
     if (ms != 0) Term_Present();
     timeout(ms);
@@ -548,7 +538,7 @@ bool Term_Poll(int ms)
         if (next == ERR) Key_Flush(Keys_In, got);
         else Take(next, got);
     }
-    if (Term_Signal) Halt(128 + Term_Signal);
+    Host_Check_Signals();
     Push(got);
     return !got.empty();
 }

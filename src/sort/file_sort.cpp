@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "data/datafiles.h"
-#include "data/messages.h"
+#include "ui/messages.h"
 #include "data/records.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
@@ -15,9 +15,9 @@
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/sound.h"
-#include "shell/colors.h"
+#include "ui/colors.h"
 #include "sort/sort_engine.h"
-#include "transactions/state.h"
+#include "data/entry_state.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
 #include "ui/text.h"
@@ -80,9 +80,6 @@ void Sort_Beep()
     Sound_Silence();
 }
 
-// The temporary file the sorted records go to before they take the old file's place.
-std::string New_Name(const std::string& file) { return file + ".new$"; }
-
 // Keeps the idle hook from drawing while it lives; the hook comes back on every way out.
 struct Clock_Stopped {
     Idle_Proc Saved = Idle_Hook;
@@ -90,16 +87,6 @@ struct Clock_Stopped {
     ~Clock_Stopped() { Set_Idle_Hook(Saved); }
     Clock_Stopped(const Clock_Stopped&) = delete;
     Clock_Stopped& operator=(const Clock_Stopped&) = delete;
-};
-
-// Removes an unfinished sorted copy on every way out, an ended program included.
-struct New_File_Guard {
-    std::string Name;
-    bool Armed = false;
-    ~New_File_Guard()
-    {
-        if (Armed) Delete_File(Name);
-    }
 };
 
 // Str(N) texts compared as the stored characters: byte by byte, a prefix first.
@@ -123,7 +110,7 @@ void Transaction_Input()
 {
     const TransactionSortRec& t = *Current;
     long total = Rec_Count(Source);
-    Put_Text(15, 12, Colors[2], Colors[3],
+    Put_Text(15, 12, Colors[Role::Message_Fg], Colors[Role::Message_Bg],
              Cp437(t.Reading) + Int_Text(static_cast<int32_t>(total)) + " records to sort:");
     Host_Present();   // a long sort shows what it does: once here, then once a batch
     std::vector<uint8_t> batch(static_cast<size_t>(Batch_Records * t.Rec_Size));
@@ -162,14 +149,15 @@ void Transaction_Output()
 {
     const TransactionSortRec& t = *Current;
     const std::string& file = *t.File;
-    New_File_Guard guard{New_Name(file)};
-    RecFile out;
-    if (Rec_Try_Create(out, guard.Name, t.Rec_Size, Link_Rule::Refuse) != 0) {
+    // The sorted copy ("<file>.new$") takes the old file's place only when complete; it goes on
+    // every other way out, an ended program included.
+    RecReplacement replacement;
+    if (Rec_Try_Begin_Replace(replacement, file, t.Rec_Size) != 0) {
         Cannot_Find(file);
         return;
     }
-    guard.Armed = true;
-    Put_Text(15, 16, Colors[2], Colors[3], t.Writing);
+    RecFile& out = replacement.File;
+    Put_Text(15, 16, Colors[Role::Message_Fg], Colors[Role::Message_Bg], t.Writing);
     Host_Present();
     std::vector<uint8_t> batch(static_cast<size_t>(Batch_Records * t.Rec_Size));
     long written = 0, in_batch = 0;
@@ -185,13 +173,7 @@ void Transaction_Output()
     }
     flush();
     // Only a complete file replaces the old one; a sort that ended early keeps the old file.
-    if (written == Released) {
-        Rec_Sync(out);
-        Rec_Close(out);
-        if (Rename_File(guard.Name, file)) guard.Armed = false;
-        else Cannot_Find(file);
-    }
-    Rec_Close(out);
+    if (written == Released && Rec_Try_Finish_Replace(replacement) != 0) Cannot_Find(file);
     if (t.Beep_After) Sort_Beep();
 }
 
@@ -212,13 +194,13 @@ void Show_Result(int code, bool list)
 void Sort_Transaction_File(const TransactionSortRec& t)
 {
     // A "NO" left by an earlier pick-list load must not skip the sort.
-    EntryStatus = " ";
+    EntryStatus = Entry_Status::None;
     Console_Clear();
-    Put_Text(15, 10, Colors[2], Colors[3], t.Title);
+    Put_Text(15, 10, Colors[Role::Message_Fg], Colors[Role::Message_Bg], t.Title);
     const std::string& file = *t.File;
     if (Rec_Try_Open(Source, file, t.Rec_Size) != 0) {
         Bad_Or_Missing_File();
-        EntryStatus = "NO";
+        EntryStatus = Entry_Status::Give_Up;
         return;
     }
     Current = &t;
@@ -293,7 +275,7 @@ void Sort_Receipt_File() { Sort_Transaction_File(Receipt_Sort); }
 void Sort_List_File(const std::string& file, int key_col)
 {
     Console_Clear();
-    Put_Text(15, 12, Colors[2], Colors[3], " Stand by.... Sorting : " + file);
+    Put_Text(15, 12, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " Stand by.... Sorting : " + file);
     std::string bytes;
     if (Try_Read_File(file, bytes) != 0) {
         Bad_Or_Missing_File();

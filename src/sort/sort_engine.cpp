@@ -1,13 +1,23 @@
 // The paging record sort engine, written once for both variants.
+//
+// The quicksort reaches its items through cursors: a cursor keeps the address of its item and the
+// range of items of the page it is in, so stepping within a page is pointer arithmetic, and only a
+// step into another page looks the page up (a table from page to slot) and, when it is not in
+// memory, brings it in. The slot given up is the one used longest ago that the other cursor does
+// not hold. None of this can change the order: the quicksort makes the same comparisons and swaps
+// on the same items whatever memory holds them.
 #include "sort/sort_engine.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <type_traits>
+#include <vector>
 
 #include "platform/files.h"
+#include "platform/host.h"
 
 const char* const Sort_Work_File = "SOWRK.$$$";
 long Sort_Memory = Sort_Default_Memory;
@@ -34,11 +44,29 @@ SortPlanRec Sort_Plan(int item_size, double avail)
 namespace {
 enum class Phase { Idle, Input, Sorting, Output };
 
+// Slot memory on page-cache boundaries, so that whole pages move between memory and the work file
+// without straddling.
+struct Aligned_Free {
+    void operator()(uint8_t* p) const { std::free(p); }
+};
+using Slot_Ptr = std::unique_ptr<uint8_t, Aligned_Free>;
+constexpr size_t Slot_Alignment = 4096;
+
+// Where one of the quicksort's indexes is: the items First .. Last of its page lie in slot Slot
+// from Base on. An empty range (First > Last) means "not known": the next access looks it up.
+template <typename Int>
+struct CursorRec {
+    Int First = 1, Last = 0;
+    int Slot = -1;
+    uint8_t* Base = nullptr;
+};
+
 // One variant's state. Int is the width of its item counters, Page_Int of its page numbers.
 template <typename Int, typename Page_Int, int32_t Max_Items, int Stack_Pairs>
 struct EngineRec {
     using Item_Int = Int;
     using Page_Type = Page_Int;
+    using Cursor = CursorRec<Int>;
     static constexpr int32_t Max = Max_Items;
     static constexpr int Stack = Stack_Pairs;
 
@@ -49,7 +77,10 @@ struct EngineRec {
     Int Items_Per_Page = 0;
     Page_Int Slot_Page[Sort_Max_Slots] = {};
     bool Slot_Dirty[Sort_Max_Slots] = {};
-    std::unique_ptr<uint8_t[]> Slot_Memory[Sort_Max_Slots];
+    uint64_t Slot_Used[Sort_Max_Slots] = {};   // when the slot was last brought to use
+    uint64_t Use_Tick = 0;
+    Slot_Ptr Slot_Memory[Sort_Max_Slots];
+    std::vector<int8_t> Page_Slot;             // the slot holding each page, or -1
     std::unique_ptr<uint8_t[]> Pivot, Swap_Buffer;
     Int Item_Count = 0;
     Int Fill_Page = 0, Fill_Index = 0;
@@ -57,8 +88,9 @@ struct EngineRec {
     bool Work_Open = false;
     int Sort_Error = 0;
     RecFile Work;
-    Sort_Less_Proc Less = nullptr;
+    Sort_Less_Proc Less;
     Phase State = Phase::Idle;
+    Cursor Cur_I, Cur_J, Cur_Out;              // the quicksort's two ends and the output's place
 };
 
 // The 16-bit variant keeps 16-bit page numbers; LSort's are as wide as its item numbers, since a
@@ -67,12 +99,6 @@ using Short_Engine = EngineRec<int16_t, int16_t, 32767, 20>;
 using Long_Engine = EngineRec<int32_t, int32_t, 2147483647, 32>;
 Short_Engine Short_State;
 Long_Engine Long_State;
-
-template <typename E>
-typename E::Item_Int Page_Of(const E& e, typename E::Item_Int k)
-{
-    return static_cast<typename E::Item_Int>(k / e.Items_Per_Page);
-}
 
 template <typename E>
 void Page_Write(E& e, int s, long page)
@@ -98,49 +124,44 @@ void Page_Read(E& e, int s, long page)
         e.Sort_Error = Sort_Code::Read_Failed;
 }
 
-// Brings the page of item a into a slot without evicting the pages of items b and c.
+// Brings a page into a slot, giving up the least recently used slot other than keep; -1 after an
+// error. Cursors into the slot given up forget where they were.
 template <typename E>
-void Ensure(E& e, typename E::Item_Int a, typename E::Item_Int b, typename E::Item_Int c)
+int Bring_Page(E& e, long page, int keep)
 {
-    auto pa = Page_Of(e, a);
-    for (int s = 0; s < e.Page_Count; ++s)
-        if (e.Slot_Page[s] == pa) return;
-    auto pb = Page_Of(e, b), pc = Page_Of(e, c);
-    int s = 0;
-    while (s < e.Page_Count && (e.Slot_Page[s] == pb || e.Slot_Page[s] == pc)) ++s;
-    if (s >= e.Page_Count) {   // cannot happen with three or more slots
-        e.Sort_Error = Sort_Code::Read_Failed;
-        return;
+    int s = e.Page_Slot[static_cast<size_t>(page)];
+    if (s < 0) {
+        s = -1;
+        for (int t = 0; t < e.Page_Count; ++t)
+            if (t != keep && (s < 0 || e.Slot_Used[t] < e.Slot_Used[s])) s = t;
+        if (e.Slot_Dirty[s]) Page_Write(e, s, e.Slot_Page[s]);
+        Page_Read(e, s, page);
+        if (e.Sort_Error) return -1;
+        e.Page_Slot[static_cast<size_t>(e.Slot_Page[s])] = -1;
+        e.Page_Slot[static_cast<size_t>(page)] = static_cast<int8_t>(s);
+        e.Slot_Page[s] = static_cast<typename E::Page_Type>(page);
+        e.Slot_Dirty[s] = false;
+        for (typename E::Cursor* c : {&e.Cur_I, &e.Cur_J, &e.Cur_Out})
+            if (c->Slot == s) *c = typename E::Cursor{};
     }
-    if (e.Slot_Dirty[s]) Page_Write(e, s, e.Slot_Page[s]);
-    Page_Read(e, s, pa);
-    if (e.Sort_Error) return;
-    e.Slot_Page[s] = pa;
-    e.Slot_Dirty[s] = false;
+    e.Slot_Used[s] = ++e.Use_Tick;
+    return s;
 }
 
-// Item k, whose page is in a slot; marks that slot dirty when asked.
+// The address of item k, whose page the cursor is pointed at first if it is elsewhere; the slot
+// keep stays in memory. nullptr after an error.
 template <typename E>
-uint8_t* Item_At(E& e, typename E::Item_Int k, bool dirty = false)
+inline uint8_t* Locate(E& e, typename E::Cursor& c, typename E::Item_Int k, int keep)
 {
-    auto p = Page_Of(e, k);
-    for (int s = 0; s < e.Page_Count; ++s) {
-        if (e.Slot_Page[s] == p) {
-            if (dirty) e.Slot_Dirty[s] = true;
-            return e.Slot_Memory[s].get() + static_cast<long>(k % e.Items_Per_Page) * e.Item_Size;
-        }
-    }
-    return nullptr;
-}
-
-template <typename E>
-void Swap(E& e, typename E::Item_Int i, typename E::Item_Int j)
-{
-    uint8_t* a = Item_At(e, i, true);
-    uint8_t* b = Item_At(e, j, true);
-    std::memcpy(e.Swap_Buffer.get(), a, e.Item_Size);
-    std::memcpy(a, b, e.Item_Size);
-    std::memcpy(b, e.Swap_Buffer.get(), e.Item_Size);
+    if (k >= c.First && k <= c.Last) return c.Base + static_cast<long>(k - c.First) * e.Item_Size;
+    long page = static_cast<long>(k / e.Items_Per_Page);
+    int s = Bring_Page(e, page, keep);
+    if (s < 0) return nullptr;
+    c.First = static_cast<typename E::Item_Int>(page * e.Items_Per_Page);
+    c.Last = static_cast<typename E::Item_Int>(c.First + (e.Items_Per_Page - 1));
+    c.Slot = s;
+    c.Base = e.Slot_Memory[s].get();
+    return c.Base + static_cast<long>(k - c.First) * e.Item_Size;
 }
 
 template <typename E>
@@ -153,33 +174,47 @@ void Quicksort(E& e)
     };
     Pair stack[E::Stack];
     int top = 0;
+    const long size = e.Item_Size;
+    uint8_t* const pivot = e.Pivot.get();
+    uint8_t* const spare = e.Swap_Buffer.get();
+    typename E::Cursor& ci = e.Cur_I;
+    typename E::Cursor& cj = e.Cur_J;
+    const Sort_Less_Proc& less = e.Less;
     if (e.Item_Count > 0) stack[top++] = {0, static_cast<Int>(e.Item_Count - 1)};
     while (top > 0) {
         Pair p = stack[--top];
         Int L = p.L, R = p.R;
         do {
+            Host_Check_Signals();   // a long sort still ends on a hang-up or termination
             Int i = L, j = R;
             Int mid = static_cast<Int>(static_cast<Unsigned>(static_cast<Unsigned>(L) + static_cast<Unsigned>(R)) >> 1);
-            Ensure(e, mid, i, j);
-            if (e.Sort_Error) return;
-            std::memcpy(e.Pivot.get(), Item_At(e, mid), e.Item_Size);
+            // The pivot is fetched through i's cursor: i starts in its own page anyway.
+            uint8_t* at = Locate(e, ci, mid, cj.Slot);
+            if (!at) return;
+            std::memcpy(pivot, at, static_cast<size_t>(size));
             do {
-                Ensure(e, i, j, mid);
-                if (e.Sort_Error) return;
-                while (e.Less(Item_At(e, i), e.Pivot.get())) {
+                uint8_t* ai = Locate(e, ci, i, cj.Slot);
+                if (!ai) return;
+                while (less(ai, pivot)) {
                     ++i;
-                    Ensure(e, i, j, mid);
-                    if (e.Sort_Error) return;
+                    if (i <= ci.Last) ai += size;
+                    else if (!(ai = Locate(e, ci, i, cj.Slot))) return;
                 }
-                Ensure(e, j, i, mid);
-                if (e.Sort_Error) return;
-                while (e.Less(e.Pivot.get(), Item_At(e, j))) {
+                uint8_t* aj = Locate(e, cj, j, ci.Slot);
+                if (!aj) return;
+                while (less(pivot, aj)) {
                     --j;
-                    Ensure(e, j, i, mid);
-                    if (e.Sort_Error) return;
+                    if (j >= cj.First) aj -= size;
+                    else if (!(aj = Locate(e, cj, j, ci.Slot))) return;
                 }
                 if (i <= j) {
-                    if (i != j) Swap(e, i, j);
+                    if (i != j) {
+                        std::memcpy(spare, ai, static_cast<size_t>(size));
+                        std::memcpy(ai, aj, static_cast<size_t>(size));
+                        std::memcpy(aj, spare, static_cast<size_t>(size));
+                        e.Slot_Dirty[ci.Slot] = true;
+                        e.Slot_Dirty[cj.Slot] = true;
+                    }
                     ++i;
                     --j;
                 }
@@ -211,6 +246,7 @@ template <typename E>
 void Release(E& e, const void* item)
 {
     if (e.State != Phase::Input || e.Sort_Error) return;
+    Host_Check_Signals();
     if (e.Item_Count == E::Max) {
         e.Sort_Error = Sort_Code::Too_Many;
         return;
@@ -232,7 +268,8 @@ void Release(E& e, const void* item)
         ++e.Slot_Page[last];
     }
     int s = e.Fill_Page < e.Page_Count ? static_cast<int>(e.Fill_Page) : last;
-    std::memcpy(e.Slot_Memory[s].get() + static_cast<long>(e.Fill_Index) * e.Item_Size, item, e.Item_Size);
+    std::memcpy(e.Slot_Memory[s].get() + static_cast<long>(e.Fill_Index) * e.Item_Size, item,
+                static_cast<size_t>(e.Item_Size));
     ++e.Item_Count;
     if (++e.Fill_Index == e.Items_Per_Page) {
         e.Fill_Index = 0;
@@ -244,10 +281,10 @@ template <typename E>
 bool Return(E& e, void* item)
 {
     if (e.State != Phase::Output || e.Sort_Error || e.Out_Index >= e.Item_Count) return false;
-    auto last = static_cast<typename E::Item_Int>(e.Item_Count - 1);
-    Ensure(e, e.Out_Index, last, last);
-    if (e.Sort_Error) return false;
-    std::memcpy(item, Item_At(e, e.Out_Index), e.Item_Size);
+    Host_Check_Signals();
+    const uint8_t* at = Locate(e, e.Cur_Out, e.Out_Index, -1);
+    if (!at) return false;
+    std::memcpy(item, at, static_cast<size_t>(e.Item_Size));
     ++e.Out_Index;
     return true;
 }
@@ -273,9 +310,35 @@ struct Cleanup_Guard {
         for (int s = Sort_Max_Slots - 1; s >= 0; --s) e.Slot_Memory[s].reset();
         e.Swap_Buffer.reset();
         e.Pivot.reset();
+        std::vector<int8_t>().swap(e.Page_Slot);
+        e.Less = nullptr;
         e.State = Phase::Idle;
     }
 };
+
+Slot_Ptr New_Slot(long bytes)
+{
+    void* p = nullptr;
+    if (posix_memalign(&p, Slot_Alignment, static_cast<size_t>(bytes)) != 0) throw std::bad_alloc();
+    std::memset(p, 0, static_cast<size_t>(bytes));
+    return Slot_Ptr(static_cast<uint8_t*>(p));
+}
+
+// After input: every slot counts as changed, and the page table says where each page is.
+template <typename E>
+void Prepare_Paging(E& e)
+{
+    long pages = static_cast<long>(e.Fill_Page) + (e.Fill_Index > 0 ? 1 : 0);
+    if (pages < e.Page_Count) pages = e.Page_Count;
+    e.Page_Slot.assign(static_cast<size_t>(pages), -1);
+    for (int s = 0; s < e.Page_Count; ++s) {
+        e.Slot_Dirty[s] = true;
+        e.Slot_Used[s] = 0;
+        e.Page_Slot[static_cast<size_t>(e.Slot_Page[s])] = static_cast<int8_t>(s);
+    }
+    e.Use_Tick = 0;
+    e.Cur_I = e.Cur_J = e.Cur_Out = typename E::Cursor{};
+}
 
 template <typename E>
 int Run(E& e, int item_size, Sort_Input_Proc input, Sort_Less_Proc less, Sort_Output_Proc output)
@@ -292,9 +355,9 @@ int Run(E& e, int item_size, Sort_Input_Proc input, Sort_Less_Proc less, Sort_Ou
     e.Page_Bytes = plan.Page_Bytes;
     e.Items_Per_Page = static_cast<typename E::Item_Int>(plan.Items_Per_Page);
     try {
-        e.Pivot.reset(new uint8_t[item_size]);
-        e.Swap_Buffer.reset(new uint8_t[item_size]);
-        for (int s = 0; s < e.Page_Count; ++s) e.Slot_Memory[s].reset(new uint8_t[e.Page_Bytes]());
+        e.Pivot.reset(new uint8_t[static_cast<size_t>(item_size)]);
+        e.Swap_Buffer.reset(new uint8_t[static_cast<size_t>(item_size)]);
+        for (int s = 0; s < e.Page_Count; ++s) e.Slot_Memory[s] = New_Slot(e.Page_Bytes);
     } catch (const std::bad_alloc&) {
         return Sort_Code::No_Memory;
     }
@@ -304,7 +367,7 @@ int Run(E& e, int item_size, Sort_Input_Proc input, Sort_Less_Proc less, Sort_Ou
     e.Fill_Page = 0;
     e.Fill_Index = 0;
     e.Out_Index = 0;
-    e.Less = less;
+    e.Less = std::move(less);
     for (int s = 0; s < e.Page_Count; ++s) {
         e.Slot_Page[s] = static_cast<typename E::Page_Type>(s);
         e.Slot_Dirty[s] = false;
@@ -313,8 +376,12 @@ int Run(E& e, int item_size, Sort_Input_Proc input, Sort_Less_Proc less, Sort_Ou
     e.State = Phase::Input;
     if (input) input();
     if (e.Sort_Error == 0) {
-        for (int s = 0; s < e.Page_Count; ++s) e.Slot_Dirty[s] = true;
         e.State = Phase::Sorting;
+        try {
+            Prepare_Paging(e);
+        } catch (const std::bad_alloc&) {
+            return Sort_Code::No_Memory;
+        }
         Quicksort(e);
         e.Out_Index = 0;
         if (e.Sort_Error == 0) {
@@ -328,7 +395,7 @@ int Run(E& e, int item_size, Sort_Input_Proc input, Sort_Less_Proc less, Sort_Ou
 
 int Sort_Run(int item_size, Sort_Input_Proc input, Sort_Less_Proc less, Sort_Output_Proc output)
 {
-    return Run(Short_State, item_size, input, less, output);
+    return Run(Short_State, item_size, std::move(input), std::move(less), std::move(output));
 }
 void Sort_Release(const void* item) { Release(Short_State, item); }
 bool Sort_Return(void* item) { return Return(Short_State, item); }
@@ -337,7 +404,7 @@ bool Sort_End() { return At_End(Short_State); }
 namespace LSort {
 int Sort_Run(int item_size, Sort_Input_Proc input, Sort_Less_Proc less, Sort_Output_Proc output)
 {
-    return Run(Long_State, item_size, input, less, output);
+    return Run(Long_State, item_size, std::move(input), std::move(less), std::move(output));
 }
 void Sort_Release(const void* item) { Release(Long_State, item); }
 bool Sort_Return(void* item) { return Return(Long_State, item); }

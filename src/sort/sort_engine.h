@@ -8,17 +8,21 @@
 // Owns: Sort_Memory, the memory budget both variants plan their pages in.
 #pragma once
 #include <cstdint>
+#include <functional>
 
-using Sort_Input_Proc = void (*)();                             // calls Sort_Release per item
-using Sort_Less_Proc = bool (*)(const void* a, const void* b);  // a sorts before b
-using Sort_Output_Proc = void (*)();                            // calls Sort_Return until Sort_End
+// The caller's procedures carry whatever context they need (the file being read, the field compared).
+using Sort_Input_Proc = std::function<void()>;                          // calls Sort_Release per item
+using Sort_Less_Proc = std::function<bool(const void* a, const void* b)>;  // a sorts before b
+using Sort_Output_Proc = std::function<void()>;                         // calls Sort_Return until Sort_End
 
 // The work file, in the current directory, present only while a sort that overflowed memory runs.
 extern const char* const Sort_Work_File;
 
 // The memory the engine plans its pages in. Kept below about 720000 bytes so that no more than
-// Sort_Max_Slots pages are planned; tests lower it to force the work file.
-constexpr long Sort_Default_Memory = 700000;
+// Sort_Max_Slots pages are planned; tests lower it to force the work file. The default plans 11
+// pages of 480 blocks (61440 bytes, 15 x 4096) for every item size from 2 to 1080 bytes, so that
+// each page transfer covers whole page-cache pages.
+constexpr long Sort_Default_Memory = 680000;
 extern long Sort_Memory;
 constexpr int Sort_Max_Slots = 11;
 

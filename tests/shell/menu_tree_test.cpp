@@ -7,7 +7,7 @@
 #include "platform/files.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
-#include "shell/colors.h"
+#include "ui/colors.h"
 #include "shell/company.h"
 #include "shell/help.h"
 #include "shell/menu_tree.h"
@@ -93,7 +93,6 @@ protected:
     void SetUp() override
     {
         Headless::SetUp();
-        Window_Kit_Init();
     }
 };
 
@@ -219,8 +218,8 @@ TEST_F(Menus, ColoursAreReadAgainForEveryMenu)
     cfg[23] = 2;   // highlight background green
     cfg[25] = 1;   // menu background blue
     Write_Bytes("Tallix.Cfg", cfg);
-    Colors[23] = 6;
-    Colors[25] = 6;
+    Colors[Role::Menu_High_Bg] = 6;
+    Colors[Role::Menu_Low_Bg] = 6;
     ::Run(Transaction_Menu);
     EXPECT_EQ(Bg_At(30, 10), 2) << "highlight on the return pick";
     EXPECT_EQ(Bg_At(30, 8), 1);
@@ -232,7 +231,7 @@ TEST_F(Menus, SetUpMenuClearsInFreshColours)
     std::string cfg(reinterpret_cast<const char*>(Colors), Color_Slots);
     cfg[1] = 5;
     Write_Bytes("Tallix.Cfg", cfg);
-    Colors[1] = 0;
+    Colors[Role::Screen_Bg] = 0;
     ::Run(SetUp_Menu);
     EXPECT_EQ(Bg_At(1, 25), 5);
 }
@@ -281,4 +280,17 @@ TEST_F(Menus, SetUpNameAndDirectoryPutsTheNewDirectoryInForce)
     EXPECT_EQ(Data_File_Names.Expenses, "C:\\NEW\\Expenses.Dat");
     ::Run(Draw_Main_Screen);
     EXPECT_TRUE(Row_Has(5, " Data Directory is: C:\\NEW\\ ")) << Screen_Dump();
+}
+
+TEST_F(Menus, APickNotBuiltSaysSoUntilAKey)
+{
+    Type("x");
+    ASSERT_TRUE(::Run(Pick_Not_Built).Returned);
+    EXPECT_EQ(Keys_Pending(), 0);
+    EXPECT_EQ(Popups_Open(), 0);
+    Type("{Wait 1}");
+    Display_Clear(7);
+    ::Run(Pick_Not_Built);   // the script ends while the notice waits
+    EXPECT_TRUE(Row_Has(11, " This choice is not available yet. ")) << Screen_Dump();
+    EXPECT_TRUE(Row_Has(12, " Press any key to continue "));
 }

@@ -88,6 +88,9 @@ TEST(SortPlan, DefaultBudgetStaysWithinTheSlotTables)
         EXPECT_GE(p.Page_Count, 3);
         EXPECT_LE(p.Page_Bytes, 65408);
         EXPECT_EQ(p.Page_Bytes % 512, 0);
+        // Whole page-cache pages per transfer, in all the slots there are.
+        EXPECT_EQ(p.Page_Bytes % 4096, 0) << size;
+        EXPECT_EQ(p.Page_Count, Sort_Max_Slots) << size;
     }
     // A budget set too high still plans no more slots than there are.
     EXPECT_EQ(Sort_Plan(80, 5e6).Page_Count, Sort_Max_Slots);
