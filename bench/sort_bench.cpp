@@ -38,7 +38,7 @@
 #include "platform/files.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
-#include "shell/colors.h"
+#include "ui/colors.h"
 #include "shell/menu_tree.h"
 #include "shell/spine.h"
 #include "sort/file_sort.h"
@@ -60,10 +60,8 @@ void Start_Program(const fs::path& dir, bool fake_clock)
     Host_Start(Host_Mode::Headless);
     if (fake_clock) Clock_Set(1991, 3, 15, 10, 0, 0);
     Files_Init();
-    Keys_Clear();
-    Window_Kit_Init();
     Keys_Init();
-    Default_Colors();
+    Reset_Program_State();
     DataDir = "BOOKS\\";
     Build_File_Names();
     Sort_Memory = Sort_Default_Memory;

@@ -20,6 +20,7 @@
 #include "platform/sound.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
+#include "shell/spine.h"
 
 void Headless::SetUp()
 {
@@ -35,10 +36,10 @@ void Headless::SetUp()
     Sound_Log.clear();
     Display_Clear(7);
     Display_Cursor = CursorRec{};
-    Window_Kit_Init();
     Text_Color(7);
     Text_Background(0);
     Keys_Init();
+    Reset_Program_State();
 }
 
 void Headless::TearDown()

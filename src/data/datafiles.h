@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "data/real48.h"
+#include "ui/real48.h"
 
 // The data directory as stored in the company information: upper case, ends with "\".
 extern std::string DataDir;

@@ -9,7 +9,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/host.h"
-#include "shell/colors.h"
+#include "ui/colors.h"
 #include "ui/screen.h"
 
 namespace {
@@ -48,8 +48,8 @@ void Create_Filled(const std::string& name, long rec_size, int records, const ui
 void Start_New_Year()
 {
     Console_Clear();
-    Text_Color(Colors[2]);
-    Text_Background(Colors[3]);
+    Text_Color(Colors[Role::Message_Fg]);
+    Text_Background(Colors[Role::Message_Bg]);
     Write_At(20, 10, " WARNING - All previously entered Ledgerly    ");
     Write_At(20, 11, " data files will be lost if you have not made ");
     Write_At(20, 12, " a backup.  Do you wish to continue? (Y/N)    ");
@@ -64,7 +64,7 @@ void Start_New_Year()
 void Create_Data_Files()
 {
     Console_Clear();
-    Open_Popup(10, 10, 70, 15, Colors[34], Colors[35], Colors[36]);
+    Open_Popup(10, 10, 70, 15, Colors[Role::Popup_Fg], Colors[Role::Popup_Bg], Colors[Role::Popup_Style]);
     static const char* const questions[3] = {
         " account numbers file?      Y/N   ",
         " frequent supplier file?    Y/N   ",
@@ -89,8 +89,8 @@ void Create_Data_Files()
     }
     Rec_Close(f);
 
-    Open_Popup(10, 10, 70, 15, Colors[34], Colors[35], Colors[36]);
-    Put_Centred(12, Colors[2], Colors[3], " Stand by... Creating data files... ");
+    Open_Popup(10, 10, 70, 15, Colors[Role::Popup_Fg], Colors[Role::Popup_Bg], Colors[Role::Popup_Style]);
+    Put_Centred(12, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " Stand by... Creating data files... ");
     Create_Empty(n.Expenses, Expense_Size);
     Create_Empty(n.Receipts, Receipt_Size);
     if (!keep[0]) Create_Empty(n.Accounts, 1);

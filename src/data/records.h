@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "data/real48.h"
+#include "ui/real48.h"
 #include "platform/files.h"
 
 // Str(N): a length byte and then up to N characters, N + 1 bytes in all. Bytes after the

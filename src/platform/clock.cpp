@@ -7,12 +7,6 @@ bool Fake = false;
 // Fake clock: milliseconds since the epoch of the moment set.
 long long Fake_Ms = 0;
 
-int Weekday_Of(int y, int m, int d)
-{
-    static const int t[] = {0, 3, 2, 5, 0, 3, 5, 1, 4, 6, 2, 4};
-    if (m < 3) y -= 1;
-    return (y + y / 4 - y / 100 + y / 400 + t[m - 1] + d) % 7;
-}
 }  // namespace
 
 ClockRec Clock_Now()
@@ -29,7 +23,7 @@ ClockRec Clock_Now()
     c.Year = tm.tm_year + 1900;
     c.Month = tm.tm_mon + 1;
     c.Day = tm.tm_mday;
-    c.Weekday = Weekday_Of(c.Year, c.Month, c.Day);
+    c.Weekday = tm.tm_wday;
     c.Hour = tm.tm_hour;
     c.Minute = tm.tm_min;
     c.Second = tm.tm_sec;

@@ -27,13 +27,17 @@ void Halt(int code)
     throw Program_Halt{code};
 }
 
+std::string Runtime_Error_Name(int code)
+{
+    char number[16];
+    std::snprintf(number, sizeof number, "%03d", code);
+    return std::string("Runtime error ") + number;
+}
+
 void Runtime_Error(int code, const std::string& what)
 {
     Host_Stop();
-    // Three digits, as the help screen names the errors ("Runtime error 002").
-    char number[16];
-    std::snprintf(number, sizeof number, "%03d", code);
-    Last_Runtime_Error = std::string("Runtime error ") + number + (what.empty() ? "" : ": " + what);
+    Last_Runtime_Error = Runtime_Error_Name(code) + (what.empty() ? "" : ": " + what);
     std::fprintf(stderr, "%s\n", Last_Runtime_Error.c_str());
     throw Program_Halt{code};
 }

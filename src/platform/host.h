@@ -19,6 +19,24 @@ void Host_Start(Host_Mode mode);
 void Host_Stop();
 // Ends the program with an exit code: the terminal is restored first.
 [[noreturn]] void Halt(int code);
+// The runtime error numbers the program stops with, as the help screen and the README name them.
+namespace Runtime_Code {
+enum : int {
+    File_Not_Found = 2,
+    Path_Not_Found = 3,
+    Too_Many_Open_Files = 4,
+    Access_Denied = 5,
+    Read_Past_End = 100,
+    Disk_Full = 101,
+    File_Not_Open = 103,
+    Device_Write_Fault = 160,
+    Hardware_Failure = 162,
+};
+}  // namespace Runtime_Code
+
+// "Runtime error 002": the name of an error number, with three digits.
+std::string Runtime_Error_Name(int code);
+
 // Stops on an unexpected I/O failure: terminal restored, one line on standard error naming the
 // error number and the file, exit code = the error number.
 [[noreturn]] void Runtime_Error(int code, const std::string& what);

@@ -14,13 +14,11 @@ int16_t Calendar_Month = 1, Calendar_Year = 1900;
 
 namespace {
 
-const int Month_Days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
 
 constexpr int White = 15, Blue = 1, Black = 0, Light_Grey = 7;
 
 bool Month_Window_Open = false;
 
-long long Floor_Div(long long a, long long b) { return (a >= 0 ? a : a - b + 1) / b; }
 
 void Write_At(int col, int row, const std::string& text)
 {
@@ -46,8 +44,8 @@ const OrnamentRec Ornaments[] = {
 void Draw_Month()
 {
     int month = Calendar_Month, year = Calendar_Year;
-    int first = Calendar_Weekday(1, month, year);
-    int days = Calendar_Month_Days(month, year);
+    int first = Weekday_Of(1, month, year);
+    int days = Days_In_Month(month, year);
     ClockRec now = Clock_Now();
     bool this_month = now.Month == month && now.Year == year;
 
@@ -86,27 +84,6 @@ KeyCode Calendar_Key()
 }
 
 }  // namespace
-
-int Calendar_Month_Days(int month, int year)
-{
-    if (month < 1 || month > 12) return 0;
-    if (month == 2 && ((year % 4 == 0 && year % 100 != 0) || year % 400 == 0)) return 29;
-    return Month_Days[month - 1];
-}
-
-int Calendar_Weekday(int day, int month, int year)
-{
-    // Days since 1 March of year 0 of the proleptic Gregorian calendar, so leap days fall last.
-    long long y = month <= 2 ? year - 1LL : year;
-    long long era = Floor_Div(y, 400);
-    long long yoe = y - era * 400;
-    long long mp = (month + 9) % 12;
-    long long doy = (153 * mp + 2) / 5 + day - 1;
-    long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    long long days = era * 146097 + doe - 719468;   // 0 = 1 January 1970, a Thursday
-    long long w = (days + 4) % 7;
-    return static_cast<int>(w < 0 ? w + 7 : w);
-}
 
 void Set_Calendar(int month, int year)
 {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/console.h"
-#include "shell/colors.h"
+#include "ui/colors.h"
 #include "shell/spine.h"
 #include "ui/keys.h"
 #include "ui/menu.h"
@@ -35,39 +35,39 @@ void Raise_Slot(int slot, int lo, int hi)
     Colors[slot] = static_cast<uint8_t>(v);
 }
 
-void Draw_Normal(KeyCode) { Recolour_Area(1, 1, 80, 25, Colors[0], Colors[1]); }
+void Draw_Normal(KeyCode) { Recolour_Area(1, 1, 80, 25, Colors[Role::Screen_Fg], Colors[Role::Screen_Bg]); }
 
-void Draw_Messages(KeyCode) { Put_Text(20, 10, Colors[2], Colors[3], " Message foreground and background "); }
+void Draw_Messages(KeyCode) { Put_Text(20, 10, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " Message foreground and background "); }
 
 void Draw_Fields(KeyCode key)
 {
     if (key == 0 || key == Key::Up || key == Key::Down)
-        Put_Text(20, 10, Colors[6], Colors[7], " Field normal foreground and background ");
+        Put_Text(20, 10, Colors[Role::Field_Idle_Fg], Colors[Role::Field_Idle_Bg], " Field normal foreground and background ");
     if (key == 0)
-        Put_Text(20, 12, Colors[4], Colors[5], " Highlighted field foreground and background ");
+        Put_Text(20, 12, Colors[Role::Field_Active_Fg], Colors[Role::Field_Active_Bg], " Highlighted field foreground and background ");
     else if (key == Key::Left || key == Key::Right)
-        Put_Text(20, 12, Colors[4], Colors[5], " Field highlighted foreground and background ");
+        Put_Text(20, 12, Colors[Role::Field_Active_Fg], Colors[Role::Field_Active_Bg], " Field highlighted foreground and background ");
 }
 
 void Draw_Pick_List(KeyCode)
 {
-    Draw_Frame(50, 8, 73, 18, Colors[13], Colors[14], Colors[12]);
-    Put_Text(51, 9, Colors[18], Colors[19], " Hilighted list item  ");
-    for (int row = 10; row <= 12; ++row) Put_Text(51, row, Colors[17], Colors[16], " Normal list item     ");
-    Put_Text(51, 13, Colors[17], Colors[16], " First Capital letter ");
-    Put_Text(51, 13, Colors[15], Colors[16], " F");
+    Draw_Frame(50, 8, 73, 18, Colors[Role::Pick_Frame_Fg], Colors[Role::Pick_Frame_Bg], Colors[Role::Pick_Style]);
+    Put_Text(51, 9, Colors[Role::Pick_High_Fg], Colors[Role::Pick_High_Bg], " Hilighted list item  ");
+    for (int row = 10; row <= 12; ++row) Put_Text(51, row, Colors[Role::Pick_Low_Fg], Colors[Role::Pick_Low_Bg], " Normal list item     ");
+    Put_Text(51, 13, Colors[Role::Pick_Low_Fg], Colors[Role::Pick_Low_Bg], " First Capital letter ");
+    Put_Text(51, 13, Colors[Role::Pick_Hot_Fg], Colors[Role::Pick_Low_Bg], " F");
 }
 
 void Draw_Box(KeyCode)
 {
-    Draw_Frame(50, 10, 70, 15, Colors[8], Colors[10], Colors[11]);
-    Put_Text(53, 10, Colors[9], Colors[10], "] Box Header [");
+    Draw_Frame(50, 10, 70, 15, Colors[Role::Box_Fg], Colors[Role::Box_Bg], Colors[Role::Box_Style]);
+    Put_Text(53, 10, Colors[Role::Box_Title_Fg], Colors[Role::Box_Bg], "] Box Header [");
 }
 
 void Draw_Window(KeyCode key)
 {
     if (key != 0) Close_Popup();
-    Open_Popup(50, 10, 70, 15, Colors[34], Colors[35], Colors[36]);
+    Open_Popup(50, 10, 70, 15, Colors[Role::Popup_Fg], Colors[Role::Popup_Bg], Colors[Role::Popup_Style]);
 }
 
 const ColorScreenRec Color_Screens[] = {
@@ -157,7 +157,7 @@ void Menu_Colors()
     int16_t choice = 3, code = 0;
     for (;;) {
         Console_Clear();
-        Put_Centred(23, Colors[2], Colors[3], Select_Prompt);
+        Put_Centred(23, Colors[Role::Message_Fg], Colors[Role::Message_Bg], Select_Prompt);
         Build_Color_Menu("Menu Colors", Menu_Color_Topics);
         Run_Menu(Menu, false, choice, code);
         if (choice == 7 || choice < 1 || choice > 7) return;
@@ -174,10 +174,10 @@ void Change_Colors()
     Load_Colors();
     int16_t choice = 9, code = 0;
     for (;;) {
-        Text_Color(Colors[0]);
-        Text_Background(Colors[1]);
+        Text_Color(Colors[Role::Screen_Fg]);
+        Text_Background(Colors[Role::Screen_Bg]);
         Console_Clear();
-        Put_Centred(23, Colors[2], Colors[3], Select_Prompt);
+        Put_Centred(23, Colors[Role::Message_Fg], Colors[Role::Message_Bg], Select_Prompt);
         Build_Color_Menu("Colors Configuration Menu", Config_Topics);
         Run_Menu(Menu, false, choice, code);
         if (code != 0) {

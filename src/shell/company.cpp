@@ -1,33 +1,23 @@
-// The company information record, its entry screen, the data directory line and the entry frame.
+// The company information entry screen and the data directory line of the main screen.
 #include "shell/company.h"
+
+#include "data/company.h"
+#include "data/datafiles.h"
+#include "ui/frames.h"
 
 #include <algorithm>
 #include <cstring>
 
 #include "platform/console.h"
 #include "platform/files.h"
-#include "shell/colors.h"
+#include "ui/colors.h"
 #include "shell/spine.h"
 #include "ui/dates.h"
 #include "ui/form.h"
 #include "ui/screen.h"
 #include "ui/text.h"
 
-const char* const Company_File = "Company.NFO";
-CompanyRec Company;
-
 namespace {
-std::string Get(const uint8_t* rec, FieldSpec f) { return Get_Str(rec + f.Offset, f.Width - 1); }
-void Put(uint8_t* rec, FieldSpec f, const std::string& text) { Put_Str(rec + f.Offset, f.Width - 1, text); }
-
-void Read_Company(RecFile& f)
-{
-    uint8_t buf[Company_Size];
-    Rec_Seek(f, 0);
-    Rec_Read(f, buf);
-    Company = Company_From_Bytes(buf);
-}
-
 // The ten digits shown on the screen. Only digits are taken, so a record saved with an empty or
 // short number does not feed its brackets back into the field.
 std::string Phone_Digits(const std::string& phone)
@@ -66,7 +56,7 @@ void Build_Company_Form()
                                      "!!!", "##########", "(###) ###-####", "##/##", std::string(40, '!')};
     Create_Tables(1);
     Activate_Table(1);
-    Set_Form_Colors(Colors[4], Colors[5], Colors[6], Colors[7], Colors[2], Colors[3]);
+    Set_Form_Colors(Colors[Role::Field_Active_Fg], Colors[Role::Field_Active_Bg], Colors[Role::Field_Idle_Fg], Colors[Role::Field_Idle_Bg], Colors[Role::Message_Fg], Colors[Role::Message_Bg]);
     Set_Esc_Ends(false);
     Create_Fields(8);
     for (int k = 1; k <= 8; ++k) {
@@ -81,50 +71,10 @@ void Build_Company_Form()
 }
 }  // namespace
 
-CompanyRec Company_From_Bytes(const uint8_t* bytes)
-{
-    namespace L = Company_Layout;
-    CompanyRec c;
-    std::memcpy(c.Raw, bytes, Company_Size);
-    c.Name = Get(bytes, L::Name);
-    c.Address = Get(bytes, L::Address);
-    c.City = Get(bytes, L::City);
-    c.State = Get(bytes, L::State);
-    c.Zip = Get(bytes, L::Zip);
-    c.Phone = Get(bytes, L::Phone);
-    c.Year_Start = Get(bytes, L::Year_Start);
-    c.Data_Dir = Get(bytes, L::Data_Dir);
-    // A NUL in a damaged record would end the host's path there, so that the data file names
-    // named the file in front of it: it reads as "_" instead.
-    std::replace(c.Data_Dir.begin(), c.Data_Dir.end(), '\0', '_');
-    return c;
-}
-
-void Company_To_Bytes(const CompanyRec& c, uint8_t* bytes)
-{
-    namespace L = Company_Layout;
-    std::memcpy(bytes, c.Raw, Company_Size);
-    Put(bytes, L::Name, c.Name);
-    Put(bytes, L::Address, c.Address);
-    Put(bytes, L::City, c.City);
-    Put(bytes, L::State, c.State);
-    Put(bytes, L::Zip, c.Zip);
-    Put(bytes, L::Phone, c.Phone);
-    Put(bytes, L::Year_Start, c.Year_Start);
-    Put(bytes, L::Data_Dir, c.Data_Dir);
-}
-
 void Load_Company()
 {
-    RecFile f;
-    if (Rec_Try_Open(f, Company_File, Company_Size) != 0) {
-        Edit_Company();
-    } else {
-        Read_Company(f);
-        Rec_Close(f);
-    }
-    DataDir = Company.Data_Dir;
-    Build_File_Names();
+    if (!Read_Company_File()) Edit_Company();
+    Use_Company_Data_Dir();
 }
 
 void Edit_Company()
@@ -134,53 +84,35 @@ void Edit_Company()
     Company.Zip = Company.Phone = Company.Year_Start = Company.Data_Dir = "";
     // A missing file is made only when the record is saved: an empty one left behind by a run
     // that ended on this screen would stop every later start.
-    RecFile f;
-    if (Rec_Try_Open(f, Company_File, Company_Size) == 0) {
-        if (Rec_Count(f) >= 1) Read_Company(f);
-        Rec_Close(f);
-    }
+    Read_Company_If_Present();
 
     Entry_Frame();
-    Put_Text(8, 6, Colors[9], Colors[10], "] Your Company Information [");
-    Put_Text(54, 6, Colors[9], Colors[10], "] F10 to save Entry [");
+    Put_Text(8, 6, Colors[Role::Box_Title_Fg], Colors[Role::Box_Bg], "] Your Company Information [");
+    Put_Text(54, 6, Colors[Role::Box_Title_Fg], Colors[Role::Box_Bg], "] F10 to save Entry [");
     static const char* const labels[8] = {
         "Company name            ", "Address                 ", "City                    ",
         "State                   ", "Zip code                ", "Phone number            ",
         "Start of Financial year ", "Directory/Drive for data",
     };
-    for (int i = 0; i < 8; ++i) Put_Text(7, 8 + i, Colors[0], Colors[1], labels[i]);
+    for (int i = 0; i < 8; ++i) Put_Text(7, 8 + i, Colors[Role::Screen_Fg], Colors[Role::Screen_Bg], labels[i]);
     Build_Company_Form();
     Phone_Field = Phone_Digits(Company.Phone);
-    Put_Centred(23, Colors[2], Colors[3], " After entering your information press <F10> to save to disk ");
+    Put_Centred(23, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " After entering your information press <F10> to save to disk ");
     Run_Form(1);
 
     Company.Data_Dir = Completed_Dir(Company.Data_Dir);
     Company.Phone = Phone_Formatted(Digits_Only(Phone_Field));
     Today_Text = Day_Number_Text(Today_Number(), 1);
 
-    // Written whole through a temporary file, so a failed write cannot leave half a record.
-    std::string old, bytes(Company_Size, '\0');
-    Try_Read_File(Company_File, old);
-    Company_To_Bytes(Company, reinterpret_cast<uint8_t*>(bytes.data()));
-    if (old.size() > static_cast<size_t>(Company_Size)) bytes += old.substr(Company_Size);
-    Write_File_Safely(Company_File, bytes);
+    Write_Company_File();
 }
 
 void Show_Data_Dir()
 {
     Load_Company();
-    DataDir = Company.Data_Dir;
-    Build_File_Names();
-    Clear_Row(4, Colors[1], Colors[1]);
-    Clear_Row(5, Colors[1], Colors[1]);
-    Put_Centred(5, Colors[2], Colors[3], " Data Directory is: " + Company.Data_Dir + " ");
+    Use_Company_Data_Dir();
+    Clear_Row(4, Colors[Role::Screen_Bg], Colors[Role::Screen_Bg]);
+    Clear_Row(5, Colors[Role::Screen_Bg], Colors[Role::Screen_Bg]);
+    Put_Centred(5, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " Data Directory is: " + Company.Data_Dir + " ");
     Goto_Cell(1, 1);
-}
-
-void Entry_Frame()
-{
-    Draw_Frame(1, 1, 80, 25, Colors[8], Colors[10], Colors[11]);
-    Draw_Frame(4, 6, 76, 17, Colors[8], Colors[10], Colors[11]);
-    Draw_Frame(4, 19, 76, 21, Colors[8], Colors[10], Colors[11]);
-    Draw_Status_Line();
 }

@@ -8,7 +8,7 @@
 #include "platform/host.h"
 #include "platform/printer.h"
 #include "reports/report_frame.h"
-#include "shell/colors.h"
+#include "ui/colors.h"
 #include "ui/dates.h"
 #include "ui/screen.h"
 
@@ -50,13 +50,14 @@ void Help_Title()
 void Help_Page_1()
 {
     Help_Title();
-    Box_Lines({" Errors.",
-               " Runtime error 002 - Your data files have probably not been created yet.",
-               "    You should create them from \"Setup Menu\" if you are beginning a new",
-               "    accounting year or beginning Ledgerly for 1st time.",
-               "",
-               " Runtime error 003 - You probably do not have the Data Directory/Drive set.",
-               "    You should highlight the \"Enter Name/Data Drive\" heading and press",
+    Box_Lines({" Errors."});
+    Box_Line(" " + Runtime_Error_Name(Runtime_Code::File_Not_Found) +
+             " - Your data files have probably not been created yet.");
+    Box_Lines({"    You should create them from \"Setup Menu\" if you are beginning a new",
+               "    accounting year or beginning Ledgerly for 1st time.", ""});
+    Box_Line(" " + Runtime_Error_Name(Runtime_Code::Path_Not_Found) +
+             " - You probably do not have the Data Directory/Drive set.");
+    Box_Lines({"    You should highlight the \"Enter Name/Data Drive\" heading and press",
                "    <Enter>. You MUST input the \"Start of financial year\" and Directory/",
                "    Drive even if you do not input anything for the name, address, etc.",
                "",
@@ -100,14 +101,14 @@ void Help_Page_2()
 void Child_Title(const char* title)
 {
     Console_Clear();
-    Put_Centred(7, Colors[2], Colors[3], title);
+    Put_Centred(7, Colors[Role::Message_Fg], Colors[Role::Message_Bg], title);
     Host_Present();
 }
 
 void Child_Failed(const char* error)
 {
-    Put_Centred(10, Colors[2], Colors[3], error);
-    Put_Centred(12, Colors[2], Colors[3], " Press <enter> to continue.... ");
+    Put_Centred(10, Colors[Role::Message_Fg], Colors[Role::Message_Bg], error);
+    Put_Centred(12, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " Press <enter> to continue.... ");
     Console_Read_Line();
 }
 

@@ -4,14 +4,20 @@
 #include <string>
 
 #include "data/datafiles.h"
+#include "data/newyear.h"
+#include "reports/report_frame.h"
+#include "sort/file_sort.h"
+#include "transactions/expense.h"
+#include "transactions/receipt.h"
+#include "ui/messages.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "shell/calendar.h"
 #include "shell/color_config.h"
-#include "shell/colors.h"
+#include "ui/colors.h"
 #include "shell/company.h"
+#include "data/company.h"
 #include "shell/help.h"
-#include "shell/pending.h"
 #include "shell/spine.h"
 #include "ui/menu.h"
 #include "ui/screen.h"
@@ -21,6 +27,13 @@ int16_t Menu_Choice = 0, Menu_Code = 0;
 namespace {
 
 using Action_Proc = void (*)();
+
+// A pick whose operation is not part of this version yet: it says so instead of doing nothing.
+void Not_Yet()
+{
+    Message_Box(20, 10, 60, 13, {{0, 11, " This choice is not available yet. "}, {0, 12, " Press any key to continue "}},
+                Message_Wait::Any_Key);
+}
 
 struct PickRec {
     const char* Topic;     // UTF-8 source text
@@ -73,15 +86,15 @@ void Run_Submenu(const SubmenuRec& sub)
 // The two report menus offer the same reports; only the destination differs.
 template <Destination D>
 constexpr PickRec Report_Picks[10] = {
-    {" Expense summary - year to date", [] { Expense_Summary_Year(D); }},
-    {" Expense summary - select month", [] { Expense_Summary_Month(D); }},
-    {" Expense details - all accounts", [] { Expense_Details_All(D); }},
-    {" Expense details - select account", [] { Expense_Details_Account(D); }},
-    {" Expense details - select supplier", [] { Payments_By_Supplier(D); }},
-    {" Receipt summary - year to date", [] { Receipt_Summary(D); }},
-    {" Receipt details - all receipts", [] { Receipt_Details_All(D); }},
-    {" Receipt details - select customer", [] { Receipt_Details_Customer(D); }},
-    {" Profit/Loss     - for any date", [] { Profit_And_Loss(D); }},
+    {" Expense summary - year to date", Not_Yet},
+    {" Expense summary - select month", Not_Yet},
+    {" Expense details - all accounts", Not_Yet},
+    {" Expense details - select account", Not_Yet},
+    {" Expense details - select supplier", Not_Yet},
+    {" Receipt summary - year to date", Not_Yet},
+    {" Receipt details - all receipts", Not_Yet},
+    {" Receipt details - select customer", Not_Yet},
+    {" Profit/Loss     - for any date", Not_Yet},
     {" Return to Reports Menu", nullptr},
 };
 
@@ -98,28 +111,28 @@ constexpr PickRec Reports_Picks[] = {
 };
 
 constexpr PickRec Maintenance_Picks[] = {
-    {" Edit an expense entry", Edit_Expense},
-    {" Delete an expense entry", Delete_Expense},
-    {" Edit a receipt entry", Edit_Receipt},
-    {" Delete a receipt entry", Delete_Receipt},
-    {" Find or edit our check number", Find_Our_Check_No},
-    {" Find or edit our invoice number", Find_Invoice_No},
-    {" Find or edit our client's check", Find_Customer_Check_No},
+    {" Edit an expense entry", Not_Yet},
+    {" Delete an expense entry", Not_Yet},
+    {" Edit a receipt entry", Not_Yet},
+    {" Delete a receipt entry", Not_Yet},
+    {" Find or edit our check number", Not_Yet},
+    {" Find or edit our invoice number", Not_Yet},
+    {" Find or edit our client's check", Not_Yet},
     {" Return to Main Menu", nullptr},
 };
 
 constexpr PickRec Lists_Picks[] = {
-    {" Enter our expense account numbers", Enter_Account_Line},
-    {" Enter our frequent customer names", Enter_Customer_Name},
-    {" Enter our frequent supplier names", Enter_Supplier_Name},
+    {" Enter our expense account numbers", Not_Yet},
+    {" Enter our frequent customer names", Not_Yet},
+    {" Enter our frequent supplier names", Not_Yet},
     {Rule33, nullptr},
-    {" Edit  our account numbers", Edit_Account_List},
-    {" Edit  our frequent customer names", Edit_Customer_List},
-    {" Edit  our frequent supplier names", Edit_Supplier_List},
+    {" Edit  our account numbers", Not_Yet},
+    {" Edit  our frequent customer names", Not_Yet},
+    {" Edit  our frequent supplier names", Not_Yet},
     {Rule33, nullptr},
-    {" Print our account numbers on printer", [] { Print_Account_List(); }},
-    {" Print our customers names on printer", [] { Print_Customer_List(); }},
-    {" Print our suppliers names on printer", [] { Print_Supplier_List(); }},
+    {" Print our account numbers on printer", Not_Yet},
+    {" Print our customers names on printer", Not_Yet},
+    {" Print our suppliers names on printer", Not_Yet},
     {" Return to Main Menu", nullptr},
 };
 
@@ -137,14 +150,14 @@ constexpr PickRec SetUp_Picks[] = {
 };
 
 constexpr PickRec Miscellaneous_Picks[] = {
-    {" Backup data files to floppy disk", Backup_To_Floppy},
+    {" Backup data files to floppy disk", Not_Yet},
     {" Shell to DOS", Shell_To_Dos},
-    {" Copy data files from floppy disk", Copy_From_Floppy},
+    {" Copy data files from floppy disk", Not_Yet},
     {" Show Calendar",
      [] {
          Show_Calendar();
-         Text_Color(Colors[0]);
-         Text_Background(Colors[1]);
+         Text_Color(Colors[Role::Screen_Fg]);
+         Text_Background(Colors[Role::Screen_Bg]);
      }},
     {" Return to Main Menu", nullptr},
 };

@@ -5,8 +5,14 @@
 #include "platform/files.h"
 #include "platform/host.h"
 #include "platform/printer.h"
-#include "shell/colors.h"
+#include "ui/colors.h"
 #include "shell/company.h"
+#include "data/company.h"
+#include "data/datafiles.h"
+#include "data/entry_state.h"
+#include "lists/lists.h"
+#include "reports/report_frame.h"
+#include "ui/frames.h"
 #include "shell/menu_tree.h"
 #include "ui/dates.h"
 #include "ui/form.h"
@@ -14,7 +20,6 @@
 #include "ui/keys.h"
 #include "ui/screen.h"
 
-std::string Today_Text;
 MenuRec Menu;
 int16_t Main_Menu_Choice = 0, Main_Menu_Code = 0;
 
@@ -22,8 +27,8 @@ int16_t Main_Menu_Choice = 0, Main_Menu_Code = 0;
 void Set_Menu_Defaults()
 {
     Load_Colors();
-    Text_Background(Colors[1]);
-    Text_Color(Colors[0]);
+    Text_Background(Colors[Role::Screen_Bg]);
+    Text_Color(Colors[Role::Screen_Fg]);
     Apply_Menu_Colors();
 }
 
@@ -33,26 +38,14 @@ void Apply_Menu_Colors()
     Menu.Prefix_Style = 2;
     Menu.Left_Col = 0;
     Menu.Top_Row = 4;
-    Menu.Box_Style = Colors[28];
-    Menu.High_Fg = Colors[22];
-    Menu.High_Bg = Colors[23];
-    Menu.Low_Fg = Colors[24];
-    Menu.Low_Bg = Colors[25];
-    Menu.Box_Fg = Colors[26];
+    Menu.Box_Style = Colors[Role::Menu_Style];
+    Menu.High_Fg = Colors[Role::Menu_High_Fg];
+    Menu.High_Bg = Colors[Role::Menu_High_Bg];
+    Menu.Low_Fg = Colors[Role::Menu_Low_Fg];
+    Menu.Low_Bg = Colors[Role::Menu_Low_Bg];
+    Menu.Box_Fg = Colors[Role::Menu_Frame_Fg];
     Menu.Gap = 2;
     Menu.Allow_Esc = 1;
-}
-
-void Draw_Status_Line()
-{
-    Put_Text(26, 2, 15, 15, std::string(29, ' '));
-    Put_Centred(2, 0, 7, " " + Long_Date() + " ");
-    Put_Text(26, 3, 1, 1, std::string(29, ' '));
-    Clock_Col = 34;
-    Clock_Row = 3;
-    Clock_Fg = 15;
-    Clock_Bg = 1;
-    Set_Idle_Hook(Show_Clock);
 }
 
 namespace {
@@ -66,12 +59,12 @@ void Diamond(int col, int row, int fg)
 
 void Draw_Main_Screen()
 {
-    Text_Background(Colors[1]);
+    Text_Background(Colors[Role::Screen_Bg]);
     Console_Clear();
     Show_Data_Dir();
     Draw_Status_Line();
     Put_Text(26, 1, 15, 4, "    American Version  3.8    ");
-    Text_Background(Colors[1]);
+    Text_Background(Colors[Role::Screen_Bg]);
     Diamond(10, 3, 12);
     Diamond(72, 3, 12);
     for (int col : {9, 12, 70, 73}) Diamond(col, 3, 10);
@@ -85,7 +78,7 @@ void Draw_Main_Screen()
     }
     Diamond(62, 21, 12);
     Diamond(66, 21, 12);
-    Text_Color(Colors[0]);
+    Text_Color(Colors[Role::Screen_Fg]);
 }
 
 bool Main_Loop_Pass()
@@ -109,19 +102,36 @@ bool Main_Loop_Pass()
     return true;
 }
 
-void Start_Up()
+void Reset_Program_State()
 {
-    Files_Init();
-    Keys_Init();
+    // In the order start-up sets the engines up: the window kit, the clock, pick lists, forms.
     Window_Kit_Init();
     Clock_Defaults();
     Pick_List_Reset();
     Reset_Form_Engine();
+    Default_Colors();
+    Today_Text = Day_Number_Text(Today_Number(), 1);
+    Reset_Company();
+    DataDir = "";
+    Build_File_Names();
+    Reset_Entry_State();
+    Reset_Lists();
+    LastKey = 0;
+    Menu = MenuRec{};
+    Main_Menu_Choice = Main_Menu_Code = 0;
+    Menu_Choice = Menu_Code = 0;
+}
+
+void Start_Up()
+{
+    Files_Init();
+    Keys_Init();
+    Reset_Program_State();
     Printer_Open();
     Save_Screen(4);
     Load_Colors();
-    Text_Color(Colors[0]);
-    Text_Background(Colors[1]);
+    Text_Color(Colors[Role::Screen_Fg]);
+    Text_Background(Colors[Role::Screen_Bg]);
     Console_Clear();
     Today_Text = Day_Number_Text(Today_Number(), 1);
     Load_Company();
@@ -131,8 +141,8 @@ int Main()
 {
     Start_Up();
     Load_Colors();
-    Text_Color(Colors[0]);
-    Text_Background(Colors[1]);
+    Text_Color(Colors[Role::Screen_Fg]);
+    Text_Background(Colors[Role::Screen_Bg]);
     Console_Clear();
     Today_Text = Day_Number_Text(Today_Number(), 1);
     while (Main_Loop_Pass()) {}

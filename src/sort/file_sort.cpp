@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "data/datafiles.h"
-#include "data/messages.h"
+#include "ui/messages.h"
 #include "data/records.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
@@ -15,9 +15,9 @@
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/sound.h"
-#include "shell/colors.h"
+#include "ui/colors.h"
 #include "sort/sort_engine.h"
-#include "transactions/state.h"
+#include "data/entry_state.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
 #include "ui/text.h"
@@ -123,7 +123,7 @@ void Transaction_Input()
 {
     const TransactionSortRec& t = *Current;
     long total = Rec_Count(Source);
-    Put_Text(15, 12, Colors[2], Colors[3],
+    Put_Text(15, 12, Colors[Role::Message_Fg], Colors[Role::Message_Bg],
              Cp437(t.Reading) + Int_Text(static_cast<int32_t>(total)) + " records to sort:");
     Host_Present();   // a long sort shows what it does: once here, then once a batch
     std::vector<uint8_t> batch(static_cast<size_t>(Batch_Records * t.Rec_Size));
@@ -169,7 +169,7 @@ void Transaction_Output()
         return;
     }
     guard.Armed = true;
-    Put_Text(15, 16, Colors[2], Colors[3], t.Writing);
+    Put_Text(15, 16, Colors[Role::Message_Fg], Colors[Role::Message_Bg], t.Writing);
     Host_Present();
     std::vector<uint8_t> batch(static_cast<size_t>(Batch_Records * t.Rec_Size));
     long written = 0, in_batch = 0;
@@ -212,13 +212,13 @@ void Show_Result(int code, bool list)
 void Sort_Transaction_File(const TransactionSortRec& t)
 {
     // A "NO" left by an earlier pick-list load must not skip the sort.
-    EntryStatus = " ";
+    EntryStatus = Entry_Status::None;
     Console_Clear();
-    Put_Text(15, 10, Colors[2], Colors[3], t.Title);
+    Put_Text(15, 10, Colors[Role::Message_Fg], Colors[Role::Message_Bg], t.Title);
     const std::string& file = *t.File;
     if (Rec_Try_Open(Source, file, t.Rec_Size) != 0) {
         Bad_Or_Missing_File();
-        EntryStatus = "NO";
+        EntryStatus = Entry_Status::Give_Up;
         return;
     }
     Current = &t;
@@ -293,7 +293,7 @@ void Sort_Receipt_File() { Sort_Transaction_File(Receipt_Sort); }
 void Sort_List_File(const std::string& file, int key_col)
 {
     Console_Clear();
-    Put_Text(15, 12, Colors[2], Colors[3], " Stand by.... Sorting : " + file);
+    Put_Text(15, 12, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " Stand by.... Sorting : " + file);
     std::string bytes;
     if (Try_Read_File(file, bytes) != 0) {
         Bad_Or_Missing_File();

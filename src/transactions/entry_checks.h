@@ -1,13 +1,13 @@
-// The checks every transaction screen shares: the date check of a typed entry date and the list
-// checks that offer to add an unlisted account number, supplier or customer at save time.
-// The state they set (EntryStatus, ListAddMode) lives in transactions/state.h.
+// The checks every transaction screen shares: the date check of a typed entry date, the
+// confirmation and the offer to create missing data files. The state they set (EntryStatus)
+// lives in data/entry_state.h; the list checks are in lists/lists.h.
 #pragma once
 #include <string>
 
 #include "platform/files.h"
 
-// Checks the month, day and year of a typed date (two characters each); EntryStatus becomes "5"
-// when the date is valid and "7" after a complaint (one box per complaint).
+// Checks the month, day and year of a typed date (two characters each); EntryStatus becomes Date_Valid
+// when the date is valid and Date_Invalid after a complaint (one box per complaint).
 void Check_Entry_Date(const std::string& month, const std::string& day, const std::string& year);
 // The same on a date as the form holds it (MMDDYY, possibly short): characters 1-2, 3-4 and the
 // last two.
@@ -16,16 +16,6 @@ void Check_Typed_Date(const std::string& date);
 // The default date of a new entry (MMDDYY): the last saved entry's date once one was saved in
 // this run, else today.
 std::string Default_Entry_Date();
-
-// Adds an account line to the account list when the two-character number is not on it: asks
-// first when ListAddMode is "5" (declining sets EntryStatus to "NO"), adds the number alone when
-// it is "9". ListAddMode is "1" afterwards.
-void Ensure_Account_Listed(const std::string& account);
-
-enum class Name_List_Kind { Suppliers, Customers };
-// Offers to add a name to the supplier or customer list when no line equals it exactly (added
-// without asking when ListAddMode is "6"). Declining never gives the entry up.
-void Ensure_Name_Listed(const std::string& name, Name_List_Kind list);
 
 // The date check loop of an entry screen: checks the form's date and, while it is invalid, runs the
 // active form again from field 1 (the date field) and checks again.

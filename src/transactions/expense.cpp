@@ -5,12 +5,13 @@
 
 #include "data/datafiles.h"
 #include "platform/files.h"
-#include "shell/colors.h"
-#include "shell/spine.h"
+#include "ui/colors.h"
+#include "ui/dates.h"
 #include "transactions/entry_checks.h"
-#include "transactions/state.h"
+#include "data/entry_state.h"
 #include "ui/form.h"
-#include "ui/picklist.h"
+#include "lists/lists.h"
+#include "ui/frames.h"
 #include "ui/screen.h"
 #include "ui/text.h"
 
@@ -40,7 +41,7 @@ void Draw_Expense_Screen()
 
 void Build_Expense_Form(ExpenseRec& rec)
 {
-    std::string date = EntryStatus == "3" ? Typed_Date(rec.Date) : Default_Entry_Date();
+    std::string date = EntryStatus == Entry_Status::Editing_Expense ? Typed_Date(rec.Date) : Default_Entry_Date();
     rec.Date = Left_Part(date, 6);
     Form_Record = &rec;
 
@@ -85,7 +86,7 @@ void Expense_Key_Hook(KeyCode& key, int& /*field*/, int& refresh)
 
     if (key == Key::F1) {
         if (!Load_Name_List(Data_File_Names.Suppliers)) {
-            EntryStatus = "NO";
+            EntryStatus = Entry_Status::Give_Up;
             return;
         }
         std::string choice = Pick_Name();
@@ -95,7 +96,7 @@ void Expense_Key_Hook(KeyCode& key, int& /*field*/, int& refresh)
         }
         if (row == Paid_To_Row && col >= Field_Col && col <= 69 && Form_Record) {
             Form_Record->PaidTo = Left_Part(choice, 25);
-            Put_Text(Field_Col, Paid_To_Row, Colors[6], Colors[7], Repeat_Char(25, ' '));
+            Put_Text(Field_Col, Paid_To_Row, Colors[Role::Field_Idle_Fg], Colors[Role::Field_Idle_Bg], Repeat_Char(25, ' '));
             refresh = Refresh_Field;
             key = Key::Enter;
         }
@@ -103,7 +104,7 @@ void Expense_Key_Hook(KeyCode& key, int& /*field*/, int& refresh)
     }
 
     if (!Load_Account_List()) {
-        EntryStatus = "NO";
+        EntryStatus = Entry_Status::Give_Up;
         return;
     }
     std::string choice = Pick_Account();
@@ -113,10 +114,10 @@ void Expense_Key_Hook(KeyCode& key, int& /*field*/, int& refresh)
     }
     if (row == Account_Row && col >= Field_Col && col <= 44 && Form_Record) {
         Form_Record->Account = Left_Part(choice, 2);
-        Put_Text(Field_Col, Account_Row, Colors[6], Colors[7], Repeat_Char(25, ' '));
+        Put_Text(Field_Col, Account_Row, Colors[Role::Field_Idle_Fg], Colors[Role::Field_Idle_Bg], Repeat_Char(25, ' '));
         refresh = Refresh_Field;
         std::string shown = choice.size() > 23 ? Right_Part(choice, 23) : choice;
-        Put_Text(Field_Col, Account_Row, Colors[6], Colors[7], shown);
+        Put_Text(Field_Col, Account_Row, Colors[Role::Field_Idle_Fg], Colors[Role::Field_Idle_Bg], shown);
         key = Key::Enter;
     }
 }
@@ -140,7 +141,7 @@ static void Write_Expense_Entry(RecFile& f, long n, ExpenseRec& rec)
 
 void Enter_Expense()
 {
-    EntryStatus = " ";
+    EntryStatus = Entry_Status::None;
     Draw_Status_Line();
     RecFile f;
     if (!Open_Entry_File(f, Data_File_Names.Expenses, Expense_Size, "Expenses")) return;
@@ -152,25 +153,25 @@ void Enter_Expense()
     Draw_Status_Line();
     Set_Message_Row(21);
     Set_Key_Hook(Expense_Key_Hook);
-    Put_Centred(18, Colors[2], Colors[3], " Press <esc> to exit without saving ");
+    Put_Centred(18, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " Press <esc> to exit without saving ");
 
     Run_Form(2);
-    if (EntryStatus == "NO") {
+    if (EntryStatus == Entry_Status::Give_Up) {
         Rec_Close(f);
-        EntryStatus = " ";
+        EntryStatus = Entry_Status::None;
         return;
     }
     Check_Date_Until_Valid(Working.Date);
 
     if (Confirm_Save()) {
         if (Working.Account.size() < 2) Working.Account = "0" + Working.Account;
-        EntryStatus = "5";
-        ListAddMode = "5";
+        EntryStatus = Entry_Status::Date_Valid;
+        ListAddMode = List_Add_Mode::Ask;
         Ensure_Account_Listed(Working.Account);
-        ListAddMode = "1";
-        if (EntryStatus != "NO") Ensure_Name_Listed(Working.PaidTo, Name_List_Kind::Suppliers);
-        if (EntryStatus != "NO") Write_Expense_Entry(f, n, Working);
+        ListAddMode = List_Add_Mode::Neutral;
+        if (EntryStatus != Entry_Status::Give_Up) Ensure_Name_Listed(Working.PaidTo, Name_List_Kind::Suppliers);
+        if (EntryStatus != Entry_Status::Give_Up) Write_Expense_Entry(f, n, Working);
     }
     Rec_Close(f);
-    EntryStatus = " ";
+    EntryStatus = Entry_Status::None;
 }

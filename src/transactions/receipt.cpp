@@ -5,12 +5,13 @@
 
 #include "data/datafiles.h"
 #include "platform/files.h"
-#include "shell/colors.h"
-#include "shell/spine.h"
+#include "ui/colors.h"
+#include "ui/dates.h"
 #include "transactions/entry_checks.h"
-#include "transactions/state.h"
+#include "data/entry_state.h"
 #include "ui/form.h"
-#include "ui/picklist.h"
+#include "lists/lists.h"
+#include "ui/frames.h"
 #include "ui/screen.h"
 #include "ui/text.h"
 
@@ -41,7 +42,7 @@ void Draw_Receipt_Screen()
 
 void Build_Receipt_Form(ReceiptRec& rec)
 {
-    std::string date = EntryStatus == "4" ? Typed_Date(rec.Date) : Default_Entry_Date();
+    std::string date = EntryStatus == Entry_Status::Editing_Receipt ? Typed_Date(rec.Date) : Default_Entry_Date();
     rec.Date = Left_Part(date, 6);
     Form_Record = &rec;
 
@@ -97,7 +98,7 @@ void Receipt_Key_Hook(KeyCode& key, int& /*field*/, int& refresh)
     int col, row, top, bottom;
     Read_Cursor(col, row, top, bottom);
     if (!Load_Name_List(Data_File_Names.Customers)) {
-        EntryStatus = "NO";
+        EntryStatus = Entry_Status::Give_Up;
         return;
     }
     std::string choice = Pick_Name();
@@ -107,7 +108,7 @@ void Receipt_Key_Hook(KeyCode& key, int& /*field*/, int& refresh)
     }
     if (row == Received_From_Row && col >= Field_Col && col <= 69 && Form_Record) {
         Form_Record->ReceivedFrom = Left_Part(choice, 25);
-        Put_Text(Field_Col, Received_From_Row, Colors[6], Colors[7], Repeat_Char(23, ' '));
+        Put_Text(Field_Col, Received_From_Row, Colors[Role::Field_Idle_Fg], Colors[Role::Field_Idle_Bg], Repeat_Char(23, ' '));
         refresh = Refresh_Field;
         key = Key::Enter;
     }
@@ -130,7 +131,7 @@ static void Write_Receipt_Entry(RecFile& f, long n, ReceiptRec& rec)
 
 void Enter_Receipt()
 {
-    EntryStatus = " ";
+    EntryStatus = Entry_Status::None;
     RecFile f;
     if (!Open_Entry_File(f, Data_File_Names.Receipts, Receipt_Size, "Receipts")) return;
     long n = Rec_Count(f);
@@ -141,7 +142,7 @@ void Enter_Receipt()
     Draw_Status_Line();
     Set_Message_Row(21);
     Set_Key_Hook(Receipt_Key_Hook);
-    Put_Centred(18, Colors[2], Colors[3], " Press <esc> to exit without saving ");
+    Put_Centred(18, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " Press <esc> to exit without saving ");
 
     Run_Form(2);
     // A customer list missing at F3 does not give a receipt up.
@@ -152,5 +153,5 @@ void Enter_Receipt()
     }
     Rec_Close(f);
     // A missing list at F3 leaves "NO" behind, which must not reach the next screen.
-    EntryStatus = " ";
+    EntryStatus = Entry_Status::None;
 }

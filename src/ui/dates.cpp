@@ -7,6 +7,7 @@
 #include "ui/screen.h"
 #include "ui/text.h"
 
+std::string Today_Text;
 int Clock_Col = 67, Clock_Row = 1, Clock_Fg = 15, Clock_Bg = 0, Printer_Port = 0;
 
 void Clock_Defaults()
@@ -18,10 +19,36 @@ void Clock_Defaults()
     Printer_Port = 0;
 }
 
-namespace {
-int Expand_Year(int y)
+int Expand_Year(int two_digit_year) { return two_digit_year < 78 ? two_digit_year + 2000 : two_digit_year + 1900; }
+
+bool Is_Leap_Year(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+
+int Days_In_Month(int month, int year)
 {
-    if (y < 78) return y + 2000;
+    static const int days[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12) return 0;
+    return month == 2 && Is_Leap_Year(year) ? 29 : days[month - 1];
+}
+
+int Weekday_Of(int day, int month, int year)
+{
+    // Days since 1 March of year 0 of the proleptic Gregorian calendar, so leap days fall last.
+    long long y = month <= 2 ? year - 1LL : year;
+    long long era = (y >= 0 ? y : y - 399) / 400;
+    long long yoe = y - era * 400;
+    long long mp = (month + 9) % 12;
+    long long doy = (153 * mp + 2) / 5 + day - 1;
+    long long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    long long days = era * 146097 + doe - 719468;   // 0 = 1 January 1970, a Thursday
+    long long w = (days + 4) % 7;
+    return static_cast<int>(w < 0 ? w + 7 : w);
+}
+
+namespace {
+// Years as typed: two digits by the rule above, three as years after 1900, four as they stand.
+int Full_Year(int y)
+{
+    if (y < 100) return Expand_Year(y);
     if (y <= 999) return y + 1900;
     return y;
 }
@@ -63,7 +90,7 @@ uint16_t Day_Number(const std::string& date, int format)
 {
     int d, m, y;
     Split_Date(date, format, d, m, y);
-    y = Expand_Year(y);
+    y = Full_Year(y);
     if (y == 1900 && m == 1) return static_cast<uint16_t>(d - 1);
     if (y == 1900 && m == 2) return static_cast<uint16_t>(d + 30);
     int mm, yy;
@@ -141,11 +168,11 @@ bool Date_Is_Valid(const std::string& date, int format)
 {
     int d, m, y;
     Split_Date(date, format, d, m, y);
-    y = Expand_Year(y);
+    y = Full_Year(y);
     if (d < 1 || d > 31 || m < 1 || m > 12) return false;
     if (!(y <= 99 || y >= 1900) || y > 2078) return false;
     if (m == 4 || m == 6 || m == 9 || m == 11) return d <= 30;
-    if (m == 2) return d <= 28 || (d == 29 && y != 1900 && y != 0 && y % 4 == 0);
+    if (m == 2) return d <= 28 || (d == 29 && Is_Leap_Year(y));
     return true;
 }
 

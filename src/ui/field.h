@@ -6,10 +6,11 @@
 #pragma once
 #include <bitset>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "data/real48.h"
+#include "ui/real48.h"
 #include "platform/display.h"
 #include "ui/keys.h"
 
@@ -24,7 +25,8 @@ bool Set_Is_Restricted(const CharSet& set);
 enum class Field_Kind { None, Text, Decimal };
 
 // A key hook: may change the key (0 swallows it), the field number (0..n) and the refresh action.
-using Key_Hook_Proc = void (*)(KeyCode& key, int& field, int& refresh);
+// It carries its own context (the record its pick lists fill, say) as a capturing lambda.
+using Key_Hook_Proc = std::function<void(KeyCode& key, int& field, int& refresh)>;
 
 struct InputField {
     int Up = 0, Down = 0, Left = 0, Right = 0;   // links, 0 ends the input
@@ -65,7 +67,7 @@ struct InputTable {
     uint8_t Pad_Char = Field_Pad_Char;
     int Message_Row = 24;
     bool Insert_Mode = true;
-    Key_Hook_Proc Key_Hook = nullptr;            // nullptr: does nothing
+    Key_Hook_Proc Key_Hook;                      // empty: does nothing
     KeyCode End_Key = Key::F10;
 };
 

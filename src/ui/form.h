@@ -3,7 +3,7 @@
 // Usage (every entry screen builds its form anew, table 1):
 //     Create_Tables(1);
 //     Activate_Table(1);
-//     Set_Form_Colors(Colors[4], Colors[5], Colors[6], Colors[7], Colors[2], Colors[3]);
+//     Set_Form_Colors(Colors[Role::Field_Active_Fg], Colors[Role::Field_Active_Bg], Colors[Role::Field_Idle_Fg], Colors[Role::Field_Idle_Bg], Colors[Role::Message_Fg], Colors[Role::Message_Bg]);
 //     Create_Fields(2);
 //     Add_Field(1, 2, 2, 2, 2, 42, 9);             // field, up, down, left, right, column, row
 //     Bind_Text_Field(1, Name, "!!!!!!!!!!");        // std::string variable
@@ -12,7 +12,7 @@
 //     Set_Field_Options(2, 7, Unrestricted_Set(), Unrestricted_Set());
 //     Add_Message(2, 0, 20, " Enter the amount. ");
 //     Set_Message_Row(21);
-//     Set_Key_Hook(My_Key_Hook);                     // void My_Key_Hook(KeyCode&, int&, int&)
+//     Set_Key_Hook([&rec](KeyCode& key, int& field, int& refresh) { ... });   // context captured
 //     Run_Form(1);                                   // F10 stores the current field, Esc does not
 // then read Name and Amount. A second Run_Form on the same table keeps what is on the screen.
 // A wrong set-up shows its line on row 12, waits for a key and ends the program with exit code 10.
@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "data/real48.h"
+#include "ui/real48.h"
 #include "ui/field.h"
 
 constexpr int MaxInputTables = 10;

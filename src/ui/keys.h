@@ -25,3 +25,6 @@ extern Idle_Proc Idle_Hook;
 void Keys_Init();                 // mouse test, steps 1, idle hook does nothing
 void Set_Idle_Hook(Idle_Proc proc);
 KeyCode Next_Key();
+
+// "Y" and "y" both mean yes.
+inline bool Is_Yes(KeyCode key) { return key == 'Y' || key == 'y'; }

@@ -1,10 +1,11 @@
 // The menu engine: one MenuRec laid out, drawn and run with the keyboard and the mouse.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include "ui/keys.h"
 
-using Menu_Hook_Proc = void (*)(KeyCode& key, int16_t choice, int16_t& exit_code);
+using Menu_Hook_Proc = std::function<void(KeyCode& key, int16_t choice, int16_t& exit_code)>;
 
 struct MenuRec {
     std::string Title_Line1;     // Str(70)
@@ -19,7 +20,7 @@ struct MenuRec {
     uint8_t High_Fg = 15, High_Bg = 4, Low_Fg = 7, Low_Bg = 1, Box_Fg = 12;
     uint8_t Gap = 5;
     uint8_t Allow_Esc = 1;
-    Menu_Hook_Proc Key_Hook = nullptr;
+    Menu_Hook_Proc Key_Hook;
 };
 
 void Init_Menu(MenuRec& menu);

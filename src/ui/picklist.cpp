@@ -1,21 +1,11 @@
-// The pick-list engine, the loading of the list files and the two name pickers.
+// The pick-list engine: a scrolling, framed column from which the user chooses an entry.
 #include "ui/picklist.h"
 
 #include <algorithm>
 
-#include "data/datafiles.h"
-#include "data/messages.h"
 #include "platform/display.h"
-#include "shell/colors.h"
-#include "transactions/state.h"
 #include "ui/screen.h"
 #include "ui/text.h"
-
-std::string Name_List[List_Capacity + 1];
-int16_t Name_Count = 0;
-std::string Account_List[List_Capacity + 1];
-int16_t Account_Count = 0;
-bool Name_List_Cut = false, Account_List_Cut = false;
 
 int Pick_Col, Pick_Top, Pick_Rows, Pick_Width;
 bool Pick_Anchor_Left;
@@ -254,68 +244,4 @@ void Pick_List(const std::string* first, int width, int count)
     Pick_Choice = Pick_Current;
     Pick_Last_Key = key;
     Pick_Ticks = Ticks;
-}
-
-namespace {
-bool Load_List(const std::string& file, std::string* list, int16_t& count, bool& cut)
-{
-    std::vector<std::string> lines;
-    if (!Read_List_File(file, lines)) {
-        Bad_Or_Missing_File();
-        EntryStatus = "NO";
-        return false;
-    }
-    if (lines.empty()) lines.push_back("");   // an empty file reads as one empty line
-    cut = lines.size() > static_cast<size_t>(List_Capacity);
-    int n = static_cast<int>(std::min(lines.size(), static_cast<size_t>(List_Capacity)));
-    for (int i = 0; i < n; ++i) list[i + 1] = Left_Part(lines[static_cast<size_t>(i)], List_Entry_Width);
-    count = static_cast<int16_t>(n);
-    return true;
-}
-
-std::string Pick_From(const std::string* list, int count, bool cut, const std::string& second_line)
-{
-    Pick_Col = 48;
-    Pick_Top = 5;
-    Pick_Rows = 15;
-    Pick_Box_Style = Colors[12];
-    Pick_Box_Fg = Colors[13];
-    Pick_Box_Bg = Colors[14];
-    Pick_Hot_Fg = Colors[15];
-    Pick_Low_Bg = Colors[16];
-    Pick_Low_Fg = Colors[17];
-    Pick_High_Fg = Colors[18];
-    Pick_High_Bg = Colors[19];
-    Pick_Left_Mark = 26;
-    Pick_Right_Mark = 27;
-    Pick_Allow_Tick = true;
-    Cursor_Off();
-    Save_Screen(1);
-    Put_Text(16, 22, Colors[2], Colors[3], " Use the Arrow key or HighLighted letter of name ");
-    Put_Text(16, 23, Colors[2], Colors[3], second_line);
-    if (cut) Put_Centred(24, Colors[2], Colors[3], " This list holds more than 200 lines: the first 200 are shown ");
-    Pick_List(list + 1, List_Entry_Width, count);
-    std::string result = Pick_Choice >= 1 && Pick_Choice <= count ? list[Pick_Choice] : "";
-    Restore_Screen(1);
-    Drop_Screen(1);
-    Cursor_Underline();
-    return result;
-}
-}  // namespace
-
-bool Load_Name_List(const std::string& file) { return Load_List(file, Name_List, Name_Count, Name_List_Cut); }
-
-bool Load_Account_List()
-{
-    return Load_List(Data_File_Names.Accounts, Account_List, Account_Count, Account_List_Cut);
-}
-
-std::string Pick_Name()
-{
-    return Pick_From(Name_List, Name_Count, Name_List_Cut, " to highlight selection, then press <Enter>      ");
-}
-
-std::string Pick_Account()
-{
-    return Pick_From(Account_List, Account_Count, Account_List_Cut, "   to highlight selection, then press <Enter>    ");
 }

@@ -1,6 +1,5 @@
-// Pick lists: the scrolling, framed column from which the user chooses a name, and the two lists
-// in memory that the name pickers show.
-// Owns Name_List / Account_List, the pick-list settings and the results of the last list.
+// Pick lists: the scrolling, framed column from which the user chooses a name.
+// Owns the pick-list settings and the results of the last list.
 #pragma once
 #include <array>
 #include <cstdint>
@@ -9,17 +8,7 @@
 
 #include "ui/keys.h"
 
-constexpr int List_Capacity = 200;   // entries a list in memory holds
-constexpr int List_Entry_Width = 25; // each entry is a Str(25)
 constexpr int Max_Ticks = 2000;
-
-// Entries 1..count (index 0 unused).
-extern std::string Name_List[List_Capacity + 1];
-extern int16_t Name_Count;
-extern std::string Account_List[List_Capacity + 1];
-extern int16_t Account_Count;
-// True when the last load of that list found more lines than it holds.
-extern bool Name_List_Cut, Account_List_Cut;
 
 // Settings, read by Pick_List when it lays out and draws a list.
 extern int Pick_Col;               // 0 = centre the box
@@ -50,13 +39,3 @@ void Pick_List_Reset();
 // Runs a list of count entries, each taken as a Str(width), until an exit key; sets the results.
 // Draws over the screen and does not restore it.
 void Pick_List(const std::string* first, int width, int count);
-
-// Read a list file into Name_List / Account_List. A file that cannot be opened shows the
-// "Bad or Missing file" window, keeps the list as it was, sets EntryStatus to "NO", gives false.
-bool Load_Name_List(const std::string& file);
-bool Load_Account_List();
-
-// The name pickers: show Name_List / Account_List at the right of the screen and return the
-// highlighted entry, whichever key ended the list. The screen is restored afterwards.
-std::string Pick_Name();
-std::string Pick_Account();

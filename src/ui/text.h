@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include "data/real48.h"
+#include "ui/real48.h"
 
 std::string Left_Part(const std::string& text, int n);
 std::string Right_Part(const std::string& text, int n);

@@ -15,9 +15,10 @@
 #include "platform/files.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
-#include "shell/colors.h"
+#include "ui/colors.h"
 #include "shell/company.h"
 #include "shell/spine.h"
+#include "ui/frames.h"
 #include "ui/dates.h"
 #include "ui/form.h"
 #include "ui/picklist.h"
@@ -74,13 +75,15 @@ void Sweep(const SweepRec& s, Fault_Op op, int code)
     for (bool persistent : {false, true}) Sweep(s, op, code, persistent);
 }
 
-// A run of its own in the same test: no keys, pop-ups or form left from the one before.
+// A run of its own in the same test: no keys, pop-ups or form left from the one before, in the
+// same data directory.
 void Fresh_Run(const std::string& keys = "")
 {
     Keys_Clear();
-    Window_Kit_Init();
-    Reset_Form_Engine();
-    Default_Colors();
+    std::string dir = DataDir;
+    Reset_Program_State();
+    DataDir = dir;
+    Build_File_Names();
     Type(keys);
 }
 
@@ -89,10 +92,6 @@ protected:
     void SetUp() override
     {
         Headless::SetUp();
-        Clock_Defaults();
-        Pick_List_Reset();
-        Default_Colors();
-        Today_Text = Day_Number_Text(Today_Number(), 1);
     }
 };
 
@@ -124,7 +123,7 @@ TEST_F(Faults, ColourSaveLeavesTheOldTableOrNone)
             // The next start reads what is there.
             Default_Colors();
             EXPECT_TRUE(::Run(Load_Colors).Returned);
-            EXPECT_EQ(Colors[0], had_file ? 3 : 14);
+            EXPECT_EQ(Colors[Role::Screen_Fg], had_file ? 3 : 14);
         };
         for (Fault_Op op : {Fault_Op::Create, Fault_Op::Write, Fault_Op::Rename}) Sweep(s, op, 101);
         // And the save itself, once nothing fails.

@@ -6,7 +6,7 @@
 #include "data/datafiles.h"
 #include "data/newyear.h"
 #include "platform/files.h"
-#include "shell/colors.h"
+#include "ui/colors.h"
 #include "ui/screen.h"
 
 namespace {
@@ -15,8 +15,6 @@ protected:
     void SetUp() override
     {
         Headless::SetUp();
-        Default_Colors();
-        Window_Kit_Init();
         Use_Dir("C:\\DATA\\");
     }
     static void Use_Dir(const std::string& dir)
@@ -73,7 +71,7 @@ TEST_F(NewYear, WarningAndQuestionsOnScreen)
     EXPECT_EQ(Screen_Text(20, 10, 46), " WARNING - All previously entered Ledgerly    ");
     EXPECT_EQ(Screen_Text(20, 12, 44), " a backup.  Do you wish to continue? (Y/N)  ");
     EXPECT_EQ(Screen_Text(20, 13, 46), "            ARE YOU SURE ?  ( Y/N )           ");
-    EXPECT_EQ(Attr_At(20, 10), Make_Attr(Colors[2], Colors[3]));
+    EXPECT_EQ(Attr_At(20, 10), Make_Attr(Colors[Role::Message_Fg], Colors[Role::Message_Bg]));
     EXPECT_EQ(Screen_Text(64, 12, 1), "Y");   // the echoed answer
 
     Type("Y{Enter}");

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "data/real48.h"
+#include "ui/real48.h"
 #include "data/records.h"
 #include "platform/files.h"
 

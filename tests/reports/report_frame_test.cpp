@@ -14,7 +14,6 @@ protected:
     void SetUp() override
     {
         Headless::SetUp();
-        Window_Kit_Init();
     }
 };
 

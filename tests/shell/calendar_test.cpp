@@ -42,7 +42,6 @@ protected:
     void SetUp() override
     {
         Headless::SetUp();
-        Window_Kit_Init();
     }
 };
 
@@ -59,14 +58,14 @@ TEST_F(Calendar, MonthsAgreeWithTheRealCalendar)
         {1, 1994, "January  1994", 6, 31},  {9, 1752, "September  1752", 5, 30}, {4, 2000, "April  2000", 6, 30},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Calendar_Weekday(1, c.Month, c.Year), c.First) << c.Title;
-        EXPECT_EQ(Calendar_Month_Days(c.Month, c.Year), c.Days) << c.Title;
+        EXPECT_EQ(Weekday_Of(1, c.Month, c.Year), c.First) << c.Title;
+        EXPECT_EQ(Days_In_Month(c.Month, c.Year), c.Days) << c.Title;
         ::Run([&] { Set_Calendar(c.Month, c.Year); });
         Expect_Month(c.Title, c.First, c.Days);
     }
     for (int m = 1; m <= 12; ++m) {
         if (m != 2) {
-            EXPECT_EQ(Calendar_Month_Days(m, 2000), Calendar_Month_Days(m, 1991));
+            EXPECT_EQ(Days_In_Month(m, 2000), Days_In_Month(m, 1991));
         }
     }
 }
@@ -172,8 +171,8 @@ TEST_F(Calendar, FarYearsDrawWithoutHarm)
 {
     for (int year : {1, 0, -1, 32767}) {
         ::Run([&] { Set_Calendar(1, year); });
-        EXPECT_GE(Calendar_Weekday(1, 1, year), 0);
-        EXPECT_LE(Calendar_Weekday(1, 1, year), 6);
+        EXPECT_GE(Weekday_Of(1, 1, year), 0);
+        EXPECT_LE(Weekday_Of(1, 1, year), 6);
     }
-    EXPECT_EQ(Calendar_Weekday(1, 1, 1), 1) << "1 January of year 1 was a Monday (proleptic)";
+    EXPECT_EQ(Weekday_Of(1, 1, 1), 1) << "1 January of year 1 was a Monday (proleptic)";
 }

@@ -5,7 +5,7 @@
 #include "harness.h"
 #include "platform/keyboard.h"
 #include "shell/color_config.h"
-#include "shell/colors.h"
+#include "ui/colors.h"
 #include "shell/menu_tree.h"
 #include "ui/screen.h"
 
@@ -14,7 +14,7 @@ namespace {
 std::string Default_Table()
 {
     Default_Colors();
-    Colors[27] = 0;
+    Colors[Role::Unused_27] = 0;
     return std::string(reinterpret_cast<const char*>(Colors), Color_Slots);
 }
 
@@ -28,7 +28,6 @@ protected:
     void SetUp() override
     {
         Headless::SetUp();
-        Window_Kit_Init();
     }
 };
 
@@ -100,7 +99,7 @@ TEST_F(ColorConfig, SaveWritesTheThirtySevenBytes)
     ASSERT_FALSE(Exists("Tallix.Cfg"));
     Type("A{Up}{Enter}H");
     EXPECT_TRUE(::Run(Change_Colors).Returned);
-    EXPECT_EQ(Colors[0], 15) << "the saved table is in force";
+    EXPECT_EQ(Colors[Role::Screen_Fg], 15) << "the saved table is in force";
     std::string expected = Default_Table();
     expected[0] = 15;
     EXPECT_EQ(To_Hex(Read_Bytes("Tallix.Cfg")), To_Hex(expected));
@@ -116,7 +115,7 @@ TEST_F(ColorConfig, DoNotSaveLeavesTheFileAndTheNextMenuUsesOldColours)
     EXPECT_EQ(Read_Bytes("Tallix.Cfg"), table);
     EXPECT_TRUE(Row_Has(6, "SetUp Menu")) << Screen_Dump();
     EXPECT_EQ(Fg_At(1, 25), 14) << "cleared in the saved foreground";
-    EXPECT_EQ(Colors[0], 14);
+    EXPECT_EQ(Colors[Role::Screen_Fg], 14);
 }
 
 TEST_F(ColorConfig, EscOnSaveLeavesWithoutSaving)

@@ -6,8 +6,9 @@
 #include "data/datafiles.h"
 #include "platform/display.h"
 #include "platform/host.h"
-#include "shell/colors.h"
+#include "ui/colors.h"
 #include "shell/company.h"
+#include "data/company.h"
 #include "shell/spine.h"
 #include "ui/screen.h"
 
@@ -17,8 +18,6 @@ protected:
     void SetUp() override
     {
         Headless::SetUp();
-        Default_Colors();
-        Window_Kit_Init();
         Company = CompanyRec{};
     }
 };
@@ -61,21 +60,21 @@ TEST_F(CompanyInfo, EmptyFolderOpensTheScreenAndOnlyF10LeavesIt)
     EXPECT_TRUE(r.Script_Ran_Out) << Screen_Dump();
     EXPECT_EQ(Screen_Text(8, 6, 28), "] Your Company Information [");
     EXPECT_EQ(Screen_Text(54, 6, 21), "] F10 to save Entry [");
-    EXPECT_EQ(Attr_At(8, 6), Make_Attr(Colors[9], Colors[10]));
+    EXPECT_EQ(Attr_At(8, 6), Make_Attr(Colors[Role::Box_Title_Fg], Colors[Role::Box_Bg]));
     const char* labels[8] = {"Company name            ", "Address                 ", "City                    ",
                              "State                   ", "Zip code                ", "Phone number            ",
                              "Start of Financial year ", "Directory/Drive for data"};
     for (int i = 0; i < 8; ++i) EXPECT_EQ(Screen_Text(7, 8 + i, 24), labels[i]);
-    EXPECT_EQ(Attr_At(7, 8), Make_Attr(Colors[0], Colors[1]));
+    EXPECT_EQ(Attr_At(7, 8), Make_Attr(Colors[Role::Screen_Fg], Colors[Role::Screen_Bg]));
     std::string note = " After entering your information press <F10> to save to disk ";
     EXPECT_EQ(Screen_Text(40 - static_cast<int>(note.size()) / 2, 23, static_cast<int>(note.size())), note);
-    // The entry frame: outer, middle and lower frames, style Colors[11] = 1.
+    // The entry frame: outer, middle and lower frames, style Colors[Role::Box_Style] = 1.
     EXPECT_EQ(Char_At(1, 1), 0xDA);
     EXPECT_EQ(Char_At(80, 25), 0xD9);
     EXPECT_EQ(Char_At(4, 6), 0xDA);
     EXPECT_EQ(Char_At(76, 17), 0xD9);
     EXPECT_EQ(Char_At(4, 19), 0xDA);
-    EXPECT_EQ(Attr_At(4, 19), Make_Attr(Colors[8], Colors[10]));
+    EXPECT_EQ(Attr_At(4, 19), Make_Attr(Colors[Role::Box_Fg], Colors[Role::Box_Bg]));
     // Nothing is left on disk before F10, so a run that ends here does not leave an empty file
     // that would stop the next start.
     EXPECT_FALSE(Exists("Company.NFO"));
@@ -198,9 +197,9 @@ TEST_F(CompanyInfo, MainScreenShowsTheDataDirectory)
     std::string line = " Data Directory is: C:\\BOOKS\\ ";
     int col = 40 - static_cast<int>(line.size()) / 2;
     EXPECT_EQ(Screen_Text(col, 5, static_cast<int>(line.size())), line);
-    EXPECT_EQ(Attr_At(col, 5), Make_Attr(Colors[2], Colors[3]));
+    EXPECT_EQ(Attr_At(col, 5), Make_Attr(Colors[Role::Message_Fg], Colors[Role::Message_Bg]));
     EXPECT_EQ(Row_Text(4), std::string(80, ' '));
-    EXPECT_EQ(Attr_At(1, 4), Make_Attr(Colors[1], Colors[1]));
+    EXPECT_EQ(Attr_At(1, 4), Make_Attr(Colors[Role::Screen_Bg], Colors[Role::Screen_Bg]));
     EXPECT_EQ(Display_Cursor.Col, 1);
     EXPECT_EQ(Display_Cursor.Row, 1);
     EXPECT_EQ(Data_File_Names.Customers, "C:\\BOOKS\\Customer.Dat");

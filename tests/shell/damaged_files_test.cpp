@@ -15,12 +15,13 @@
 #include "platform/files.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
-#include "shell/colors.h"
+#include "ui/colors.h"
 #include "shell/company.h"
 #include "shell/spine.h"
+#include "ui/frames.h"
 #include "transactions/expense.h"
 #include "transactions/receipt.h"
-#include "transactions/state.h"
+#include "data/entry_state.h"
 #include "ui/dates.h"
 #include "ui/form.h"
 #include "ui/picklist.h"
@@ -83,26 +84,12 @@ protected:
     void SetUp() override
     {
         Headless::SetUp();
-        Clock_Defaults();
-        Pick_List_Reset();
-        Reset_Form_Engine();
-        Default_Colors();
-        Today_Text = Day_Number_Text(Today_Number(), 1);
-        DataDir = "";
-        Build_File_Names();
     }
 
     static void Fresh_Run(const std::string& keys)
     {
         Keys_Clear();
-        Window_Kit_Init();
-        Reset_Form_Engine();
-        Pick_List_Reset();
-        Default_Colors();
-        EntryStatus = " ";
-        ListAddMode = "1";
-        Entry_Saved = false;
-        Last_Entry_Date.clear();
+        Reset_Program_State();
         Last_Runtime_Error.clear();
         Type(keys);
     }

@@ -7,7 +7,7 @@
 #include "harness.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
-#include "shell/colors.h"
+#include "ui/colors.h"
 #include "shell/help.h"
 #include "ui/screen.h"
 
@@ -54,7 +54,6 @@ protected:
     void SetUp() override
     {
         Headless::SetUp();
-        Window_Kit_Init();
         Load_Colors();
     }
 };

@@ -7,7 +7,7 @@
 #include "platform/files.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
-#include "shell/colors.h"
+#include "ui/colors.h"
 #include "shell/company.h"
 #include "shell/help.h"
 #include "shell/menu_tree.h"
@@ -93,7 +93,6 @@ protected:
     void SetUp() override
     {
         Headless::SetUp();
-        Window_Kit_Init();
     }
 };
 
@@ -219,8 +218,8 @@ TEST_F(Menus, ColoursAreReadAgainForEveryMenu)
     cfg[23] = 2;   // highlight background green
     cfg[25] = 1;   // menu background blue
     Write_Bytes("Tallix.Cfg", cfg);
-    Colors[23] = 6;
-    Colors[25] = 6;
+    Colors[Role::Menu_High_Bg] = 6;
+    Colors[Role::Menu_Low_Bg] = 6;
     ::Run(Transaction_Menu);
     EXPECT_EQ(Bg_At(30, 10), 2) << "highlight on the return pick";
     EXPECT_EQ(Bg_At(30, 8), 1);
@@ -232,7 +231,7 @@ TEST_F(Menus, SetUpMenuClearsInFreshColours)
     std::string cfg(reinterpret_cast<const char*>(Colors), Color_Slots);
     cfg[1] = 5;
     Write_Bytes("Tallix.Cfg", cfg);
-    Colors[1] = 0;
+    Colors[Role::Screen_Bg] = 0;
     ::Run(SetUp_Menu);
     EXPECT_EQ(Bg_At(1, 25), 5);
 }

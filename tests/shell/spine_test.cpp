@@ -7,7 +7,7 @@
 #include "platform/display.h"
 #include "platform/files.h"
 #include "platform/host.h"
-#include "shell/colors.h"
+#include "ui/colors.h"
 #include "shell/spine.h"
 
 namespace {
@@ -117,9 +117,9 @@ TEST_F(Spine, QuitPutsBackTheUsersScreenAndCursor)
 TEST_F(Spine, ColourTableFromTallixCfgIsUsed)
 {
     Default_Colors();
-    Colors[22] = 14;   // highlighted pick yellow
-    Colors[23] = 2;    // on green
-    Colors[28] = 2;    // double frame
+    Colors[Role::Menu_High_Fg] = 14;   // highlighted pick yellow
+    Colors[Role::Menu_High_Bg] = 2;    // on green
+    Colors[Role::Menu_Style] = 2;    // double frame
     Save_Colors();
     ASSERT_EQ(Read_Bytes("Tallix.Cfg").size(), 37u);
     Default_Colors();
@@ -179,7 +179,7 @@ TEST_F(Spine, AFailedColourSaveKeepsTheTableOnDisk)
 TEST_F(Spine, SavedColourTableIsTheThirtySevenBytes)
 {
     Default_Colors();
-    Colors[27] = 9;
+    Colors[Role::Unused_27] = 9;
     Save_Colors();
     const std::string expected = Hex_Bytes(
         "0E 00 0B 04 0F 04 0E 00 00 04 03 01 02 00 07 0E 00 0F 0A 05 0E 00 0F 04 03 00 0E 09 04 0F 04 03 00 0E 0E 01 02");

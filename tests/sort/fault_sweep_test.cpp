@@ -15,10 +15,10 @@
 #include "platform/files.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
-#include "shell/colors.h"
+#include "ui/colors.h"
 #include "sort/file_sort.h"
 #include "sort/sort_engine.h"
-#include "transactions/state.h"
+#include "data/entry_state.h"
 #include "ui/screen.h"
 
 namespace {
@@ -27,8 +27,6 @@ protected:
     void SetUp() override
     {
         Headless::SetUp();
-        Default_Colors();
-        Window_Kit_Init();
         std::filesystem::create_directory("books");
         DataDir = "C:\\BOOKS\\";
         Build_File_Names();
@@ -71,7 +69,7 @@ protected:
     {
         Keys_Clear();
         Window_Kit_Init();
-        EntryStatus = " ";
+        EntryStatus = Entry_Status::None;
         Type("{Wait 1}{Enter}");
     }
 

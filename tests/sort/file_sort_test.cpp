@@ -12,12 +12,13 @@
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "platform/sound.h"
-#include "shell/colors.h"
+#include "ui/colors.h"
 #include "shell/menu_tree.h"
 #include "shell/spine.h"
+#include "ui/frames.h"
 #include "sort/file_sort.h"
 #include "sort/sort_engine.h"
-#include "transactions/state.h"
+#include "data/entry_state.h"
 #include "ui/dates.h"
 #include "ui/keys.h"
 #include "ui/menu.h"
@@ -28,7 +29,6 @@ protected:
     void SetUp() override
     {
         Headless::SetUp();
-        Default_Colors();
         std::filesystem::create_directory("books");
         DataDir = "C:\\BOOKS\\";
         Build_File_Names();
@@ -86,9 +86,9 @@ TEST_F(FileSort, ExpensesComeBackInDateOrderWithoutDeletedRecords)
     EXPECT_EQ(Read_Bytes("books/Expenses.Dat"), Expense("901231", "Brown") + Expense("910101", "Clark") +
                                                     Expense("910305", "Acme"));
     Expect_Shown(15, 10, " Stand by.... Sorting the expense records. ");
-    EXPECT_EQ(Attr_At(15, 10), Colors[2] + 16 * Colors[3]);
+    EXPECT_EQ(Attr_At(15, 10), Colors[Role::Message_Fg] + 16 * Colors[Role::Message_Bg]);
     Expect_Shown(15, 12, " Reading expense file ── sending 4 records to sort:");
-    EXPECT_EQ(Attr_At(15, 12), Colors[2] + 16 * Colors[3]);
+    EXPECT_EQ(Attr_At(15, 12), Colors[Role::Message_Fg] + 16 * Colors[Role::Message_Bg]);
     Expect_Shown(15, 16, " Writing sorted expense records back to disk. ");
     Expect_Shown(25, 13, "      ");
     EXPECT_EQ(Tones_Of(220), 1);
@@ -123,10 +123,10 @@ TEST_F(FileSort, NothingButDeletedRecordsOrNothingAtAllEndsEmpty)
 
 TEST_F(FileSort, MissingTransactionFileShowsTheWindowAndSkips)
 {
-    EntryStatus = " ";
+    EntryStatus = Entry_Status::None;
     Type("x{Enter}");
     EXPECT_TRUE(::Run(Sort_Receipt_File).Returned);
-    EXPECT_EQ(EntryStatus, "NO");
+    EXPECT_EQ(EntryStatus, Entry_Status::Give_Up);
     EXPECT_FALSE(Exists("books/Receipts.Dat"));
     EXPECT_EQ(Keys_Pending(), 0);   // waited for Enter, not for any key
 }
@@ -138,13 +138,13 @@ TEST_F(FileSort, MissingFileWindowText)
     Expect_Shown(22, 11, "     Make sure that all files have    ");
     Expect_Shown(22, 12, "             been created.            ");
     Expect_Shown(22, 14, "      Press <enter> to continue.      ");
-    EXPECT_EQ(Attr_At(22, 10), Colors[2] + 16 * Colors[3]);
+    EXPECT_EQ(Attr_At(22, 10), Colors[Role::Message_Fg] + 16 * Colors[Role::Message_Bg]);
 }
 
 TEST_F(FileSort, EarlierNoDoesNotSkipTheSort)
 {
     Write_Bytes("books/Expenses.Dat", Expense("910305", "Acme") + Expense("901231", "Brown"));
-    EntryStatus = "NO";
+    EntryStatus = Entry_Status::Give_Up;
     EXPECT_TRUE(::Run(Sort_Expense_File).Returned);
     EXPECT_EQ(Read_Bytes("books/Expenses.Dat"), Expense("901231", "Brown") + Expense("910305", "Acme"));
 }
@@ -272,10 +272,10 @@ TEST_F(FileSort, KeyPressedWhileReadingAListEndsTheProgram)
 
 TEST_F(FileSort, MissingListShowsTheWindowAndLeavesEntryStatus)
 {
-    EntryStatus = "5";
+    EntryStatus = Entry_Status::Date_Valid;
     Type("{Enter}");
     EXPECT_TRUE(::Run([] { Sort_List_File(Data_File_Names.Suppliers, 1); }).Returned);
-    EXPECT_EQ(EntryStatus, "5");
+    EXPECT_EQ(EntryStatus, Entry_Status::Date_Valid);
     EXPECT_FALSE(Exists("books/Creditor.Dat"));
 }
 

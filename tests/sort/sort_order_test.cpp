@@ -11,7 +11,7 @@
 #include "harness.h"
 #include "data/datafiles.h"
 #include "data/records.h"
-#include "shell/colors.h"
+#include "ui/colors.h"
 #include "sort/file_sort.h"
 #include "sort/sort_engine.h"
 

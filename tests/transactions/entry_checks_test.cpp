@@ -3,7 +3,7 @@
 
 #include "platform/files.h"
 #include "transactions/entry_checks.h"
-#include "transactions/state.h"
+#include "data/entry_state.h"
 
 class Date_Check : public Entry {};
 
@@ -22,7 +22,7 @@ TEST_F(Date_Check, ValidAndInvalidDates)
         Sound_Log.clear();
         RunResult r = Run_Headless([&] { Check_Typed_Date(c.Typed); });
         ASSERT_TRUE(r.Returned);
-        EXPECT_EQ(EntryStatus, c.Valid ? "5" : "7");
+        EXPECT_EQ(EntryStatus, c.Valid ? Entry_Status::Date_Valid : Entry_Status::Date_Invalid);
         EXPECT_EQ(Beep_Count(), 2 * c.Complaints);   // two error beeps per complaint
         EXPECT_EQ(Popups_Open(), 0);
     }
@@ -61,9 +61,9 @@ TEST_F(Date_Check, ComplaintBoxTextAndPlace)
         ASSERT_TRUE(r.Returned);
         int len = static_cast<int>(std::string(c.Last).size());
         EXPECT_EQ(Screen_Text(23, 11, len), c.Last);
-        EXPECT_EQ(Attr_At(23, 11), Make_Attr(Colors[2], Colors[3]));
-        EXPECT_EQ(Attr_At(20, 10), Make_Attr(Colors[34], Colors[35]));
-        EXPECT_EQ(Attr_At(60, 12), Make_Attr(Colors[34], Colors[35]));
+        EXPECT_EQ(Attr_At(23, 11), Make_Attr(Colors[Role::Message_Fg], Colors[Role::Message_Bg]));
+        EXPECT_EQ(Attr_At(20, 10), Make_Attr(Colors[Role::Popup_Fg], Colors[Role::Popup_Bg]));
+        EXPECT_EQ(Attr_At(60, 12), Make_Attr(Colors[Role::Popup_Fg], Colors[Role::Popup_Bg]));
         EXPECT_EQ(Popups_Open(), 10);
     }
 }
@@ -74,23 +74,23 @@ TEST_F(List_Check, AddingModesOfTheAccountAndNameChecks)
 {
     // Modes set by the list entry screens add without asking; the neutral mode never asks for an
     // account and leaves the lists alone; ListAddMode is neutral after every account check.
-    struct Case { const char* Mode; const char* Account; const char* Accounts_After; };
+    struct Case { List_Add_Mode Mode; const char* Account; const char* Accounts_After; };
     const Case accounts[] = {
-        {"9", "03", "03 Advertising\r\n"},
-        {"1", "07", "03 Advertising\r\n"},
-        {"9", "07", "03 Advertising\r\n07\r\n"},
+        {List_Add_Mode::Add_Account, "03", "03 Advertising\r\n"},
+        {List_Add_Mode::Neutral, "07", "03 Advertising\r\n"},
+        {List_Add_Mode::Add_Account, "07", "03 Advertising\r\n07\r\n"},
     };
     for (const Case& c : accounts) {
-        SCOPED_TRACE(std::string(c.Mode) + " " + c.Account);
+        SCOPED_TRACE(c.Account);
         Make_Data_Set();
         Fresh_Run();
         ListAddMode = c.Mode;
-        EntryStatus = "5";
+        EntryStatus = Entry_Status::Date_Valid;
         RunResult r = Run_Headless([&] { Ensure_Account_Listed(c.Account); });
         ASSERT_TRUE(r.Returned);
         EXPECT_EQ(Read_Bytes("Accounts.Dat"), c.Accounts_After);
-        EXPECT_EQ(ListAddMode, "1");
-        EXPECT_EQ(EntryStatus, "5");
+        EXPECT_EQ(ListAddMode, List_Add_Mode::Neutral);
+        EXPECT_EQ(EntryStatus, Entry_Status::Date_Valid);
         EXPECT_EQ(Popups_Open(), 0);
     }
     // The account pick list was loaded again after the addition.
@@ -99,7 +99,7 @@ TEST_F(List_Check, AddingModesOfTheAccountAndNameChecks)
 
     Make_Data_Set();
     Fresh_Run();
-    ListAddMode = "6";
+    ListAddMode = List_Add_Mode::Add_Name;
     RunResult r = Run_Headless([] {
         Ensure_Name_Listed("JONES", Name_List_Kind::Customers);
         Ensure_Name_Listed("BAKER", Name_List_Kind::Suppliers);
@@ -115,8 +115,8 @@ TEST_F(List_Check, MissingListFileShowsTheBoxAndAddsNothing)
 {
     Delete_File("Accounts.Dat");
     Delete_File("Creditor.Dat");
-    ListAddMode = "5";
-    EntryStatus = "5";
+    ListAddMode = List_Add_Mode::Ask;
+    EntryStatus = Entry_Status::Date_Valid;
     Type("");
     RunResult r = Run_Headless([] { Ensure_Account_Listed("07"); });
     ASSERT_TRUE(r.Script_Ran_Out);
@@ -131,7 +131,7 @@ TEST_F(List_Check, MissingListFileShowsTheBoxAndAddsNothing)
     ASSERT_TRUE(r.Returned);
     EXPECT_FALSE(Exists("Accounts.Dat"));
     EXPECT_FALSE(Exists("Creditor.Dat"));
-    EXPECT_EQ(EntryStatus, "5");   // the entry is not given up
-    EXPECT_EQ(ListAddMode, "1");
+    EXPECT_EQ(EntryStatus, Entry_Status::Date_Valid);   // the entry is not given up
+    EXPECT_EQ(ListAddMode, List_Add_Mode::Neutral);
     EXPECT_EQ(Popups_Open(), 0);
 }

@@ -6,15 +6,18 @@
 #include <string>
 
 #include "data/datafiles.h"
-#include "data/real48.h"
+#include "ui/real48.h"
 #include "platform/keyboard.h"
 #include "platform/sound.h"
-#include "shell/colors.h"
+#include "ui/colors.h"
 #include "shell/spine.h"
-#include "transactions/state.h"
+#include "data/entry_state.h"
 #include "ui/dates.h"
 #include "ui/form.h"
+#include "lists/lists.h"
 #include "ui/picklist.h"
+#include "ui/frames.h"
+#include "data/company.h"
 #include "ui/screen.h"
 
 class Entry : public Headless {
@@ -22,18 +25,6 @@ protected:
     void SetUp() override
     {
         Headless::SetUp();
-        Window_Kit_Init();
-        Clock_Defaults();
-        Pick_List_Reset();
-        Reset_Form_Engine();
-        Default_Colors();
-        Today_Text = Day_Number_Text(Today_Number(), 1);
-        EntryStatus = " ";
-        ListAddMode = "1";
-        Entry_Saved = false;
-        Last_Entry_Date.clear();
-        DataDir = "";
-        Build_File_Names();
         Make_Data_Set();
     }
 
@@ -44,6 +35,7 @@ protected:
         Sound_Log.clear();
         Window_Kit_Init();
         Reset_Form_Engine();
+        Pick_List_Reset();
     }
 
     static void Make_Data_Set()

@@ -5,7 +5,7 @@
 #include "platform/host.h"
 #include "transactions/expense.h"
 #include "transactions/receipt.h"
-#include "transactions/state.h"
+#include "data/entry_state.h"
 
 namespace {
 std::string Str_Field(const std::string& text, int n) { return std::string(1, static_cast<char>(text.size())) + text + std::string(n - text.size(), '\0'); }
@@ -35,7 +35,7 @@ TEST_F(Expense, TwelveFiftyForAccountThreeLandsInRecordTotalsMonthFileAndIndex)
     EXPECT_EQ(Index_At("Expenses.Idx", 1), 9999);
     EXPECT_TRUE(Entry_Saved);
     EXPECT_EQ(Last_Entry_Date, "010591");
-    EXPECT_EQ(EntryStatus, " ");
+    EXPECT_EQ(EntryStatus, Entry_Status::None);
 }
 
 TEST_F(Expense, SecondJanuaryExpenseAddsUpAndLeavesTheIndexAlone)
@@ -61,23 +61,23 @@ TEST_F(Expense, ScreenLayoutAndFirstFieldBeforeAnyKey)
     RunResult r = Run_Headless([] { Enter_Expense(); });
     ASSERT_TRUE(r.Script_Ran_Out);
     EXPECT_EQ(Screen_Text(28, 6, 24), "] Expense Entry Screen [");
-    EXPECT_EQ(Attr_At(28, 6), Make_Attr(Colors[9], Colors[10]));
+    EXPECT_EQ(Attr_At(28, 6), Make_Attr(Colors[Role::Box_Title_Fg], Colors[Role::Box_Bg]));
     EXPECT_EQ(Screen_Text(54, 6, 21), "] F10 to save Entry [");
-    EXPECT_EQ(Attr_At(54, 6), Make_Attr(Colors[9], Colors[10]));
+    EXPECT_EQ(Attr_At(54, 6), Make_Attr(Colors[Role::Box_Title_Fg], Colors[Role::Box_Bg]));
     struct LabelRec { int Row; const char* Text; };
     const LabelRec labels[] = {{9, "To Whom Paid"}, {10, "Account Number"}, {11, "Date Paid"},
                                {12, "Check Number ( 0 if Cash )"}, {13, "Amount of Check or Cash"},
                                {14, "Description of purchase"}};
     for (const LabelRec& l : labels) {
         EXPECT_EQ(Screen_Text(15, l.Row, static_cast<int>(std::string(l.Text).size())), l.Text);
-        EXPECT_EQ(Attr_At(15, l.Row), Make_Attr(Colors[0], Colors[1]));
+        EXPECT_EQ(Attr_At(15, l.Row), Make_Attr(Colors[Role::Screen_Fg], Colors[Role::Screen_Bg]));
     }
     EXPECT_NE(Row_Text(18).find(" Press <esc> to exit without saving "), std::string::npos);
     EXPECT_NE(Row_Text(20).find(" Press F1 for a list of regular suppliers. "), std::string::npos);
     // Today's date in the date field, the cursor in To Whom Paid in the active colours.
     EXPECT_EQ(Screen_Text(42, 11, 10), "03/15/1991");
-    EXPECT_EQ(Attr_At(42, 9), Make_Attr(Colors[4], Colors[5]));
-    EXPECT_EQ(Attr_At(42, 10), Make_Attr(Colors[6], Colors[7]));
+    EXPECT_EQ(Attr_At(42, 9), Make_Attr(Colors[Role::Field_Active_Fg], Colors[Role::Field_Active_Bg]));
+    EXPECT_EQ(Attr_At(42, 10), Make_Attr(Colors[Role::Field_Idle_Fg], Colors[Role::Field_Idle_Bg]));
     EXPECT_EQ(Display_Cursor.Row, 9);
     EXPECT_EQ(Display_Cursor.Col, 42);
 }
@@ -123,7 +123,7 @@ TEST_F(Expense, EscInTheFormStillChecksTheDateAndAsks)
     ASSERT_TRUE(r.Script_Ran_Out);
     EXPECT_EQ(Beep_Count(), 4);
     EXPECT_EQ(Display_Cursor.Row, 11);
-    EXPECT_EQ(Attr_At(42, 11), Make_Attr(Colors[4], Colors[5]));
+    EXPECT_EQ(Attr_At(42, 11), Make_Attr(Colors[Role::Field_Active_Fg], Colors[Role::Field_Active_Bg]));
     EXPECT_EQ(Popups_Open(), 0);
 }
 
@@ -158,8 +158,8 @@ TEST_F(Expense, UnlistedAccountDeclinedGivesTheEntryUp)
     r = Run_Headless([] { Enter_Expense(); });
     ASSERT_TRUE(r.Returned) << Screen_Dump();
     EXPECT_EQ(All_Files(), before);   // the supplier was not offered either
-    EXPECT_EQ(EntryStatus, " ");
-    EXPECT_EQ(ListAddMode, "1");
+    EXPECT_EQ(EntryStatus, Entry_Status::None);
+    EXPECT_EQ(ListAddMode, List_Add_Mode::Neutral);
 }
 
 TEST_F(Expense, UnlistedAccountAcceptedAppendsTheTypedLine)
@@ -224,7 +224,7 @@ TEST_F(Expense, MissingSupplierListAtF1GivesTheExpenseUp)
     r = Run_Headless([] { Enter_Expense(); });
     ASSERT_TRUE(r.Returned) << Screen_Dump();
     EXPECT_EQ(All_Files(), before);
-    EXPECT_EQ(EntryStatus, " ");
+    EXPECT_EQ(EntryStatus, Entry_Status::None);
 }
 
 TEST_F(Expense, MissingExpenseFileOffersToCreateTheDataFiles)
@@ -297,7 +297,7 @@ TEST_F(Expense, EditingFormsOpenWithTheRecordsStoredDate)
     receipt.Date = "921229";
     RunResult r = Run_Headless([] {
         Draw_Expense_Screen();
-        EntryStatus = "3";
+        EntryStatus = Entry_Status::Editing_Expense;
         Build_Expense_Form(expense);
         Run_Form(2);
     });
@@ -307,7 +307,7 @@ TEST_F(Expense, EditingFormsOpenWithTheRecordsStoredDate)
 
     r = Run_Headless([] {
         Draw_Receipt_Screen();
-        EntryStatus = "4";
+        EntryStatus = Entry_Status::Editing_Receipt;
         Build_Receipt_Form(receipt);
         Run_Form(2);
     });
@@ -338,7 +338,7 @@ TEST_F(Expense, EnterWalksTheFieldsTopToBottomWithTheirMessages)
         int len = static_cast<int>(std::string(s.Message).size());
         EXPECT_EQ(Display_Cursor.Row, s.Row);
         EXPECT_EQ(Screen_Text((80 - len) / 2, 20, len), s.Message);
-        EXPECT_EQ(Attr_At((80 - len) / 2, 20), Make_Attr(Colors[2], Colors[3]));
+        EXPECT_EQ(Attr_At((80 - len) / 2, 20), Make_Attr(Colors[Role::Message_Fg], Colors[Role::Message_Bg]));
         keys += "{Enter}";
     }
 }
@@ -350,10 +350,10 @@ TEST_F(Expense, NewAccountLineIsAskedForInItsOwnBox)
     ASSERT_TRUE(r.Script_Ran_Out);
     EXPECT_EQ(Screen_Text(20, 9, 41), "  re-enter your 2 digit account number,  ");
     EXPECT_EQ(Screen_Text(20, 10, 41), "    a <space> then your account name     ");
-    EXPECT_EQ(Attr_At(20, 9), Make_Attr(Colors[2], Colors[3]));
+    EXPECT_EQ(Attr_At(20, 9), Make_Attr(Colors[Role::Message_Fg], Colors[Role::Message_Bg]));
     EXPECT_EQ(Screen_Text(28, 12, 25), std::string(25, ' '));
-    EXPECT_EQ(Attr_At(28, 12), Make_Attr(Colors[6], Colors[7]));
-    EXPECT_EQ(Attr_At(52, 12), Make_Attr(Colors[6], Colors[7]));
+    EXPECT_EQ(Attr_At(28, 12), Make_Attr(Colors[Role::Field_Idle_Fg], Colors[Role::Field_Idle_Bg]));
+    EXPECT_EQ(Attr_At(52, 12), Make_Attr(Colors[Role::Field_Idle_Fg], Colors[Role::Field_Idle_Bg]));
     EXPECT_EQ(Display_Cursor.Col, 28);
     EXPECT_EQ(Display_Cursor.Row, 12);
 }

@@ -32,12 +32,7 @@ protected:
         Make_Data_Set();
         s.Files();
         Fresh_Run();
-        Default_Colors();
-        Pick_List_Reset();
-        EntryStatus = " ";
-        ListAddMode = "1";
-        Entry_Saved = false;
-        Last_Entry_Date.clear();
+        Reset_Program_State();
         Type(s.Keys);
     }
 
@@ -176,7 +171,7 @@ TEST_F(SaveFaults, NewYearFromTheEntryScreenKeepsTheListsWhenACreateFails)
         Write_Bytes("Tallix.Cfg", std::string(37, '\x03'));
         Fresh_Run();
         Entry_Saved = false;
-        EntryStatus = " ";
+        EntryStatus = Entry_Status::None;
         Type("YY{Enter}Y{Enter}Y{Enter}");
         Type("ACME SUPPLY{Enter}3{Enter}010591{Enter}1234{Enter}1250{Enter}Paper{F10}{Enter}");
     };

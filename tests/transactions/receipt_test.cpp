@@ -4,7 +4,7 @@
 #include "platform/files.h"
 #include "transactions/expense.h"
 #include "transactions/receipt.h"
-#include "transactions/state.h"
+#include "data/entry_state.h"
 
 namespace {
 // Customer, date, invoice, cheque, state, city and other tax, amount, received for.
@@ -25,7 +25,7 @@ TEST_F(Receipt, ScreenLayoutBeforeAnyKey)
                             "Amount received", "Received for"};
     for (int i = 0; i < 9; ++i) {
         EXPECT_EQ(Screen_Text(15, 7 + i, static_cast<int>(std::string(labels[i]).size())), labels[i]);
-        EXPECT_EQ(Attr_At(15, 7 + i), Make_Attr(Colors[0], Colors[1]));
+        EXPECT_EQ(Attr_At(15, 7 + i), Make_Attr(Colors[Role::Screen_Fg], Colors[Role::Screen_Bg]));
     }
     EXPECT_EQ(Screen_Text(42, 8, 10), "03/15/1991");
     EXPECT_EQ(Screen_Text(42, 11, 7), "\u00b7\u00b7\u00b7\u00b7.\u00b7\u00b7");
@@ -109,7 +109,7 @@ TEST_F(Receipt, MissingCustomerListAtF3DoesNotGiveTheReceiptUp)
     EXPECT_EQ(Read_Bytes("Receipts.Dat").size(), 102u);
     EXPECT_EQ(Total_At("RecTotal.Dat", 3), Money(5.00));
     EXPECT_FALSE(Exists("Customer.Dat"));
-    EXPECT_EQ(EntryStatus, " ");
+    EXPECT_EQ(EntryStatus, Entry_Status::None);
 }
 
 TEST_F(Receipt, UnlistedCustomerIsOfferedAndDecliningStillSaves)
@@ -188,7 +188,7 @@ TEST_F(Receipt, EnterWalksTheFieldsTopToBottomWithTheirMessages)
         int len = static_cast<int>(std::string(messages[i]).size());
         EXPECT_EQ(Display_Cursor.Row, 7 + i % 9);
         EXPECT_EQ(Screen_Text((80 - len) / 2, 20, len), messages[i]);
-        EXPECT_EQ(Attr_At((80 - len) / 2, 20), Make_Attr(Colors[2], Colors[3]));
+        EXPECT_EQ(Attr_At((80 - len) / 2, 20), Make_Attr(Colors[Role::Message_Fg], Colors[Role::Message_Bg]));
         keys += "{Enter}";
     }
 }

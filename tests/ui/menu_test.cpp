@@ -17,7 +17,6 @@ protected:
     void SetUp() override
     {
         Headless::SetUp();
-        Window_Kit_Init();
         Display_Cursor = CursorRec{};   // a run of all tests in one process shares it
     }
 };

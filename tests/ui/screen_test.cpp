@@ -15,7 +15,6 @@ protected:
     void SetUp() override
     {
         Headless::SetUp();
-        Window_Kit_Init();
         Display_Cursor = CursorRec{};   // a run of all tests in one process shares it
     }
     // Every cell different, so a restore that misses or shifts a cell shows.

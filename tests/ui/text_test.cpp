@@ -4,7 +4,7 @@
 #include <string>
 
 #include "harness.h"
-#include "data/real48.h"
+#include "ui/real48.h"
 #include "ui/text.h"
 
 namespace {

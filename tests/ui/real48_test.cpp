@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "data/real48.h"
+#include "ui/real48.h"
 #include "harness.h"
 
 namespace {

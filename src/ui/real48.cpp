@@ -1,4 +1,4 @@
-#include "data/real48.h"
+#include "ui/real48.h"
 
 #include <cmath>
 

@@ -5,8 +5,9 @@
 
 #include "data/datafiles.h"
 #include "platform/display.h"
-#include "shell/colors.h"
-#include "transactions/state.h"
+#include "ui/colors.h"
+#include "data/entry_state.h"
+#include "lists/lists.h"
 #include "ui/picklist.h"
 #include "ui/screen.h"
 
@@ -16,9 +17,6 @@ protected:
     void SetUp() override
     {
         Headless::SetUp();
-        Default_Colors();
-        Window_Kit_Init();
-        Pick_List_Reset();
         DataDir = "";
         Build_File_Names();
     }
@@ -95,20 +93,20 @@ TEST_F(PickList, ThreeEntriesOnTheScreen)
     // Box from (48, 5) to (48 + 12 + 5, 9): five rows, the text column one wider than "ACME Supply".
     EXPECT_EQ(Char_At(48, 5), 0xC9);
     EXPECT_EQ(Char_At(65, 9), 0xBC);
-    EXPECT_EQ(Attr_At(48, 5), Make_Attr(Colors[13], Colors[14]));
+    EXPECT_EQ(Attr_At(48, 5), Make_Attr(Colors[Role::Pick_Frame_Fg], Colors[Role::Pick_Frame_Bg]));
     EXPECT_EQ(Char_At(65, 6), 0xBA);   // no scroll arrows
     EXPECT_EQ(Char_At(65, 8), 0xBA);
     EXPECT_EQ(Screen_Text(49, 6, 16), "   Smith Co     ");
-    EXPECT_EQ(Attr_At(49, 6), Make_Attr(Colors[17], Colors[16]));
-    EXPECT_EQ(Attr_At(52, 6), Make_Attr(Colors[15], Colors[16]));   // hot letter S
+    EXPECT_EQ(Attr_At(49, 6), Make_Attr(Colors[Role::Pick_Low_Fg], Colors[Role::Pick_Low_Bg]));
+    EXPECT_EQ(Attr_At(52, 6), Make_Attr(Colors[Role::Pick_Hot_Fg], Colors[Role::Pick_Low_Bg]));   // hot letter S
     EXPECT_EQ(Char_At(49, 7), 26);
     EXPECT_EQ(Screen_Text(50, 7, 14), "  ACME Supply ");
     EXPECT_EQ(Char_At(64, 7), 27);
-    EXPECT_EQ(Attr_At(52, 7), Make_Attr(Colors[18], Colors[19]));
-    EXPECT_EQ(Attr_At(56, 8), Make_Attr(Colors[17], Colors[16]));
+    EXPECT_EQ(Attr_At(52, 7), Make_Attr(Colors[Role::Pick_High_Fg], Colors[Role::Pick_High_Bg]));
+    EXPECT_EQ(Attr_At(56, 8), Make_Attr(Colors[Role::Pick_Low_Fg], Colors[Role::Pick_Low_Bg]));
     EXPECT_EQ(Screen_Text(16, 22, 49), " Use the Arrow key or HighLighted letter of name ");
     EXPECT_EQ(Screen_Text(16, 23, 49), " to highlight selection, then press <Enter>      ");
-    EXPECT_EQ(Attr_At(16, 22), Make_Attr(Colors[2], Colors[3]));
+    EXPECT_EQ(Attr_At(16, 22), Make_Attr(Colors[Role::Message_Fg], Colors[Role::Message_Bg]));
     EXPECT_EQ(Display_Cursor.Top, 0);   // hidden while the list runs
 }
 
@@ -126,7 +124,7 @@ TEST_F(PickList, TwentyEntriesScroll)
     EXPECT_EQ(Char_At(49, 20), 26);
     EXPECT_EQ(Char_At(61, 6), 24);    // arrow up at the top right
     EXPECT_EQ(Char_At(61, 20), 25);   // and down, more below
-    EXPECT_EQ(Attr_At(61, 6), Make_Attr(Colors[13], Colors[14]));
+    EXPECT_EQ(Attr_At(61, 6), Make_Attr(Colors[Role::Pick_Frame_Fg], Colors[Role::Pick_Frame_Bg]));
 }
 
 TEST_F(PickList, PageDownFromTheFirstOfTwenty)
@@ -185,20 +183,20 @@ TEST_F(PickList, EmptyFileGivesOneEmptyEntry)
 TEST_F(PickList, MissingFileShowsTheWindowAndKeepsTheList)
 {
     Suppliers(Three);
-    EntryStatus = " ";
+    EntryStatus = Entry_Status::None;
     Type("x{Esc}");
     ASSERT_TRUE(::Run([] { Load_Name_List("Customer.Dat"); }).Script_Ran_Out);
     EXPECT_EQ(Screen_Text(22, 10, 38), "   Error !      Bad or Missing file.  ");
     EXPECT_EQ(Screen_Text(22, 14, 38), "      Press <enter> to continue.      ");
-    EXPECT_EQ(Attr_At(22, 11), Make_Attr(Colors[2], Colors[3]));
-    EXPECT_EQ(Char_At(20, 9), 0xC9);   // window style Colors[36] = 2
+    EXPECT_EQ(Attr_At(22, 11), Make_Attr(Colors[Role::Message_Fg], Colors[Role::Message_Bg]));
+    EXPECT_EQ(Char_At(20, 9), 0xC9);   // window style Colors[Role::Popup_Style] = 2
 
     Window_Kit_Init();
     bool ok = true;
     Type("{Enter}");
     ASSERT_TRUE(::Run([&] { ok = Load_Account_List(); }).Returned);
     EXPECT_FALSE(ok);
-    EXPECT_EQ(EntryStatus, "NO");
+    EXPECT_EQ(EntryStatus, Entry_Status::Give_Up);
     EXPECT_EQ(Popups_Open(), 0);
     EXPECT_EQ(Name_Count, 3);
     EXPECT_EQ(Name_List[2], "ACME Supply");

@@ -1,14 +1,14 @@
-#include "data/messages.h"
+#include "ui/messages.h"
 
-#include "shell/colors.h"
+#include "ui/colors.h"
 #include "ui/screen.h"
 
 KeyCode Message_Box(int x1, int y1, int x2, int y2, const std::vector<MessageLine>& lines, Message_Wait wait)
 {
-    Open_Popup(x1, y1, x2, y2, Colors[34], Colors[35], Colors[36]);
+    Open_Popup(x1, y1, x2, y2, Colors[Role::Popup_Fg], Colors[Role::Popup_Bg], Colors[Role::Popup_Style]);
     for (const MessageLine& l : lines) {
-        if (l.Col == 0) Put_Centred(l.Row, Colors[2], Colors[3], l.Text);
-        else Put_Text(l.Col, l.Row, Colors[2], Colors[3], l.Text);
+        if (l.Col == 0) Put_Centred(l.Row, Colors[Role::Message_Fg], Colors[Role::Message_Bg], l.Text);
+        else Put_Text(l.Col, l.Row, Colors[Role::Message_Fg], Colors[Role::Message_Bg], l.Text);
     }
     KeyCode key = Next_Key();
     if (wait == Message_Wait::Enter)

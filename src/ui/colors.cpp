@@ -1,5 +1,5 @@
 // The colour table and "Tallix.Cfg".
-#include "shell/colors.h"
+#include "ui/colors.h"
 
 #include <string>
 

@@ -1,0 +1,93 @@
+// The company information record and its file.
+#include "data/company.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "data/datafiles.h"
+#include "platform/files.h"
+
+const char* const Company_File = "Company.NFO";
+CompanyRec Company;
+
+namespace {
+std::string Get(const uint8_t* rec, FieldSpec f) { return Get_Str(rec + f.Offset, f.Width - 1); }
+void Put(uint8_t* rec, FieldSpec f, const std::string& text) { Put_Str(rec + f.Offset, f.Width - 1, text); }
+
+void Read_Company(RecFile& f)
+{
+    uint8_t buf[Company_Size];
+    Rec_Seek(f, 0);
+    Rec_Read(f, buf);
+    Company = Company_From_Bytes(buf);
+}
+}  // namespace
+
+CompanyRec Company_From_Bytes(const uint8_t* bytes)
+{
+    namespace L = Company_Layout;
+    CompanyRec c;
+    std::memcpy(c.Raw, bytes, Company_Size);
+    c.Name = Get(bytes, L::Name);
+    c.Address = Get(bytes, L::Address);
+    c.City = Get(bytes, L::City);
+    c.State = Get(bytes, L::State);
+    c.Zip = Get(bytes, L::Zip);
+    c.Phone = Get(bytes, L::Phone);
+    c.Year_Start = Get(bytes, L::Year_Start);
+    c.Data_Dir = Get(bytes, L::Data_Dir);
+    // A NUL in a damaged record would end the host's path there, so that the data file names
+    // named the file in front of it: it reads as "_" instead.
+    std::replace(c.Data_Dir.begin(), c.Data_Dir.end(), '\0', '_');
+    return c;
+}
+
+void Company_To_Bytes(const CompanyRec& c, uint8_t* bytes)
+{
+    namespace L = Company_Layout;
+    std::memcpy(bytes, c.Raw, Company_Size);
+    Put(bytes, L::Name, c.Name);
+    Put(bytes, L::Address, c.Address);
+    Put(bytes, L::City, c.City);
+    Put(bytes, L::State, c.State);
+    Put(bytes, L::Zip, c.Zip);
+    Put(bytes, L::Phone, c.Phone);
+    Put(bytes, L::Year_Start, c.Year_Start);
+    Put(bytes, L::Data_Dir, c.Data_Dir);
+}
+
+bool Read_Company_File()
+{
+    RecFile f;
+    if (Rec_Try_Open(f, Company_File, Company_Size) != 0) return false;
+    Read_Company(f);
+    Rec_Close(f);
+    return true;
+}
+
+void Read_Company_If_Present()
+{
+    RecFile f;
+    if (Rec_Try_Open(f, Company_File, Company_Size) == 0) {
+        if (Rec_Count(f) >= 1) Read_Company(f);
+        Rec_Close(f);
+    }
+}
+
+void Write_Company_File()
+{
+    // Written whole through a temporary file, so a failed write cannot leave half a record.
+    std::string old, bytes(Company_Size, '\0');
+    Try_Read_File(Company_File, old);
+    Company_To_Bytes(Company, reinterpret_cast<uint8_t*>(bytes.data()));
+    if (old.size() > static_cast<size_t>(Company_Size)) bytes += old.substr(Company_Size);
+    Write_File_Safely(Company_File, bytes);
+}
+
+void Use_Company_Data_Dir()
+{
+    DataDir = Company.Data_Dir;
+    Build_File_Names();
+}
+
+void Reset_Company() { Company = CompanyRec{}; }

@@ -1,0 +1,44 @@
+// The company information: one 204-byte record in "Company.NFO" in the current directory, with
+// the name, address and telephone printed at the head of every report, the start of the financial
+// year and the data directory. Owns Company.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "data/records.h"
+
+constexpr long Company_Size = 204;
+extern const char* const Company_File;   // "Company.NFO"
+
+namespace Company_Layout {
+constexpr FieldSpec Name{0, 41}, Address{41, 41}, City{82, 26}, State{108, 4}, Zip{112, 11}, Phone{123, 15},
+    Year_Start{138, 13}, Data_Dir{151, 41}, Reserved{192, 12};
+}
+
+struct CompanyRec {
+    std::string Name;
+    std::string Address;
+    std::string City;
+    std::string State;        // upper case
+    std::string Zip;          // digits
+    std::string Phone;        // "(###) ###-####"
+    std::string Year_Start;   // start of the financial year, MMDD
+    std::string Data_Dir;     // upper case, ends with "\"
+    uint8_t Raw[Company_Size] = {};   // the record as last read; the reserved bytes are kept from it
+};
+extern CompanyRec Company;
+
+CompanyRec Company_From_Bytes(const uint8_t* bytes);
+void Company_To_Bytes(const CompanyRec& rec, uint8_t* bytes);
+
+// Reads record 0 of "Company.NFO" into Company. False when the file cannot be opened; a file
+// without a record stops the program (error 100).
+bool Read_Company_File();
+// Reads record 0 into Company when the file exists and holds one; otherwise leaves Company alone.
+void Read_Company_If_Present();
+// Writes Company as record 0, whole, through a temporary file (bytes after the record are kept).
+void Write_Company_File();
+// DataDir and the data file names from Company.
+void Use_Company_Data_Dir();
+
+void Reset_Company();

@@ -1,0 +1,186 @@
+// The reference lists in memory, their loading and pickers, and the checks that add to them.
+#include "lists/lists.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "data/datafiles.h"
+#include "data/entry_state.h"
+#include "platform/console.h"
+#include "ui/colors.h"
+#include "ui/keys.h"
+#include "ui/messages.h"
+#include "ui/picklist.h"
+#include "ui/screen.h"
+#include "ui/text.h"
+
+std::string Name_List[List_Capacity + 1];
+int16_t Name_Count = 0;
+std::string Account_List[List_Capacity + 1];
+int16_t Account_Count = 0;
+bool Name_List_Cut = false, Account_List_Cut = false;
+
+void Reset_Lists()
+{
+    for (auto& e : Name_List) e.clear();
+    for (auto& e : Account_List) e.clear();
+    Name_Count = Account_Count = 0;
+    Name_List_Cut = Account_List_Cut = false;
+}
+
+namespace {
+bool Load_List(const std::string& file, std::string* list, int16_t& count, bool& cut)
+{
+    std::vector<std::string> lines;
+    if (!Read_List_File(file, lines)) {
+        Bad_Or_Missing_File();
+        EntryStatus = Entry_Status::Give_Up;
+        return false;
+    }
+    if (lines.empty()) lines.push_back("");   // an empty file reads as one empty line
+    cut = lines.size() > static_cast<size_t>(List_Capacity);
+    int n = static_cast<int>(std::min(lines.size(), static_cast<size_t>(List_Capacity)));
+    for (int i = 0; i < n; ++i) list[i + 1] = Left_Part(lines[static_cast<size_t>(i)], List_Entry_Width);
+    count = static_cast<int16_t>(n);
+    return true;
+}
+
+std::string Pick_From(const std::string* list, int count, bool cut, const std::string& second_line)
+{
+    Pick_Col = 48;
+    Pick_Top = 5;
+    Pick_Rows = 15;
+    Pick_Box_Style = Colors[Role::Pick_Style];
+    Pick_Box_Fg = Colors[Role::Pick_Frame_Fg];
+    Pick_Box_Bg = Colors[Role::Pick_Frame_Bg];
+    Pick_Hot_Fg = Colors[Role::Pick_Hot_Fg];
+    Pick_Low_Bg = Colors[Role::Pick_Low_Bg];
+    Pick_Low_Fg = Colors[Role::Pick_Low_Fg];
+    Pick_High_Fg = Colors[Role::Pick_High_Fg];
+    Pick_High_Bg = Colors[Role::Pick_High_Bg];
+    Pick_Left_Mark = 26;
+    Pick_Right_Mark = 27;
+    Pick_Allow_Tick = true;
+    Cursor_Off();
+    Save_Screen(1);
+    Put_Text(16, 22, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " Use the Arrow key or HighLighted letter of name ");
+    Put_Text(16, 23, Colors[Role::Message_Fg], Colors[Role::Message_Bg], second_line);
+    if (cut) Put_Centred(24, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " This list holds more than 200 lines: the first 200 are shown ");
+    Pick_List(list + 1, List_Entry_Width, count);
+    std::string result = Pick_Choice >= 1 && Pick_Choice <= count ? list[Pick_Choice] : "";
+    Restore_Screen(1);
+    Drop_Screen(1);
+    Cursor_Underline();
+    return result;
+}
+}  // namespace
+
+bool Load_Name_List(const std::string& file) { return Load_List(file, Name_List, Name_Count, Name_List_Cut); }
+
+bool Load_Account_List()
+{
+    return Load_List(Data_File_Names.Accounts, Account_List, Account_Count, Account_List_Cut);
+}
+
+std::string Pick_Name()
+{
+    return Pick_From(Name_List, Name_Count, Name_List_Cut, " to highlight selection, then press <Enter>      ");
+}
+
+std::string Pick_Account()
+{
+    return Pick_From(Account_List, Account_Count, Account_List_Cut, "   to highlight selection, then press <Enter>    ");
+}
+
+// The one-key question of the list checks: two lines centred on rows 10 and 12.
+static bool Ask_To_Add(const std::string& line1, const std::string& line2)
+{
+    Open_Popup(10, 8, 70, 14, Colors[Role::Popup_Fg], Colors[Role::Popup_Bg], Colors[Role::Popup_Style]);
+    Put_Centred(10, Colors[Role::Message_Fg], Colors[Role::Message_Bg], line1);
+    Put_Centred(12, Colors[Role::Message_Fg], Colors[Role::Message_Bg], line2);
+    KeyCode key = Next_Key();
+    Close_Popup();
+    return Is_Yes(key);
+}
+
+// The new account line, typed with the console's line input under the two prompt lines.
+static std::string Read_Account_Line()
+{
+    Open_Popup(10, 8, 70, 14, Colors[Role::Popup_Fg], Colors[Role::Popup_Bg], Colors[Role::Popup_Style]);
+    Put_Text(20, 9, Colors[Role::Message_Fg], Colors[Role::Message_Bg], "  re-enter your 2 digit account number,  ");
+    Put_Text(20, 10, Colors[Role::Message_Fg], Colors[Role::Message_Bg], "    a <space> then your account name     ");
+    Put_Text(28, 12, Colors[Role::Field_Idle_Fg], Colors[Role::Field_Idle_Bg], Repeat_Char(25, ' '));
+    Goto_Cell(28, 12);
+    uint8_t fg = Console_Fg, bg = Console_Bg;
+    Text_Color(Colors[Role::Field_Idle_Fg]);
+    Text_Background(Colors[Role::Field_Idle_Bg]);
+    std::string line = Console_Read_Line(255);
+    Text_Color(fg);
+    Text_Background(bg);
+    Close_Popup();
+    return line;
+}
+
+static bool Blank_Text(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
+
+void Ensure_Account_Listed(const std::string& account)
+{
+    std::vector<std::string> lines;
+    if (!Read_List_File(Data_File_Names.Accounts, lines)) {
+        Bad_Or_Missing_File();
+        ListAddMode = List_Add_Mode::Neutral;
+        return;
+    }
+    bool found = false;
+    for (const std::string& line : lines)
+        if (Left_Part(line, 2) == account) {
+            found = true;
+            break;
+        }
+
+    bool appended = false;
+    if (!found && ListAddMode == List_Add_Mode::Ask) {
+        if (Ask_To_Add("This account number isn't on your list of accounts",
+                       "  Do you wish to add it to your list? ( Y/N )  ")) {
+            std::string line = Read_Account_Line();
+            // An empty answer would only put a blank entry into the pick list.
+            if (!Blank_Text(line)) {
+                Append_List_Line(Data_File_Names.Accounts, line);
+                appended = true;
+            }
+        } else {
+            EntryStatus = Entry_Status::Give_Up;
+        }
+    } else if (!found && ListAddMode == List_Add_Mode::Add_Account) {
+        Append_List_Line(Data_File_Names.Accounts, account);
+        appended = true;
+    }
+    if (appended) Load_Account_List();
+    ListAddMode = List_Add_Mode::Neutral;
+}
+
+void Ensure_Name_Listed(const std::string& name, Name_List_Kind list)
+{
+    const std::string& file =
+        list == Name_List_Kind::Customers ? Data_File_Names.Customers : Data_File_Names.Suppliers;
+    std::vector<std::string> lines;
+    if (!Read_List_File(file, lines)) {
+        Bad_Or_Missing_File();
+        return;
+    }
+    for (const std::string& line : lines)
+        if (line == name) return;
+    // A name left empty has nothing to add.
+    if (Blank_Text(name)) return;
+
+    bool add = ListAddMode == List_Add_Mode::Add_Name;
+    if (!add) {
+        std::string question = list == Name_List_Kind::Customers
+                                   ? " This client is not on list of regular clients "
+                                   : " Supplier is not on list of regular suppliers. ";
+        add = Ask_To_Add(question, " Do you wish to add them to your list? ( Y/N ) ");
+    }
+    if (!add) return;
+    Append_List_Line(file, name);
+    Load_Name_List(file);
+}

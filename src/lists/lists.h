@@ -1,0 +1,40 @@
+// The three reference lists as the entry screens use them: the two lists in memory that the name
+// pickers show, their loading from the list files, and the checks that add an unlisted account
+// number, supplier or customer to its list at save time.
+// Owns Name_List / Account_List and their counts.
+#pragma once
+#include <cstdint>
+#include <string>
+
+constexpr int List_Capacity = 200;   // entries a list in memory holds
+constexpr int List_Entry_Width = 25; // each entry is a Str(25)
+
+// Entries 1..count (index 0 unused).
+extern std::string Name_List[List_Capacity + 1];
+extern int16_t Name_Count;
+extern std::string Account_List[List_Capacity + 1];
+extern int16_t Account_Count;
+// True when the last load of that list found more lines than it holds.
+extern bool Name_List_Cut, Account_List_Cut;
+
+void Reset_Lists();
+
+// Read a list file into Name_List / Account_List. A file that cannot be opened shows the
+// "Bad or Missing file" window, keeps the list as it was, sets EntryStatus to Give_Up, gives false.
+bool Load_Name_List(const std::string& file);
+bool Load_Account_List();
+
+// The name pickers: show Name_List / Account_List at the right of the screen and return the
+// highlighted entry, whichever key ended the list. The screen is restored afterwards.
+std::string Pick_Name();
+std::string Pick_Account();
+
+// Adds an account line to the account list when the two-character number is not on it: asks
+// first when ListAddMode is Ask (declining sets EntryStatus to Give_Up), adds the number alone
+// when it is Add_Account. ListAddMode is Neutral afterwards.
+void Ensure_Account_Listed(const std::string& account);
+
+enum class Name_List_Kind { Suppliers, Customers };
+// Offers to add a name to the supplier or customer list when no line equals it exactly (added
+// without asking when ListAddMode is Add_Name). Declining never gives the entry up.
+void Ensure_Name_Listed(const std::string& name, Name_List_Kind list);
