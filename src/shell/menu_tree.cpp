@@ -24,16 +24,17 @@
 
 int16_t Menu_Choice = 0, Menu_Code = 0;
 
-namespace {
-
-using Action_Proc = void (*)();
-
-// A pick whose operation is not part of this version yet: it says so instead of doing nothing.
-void Not_Yet()
+void Pick_Not_Built()
 {
     Message_Box(20, 10, 60, 13, {{0, 11, " This choice is not available yet. "}, {0, 12, " Press any key to continue "}},
                 Message_Wait::Any_Key);
 }
+
+namespace {
+
+using Action_Proc = void (*)();
+
+constexpr Action_Proc Not_Yet = Pick_Not_Built;
 
 struct PickRec {
     const char* Topic;     // UTF-8 source text
