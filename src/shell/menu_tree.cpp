@@ -5,6 +5,7 @@
 
 #include "data/datafiles.h"
 #include "data/newyear.h"
+#include "lists/list_screens.h"
 #include "reports/report_frame.h"
 #include "sort/file_sort.h"
 #include "transactions/expense.h"
@@ -123,9 +124,9 @@ constexpr PickRec Maintenance_Picks[] = {
 };
 
 constexpr PickRec Lists_Picks[] = {
-    {" Enter our expense account numbers", Not_Yet},
-    {" Enter our frequent customer names", Not_Yet},
-    {" Enter our frequent supplier names", Not_Yet},
+    {" Enter our expense account numbers", Enter_Account_Line},
+    {" Enter our frequent customer names", Enter_Customer_Name},
+    {" Enter our frequent supplier names", Enter_Supplier_Name},
     {Rule33, nullptr},
     {" Edit  our account numbers", Not_Yet},
     {" Edit  our frequent customer names", Not_Yet},
