@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <new>
 #include <sstream>
 
 #include <unistd.h>
@@ -138,6 +139,13 @@ RunResult Run_Headless(const std::function<void()>& body)
     } catch (const Program_Halt& h) {
         r.Halted = true;
         r.Exit_Code = h.Code;
+    } catch (const std::bad_alloc& e) {
+        // The program's own way out for what nobody expected, as main() takes it.
+        r.Halted = true;
+        r.Exit_Code = Host_Unexpected(e.what(), true);
+    } catch (const std::exception& e) {
+        r.Halted = true;
+        r.Exit_Code = Host_Unexpected(e.what(), false);
     }
     return r;
 }
@@ -246,6 +254,8 @@ const char* Op_Name(Fault_Op op)
     case Fault_Op::Read: return "read";
     case Fault_Op::Write: return "write";
     case Fault_Op::Rename: return "rename";
+    case Fault_Op::Short_Write: return "short write";
+    case Fault_Op::Not_Regular: return "not a regular file";
     }
     return "?";
 }

@@ -69,5 +69,5 @@ std::string To_Hex(const std::string& bytes);
 using Files_Map = std::map<std::string, std::string>;
 Files_Map Snapshot(bool skip_printer = false);
 std::string Changed(const Files_Map& a, const Files_Map& b);
-// "create", "read", "write" or "rename", for messages of failure sweeps.
+// "create", "read", "write", "rename", "short write" or "not a regular file", for messages of failure sweeps.
 const char* Op_Name(Fault_Op op);

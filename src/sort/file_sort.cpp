@@ -73,9 +73,6 @@ void Sort_Beep()
     Sound_Silence();
 }
 
-// The temporary file the sorted records go to before they take the old file's place.
-std::string New_Name(const std::string& file) { return file + ".new$"; }
-
 // Keeps the idle hook from drawing while it lives; the hook comes back on every way out.
 struct Clock_Stopped {
     Idle_Proc Saved = Idle_Hook;
@@ -83,16 +80,6 @@ struct Clock_Stopped {
     ~Clock_Stopped() { Set_Idle_Hook(Saved); }
     Clock_Stopped(const Clock_Stopped&) = delete;
     Clock_Stopped& operator=(const Clock_Stopped&) = delete;
-};
-
-// Removes an unfinished sorted copy on every way out, an ended program included.
-struct New_File_Guard {
-    std::string Name;
-    bool Armed = false;
-    ~New_File_Guard()
-    {
-        if (Armed) Delete_File(Name);
-    }
 };
 
 // Str(N) texts compared as the stored characters: byte by byte, a prefix first.
@@ -213,13 +200,14 @@ void Transaction_Output(TransactionRunRec& run)
 {
     const TransactionSortRec& t = run.Kind;
     const std::string& file = *t.File;
-    New_File_Guard guard{New_Name(file)};
-    RecFile out;
-    if (Rec_Try_Create(out, guard.Name, t.Rec_Size, Link_Rule::Refuse) != 0) {
+    // The sorted copy ("<file>.new$") takes the old file's place only when complete; it goes on
+    // every other way out, an ended program included.
+    RecReplacement replacement;
+    if (Rec_Try_Begin_Replace(replacement, file, t.Rec_Size) != 0) {
         Cannot_Find(run, file);
         return;
     }
-    guard.Armed = true;
+    RecFile& out = replacement.File;
     Put_Text(15, 16, Colors[Role::Message_Fg], Colors[Role::Message_Bg], t.Writing);
     Host_Present();
     std::vector<uint8_t> batch(static_cast<size_t>(Batch_Records * t.Rec_Size));
@@ -236,13 +224,7 @@ void Transaction_Output(TransactionRunRec& run)
     }
     flush();
     // Only a complete file replaces the old one; a sort that ended early keeps the old file.
-    if (written == run.Released) {
-        Rec_Sync(out);
-        Rec_Close(out);
-        if (Rename_File(guard.Name, file)) guard.Armed = false;
-        else Cannot_Find(run, file);
-    }
-    Rec_Close(out);
+    if (written == run.Released && Rec_Try_Finish_Replace(replacement) != 0) Cannot_Find(run, file);
     if (t.Beep_After) Sort_Beep();
 }
 

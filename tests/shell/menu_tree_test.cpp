@@ -281,3 +281,16 @@ TEST_F(Menus, SetUpNameAndDirectoryPutsTheNewDirectoryInForce)
     ::Run(Draw_Main_Screen);
     EXPECT_TRUE(Row_Has(5, " Data Directory is: C:\\NEW\\ ")) << Screen_Dump();
 }
+
+TEST_F(Menus, APickNotBuiltSaysSoUntilAKey)
+{
+    Type("x");
+    ASSERT_TRUE(::Run(Pick_Not_Built).Returned);
+    EXPECT_EQ(Keys_Pending(), 0);
+    EXPECT_EQ(Popups_Open(), 0);
+    Type("{Wait 1}");
+    Display_Clear(7);
+    ::Run(Pick_Not_Built);   // the script ends while the notice waits
+    EXPECT_TRUE(Row_Has(11, " This choice is not available yet. ")) << Screen_Dump();
+    EXPECT_TRUE(Row_Has(12, " Press any key to continue "));
+}
