@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <new>
 #include <sstream>
 
 #include <unistd.h>
@@ -117,6 +118,10 @@ void Type(const std::string& script)
         } else if (name.rfind("Scan ", 0) == 0) {
             Feed_Byte(0);
             Feed_Byte(std::stoi(name.substr(5)));
+        } else if (name.rfind("Click ", 0) == 0) {
+            // {Click col,row}: a left click with the pointer on that cell.
+            size_t comma = name.find(',');
+            Keys_Feed_Mouse(133, std::stoi(name.substr(6, comma - 6)), std::stoi(name.substr(comma + 1)));
         } else if (name.rfind("Wait ", 0) == 0) {
             Keys_Feed_Pause(std::stoi(name.substr(5)));
         } else {
@@ -138,6 +143,13 @@ RunResult Run_Headless(const std::function<void()>& body)
     } catch (const Program_Halt& h) {
         r.Halted = true;
         r.Exit_Code = h.Code;
+    } catch (const std::bad_alloc& e) {
+        // The program's own way out for what nobody expected, as main() takes it.
+        r.Halted = true;
+        r.Exit_Code = Host_Unexpected(e.what(), true);
+    } catch (const std::exception& e) {
+        r.Halted = true;
+        r.Exit_Code = Host_Unexpected(e.what(), false);
     }
     return r;
 }
@@ -246,6 +258,8 @@ const char* Op_Name(Fault_Op op)
     case Fault_Op::Read: return "read";
     case Fault_Op::Write: return "write";
     case Fault_Op::Rename: return "rename";
+    case Fault_Op::Short_Write: return "short write";
+    case Fault_Op::Not_Regular: return "not a regular file";
     }
     return "?";
 }

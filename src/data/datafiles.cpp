@@ -108,9 +108,7 @@ bool Read_Text(const std::string& file, std::string& bytes)
     bytes.clear();
     RecFile f;
     if (Rec_Try_Open(f, file, 1) != 0) return false;
-    long size = Rec_Count(f);
-    bytes.resize(static_cast<size_t>(size));
-    Rec_Read_At(f, 0, bytes.data(), size);
+    Rec_Read_All(f, bytes);
     Rec_Close(f);
     return true;
 }

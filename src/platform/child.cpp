@@ -37,6 +37,28 @@ void Show_Screen_Text()
     ssize_t ignored = write(STDOUT_FILENO, text.data(), text.size());
     (void)ignored;
 }
+// A hang-up or termination while a child runs ends both: the child is told first (a shell that
+// lost its terminal would otherwise be left behind), killed when it does not go within two seconds,
+// and reaped; then the program leaves through Halt.
+void End_Child_On_Signal(pid_t pid)
+{
+    int sig = Host_Pending_Signal();
+    if (!sig) return;
+    kill(pid, sig);
+    kill(pid, SIGCONT);   // a stopped child could not act on it
+    int status = 0;
+    for (int tenth = 0; tenth < 40; ++tenth) {
+        pid_t r = waitpid(pid, &status, WNOHANG);
+        if (r == pid || (r < 0 && errno == ECHILD)) {
+            Host_Check_Signals();
+            return;
+        }
+        usleep(50000);
+    }
+    kill(pid, SIGKILL);
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    Host_Check_Signals();
+}
 }  // namespace
 
 int Run_Child(const std::string& prog, const std::vector<std::string>& args)
@@ -73,10 +95,23 @@ int Run_Child(const std::string& prog, const std::vector<std::string>& args)
     ssize_t n;
     do {
         n = read(pipefd[0], &err, sizeof err);
+        if (n < 0 && errno == EINTR && Host_Pending_Signal()) {
+            close(pipefd[0]);
+            End_Child_On_Signal(pid);
+        }
     } while (n < 0 && errno == EINTR);
     close(pipefd[0]);
     int status = 0;
-    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    // Looked at ten times a second rather than in one blocking wait, so a signal that comes just
+    // before the wait is not missed; a signal cuts the pause short.
+    for (;;) {
+        if (Host_Pending_Signal()) End_Child_On_Signal(pid);
+        pid_t r = waitpid(pid, &status, WNOHANG);
+        if (r == pid || (r < 0 && errno != EINTR)) break;
+        usleep(100000);
+    }
+    // The child may have ended because the terminal went away: the signal is ours too.
+    if (Host_Pending_Signal()) Host_Check_Signals();
     Term_Resume();
     if (n > 0) return -1;
     if (WIFEXITED(status)) return WEXITSTATUS(status);

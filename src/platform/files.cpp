@@ -3,6 +3,7 @@
 #include "platform/files.h"
 
 #include <cerrno>
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -23,7 +24,7 @@ struct Fault_State {
     bool Persistent = false;
     int Code = 101;
 };
-Fault_State Faults[4];
+Fault_State Faults[6];
 
 // Counts an operation; the error code it must fail with, or 0.
 int Fault_Hit(Fault_Op op)
@@ -59,6 +60,7 @@ int Open_Error(int err, const std::string& path)
     case ENOENT: return Path_Exists(Parent_Of(path)) ? 2 : 3;
     case ENOTDIR: return 3;
     case EACCES: case EPERM: case EISDIR: case EROFS: case ELOOP: return 5;
+    case ENXIO: case ENODEV: return 5;   // a pipe with no reader, a device: not a file
     case ENOSPC: case EDQUOT: return 101;
     case EMFILE: case ENFILE: return 4;
     default: return 162;
@@ -70,6 +72,139 @@ int Io_Error(int err, int fallback)
     if (err == ENOSPC || err == EDQUOT) return 101;
     if (err == EIO) return 162;
     return fallback;
+}
+
+// Only regular files are data: a directory, pipe or device in a file's place is refused before
+// anything is read from or written to it (a pipe would block, a device never end). A test can make
+// the Nth such check find something else.
+int Regular_Check(const struct stat& st)
+{
+    if (int code = Fault_Hit(Fault_Op::Not_Regular)) return code;
+    return S_ISREG(st.st_mode) ? 0 : 5;
+}
+
+// Opens without blocking on a pipe, refuses what is not a regular file, then makes the
+// descriptor blocking again. Returns the descriptor or -(error number).
+int Open_Regular(const std::string& path, int flags, int* open_errno = nullptr)
+{
+    int fd = open(path.c_str(), flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    if (open_errno) *open_errno = fd < 0 ? errno : 0;
+    if (fd < 0) return -Open_Error(errno, path);
+    struct stat st;
+    if (fstat(fd, &st) != 0) {
+        close(fd);
+        return -162;
+    }
+    if (int code = Regular_Check(st)) {
+        close(fd);
+        return -code;
+    }
+    int fl = fcntl(fd, F_GETFL);
+    if (fl >= 0) fcntl(fd, F_SETFL, fl & ~O_NONBLOCK);
+    return fd;
+}
+
+// Writes all of len bytes (at offset, or at the file position when offset < 0). The error number
+// on failure, 0 when all were written. A test can make the Nth write fail before any byte, or
+// write only part of its bytes and then fail as a full disk does.
+int Write_All(int fd, const char* data, size_t len, int64_t offset)
+{
+    if (int code = Fault_Hit(Fault_Op::Write)) return code;
+    size_t limit = len;
+    int short_code = Fault_Hit(Fault_Op::Short_Write);
+    if (short_code) limit = len / 2;
+    size_t done = 0;
+    while (done < limit) {
+        ssize_t n = offset < 0 ? write(fd, data + done, limit - done)
+                               : pwrite(fd, data + done, limit - done, static_cast<off_t>(offset + static_cast<int64_t>(done)));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return Io_Error(n < 0 ? errno : ENOSPC, 101);
+        done += static_cast<size_t>(n);
+    }
+    return short_code;
+}
+
+// Makes a rename or a new name reach the disk with the folder that holds it.
+void Sync_Dir(const std::string& dir)
+{
+    int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
+// Where a rewrite must land: a symbolic link is followed to the file it names (even one not there
+// yet), so the link stays and its target gets the new bytes. 0 or the error number.
+int Follow_Links(const std::string& path, std::string& target)
+{
+    target = path;
+    for (int depth = 0; depth < 40; ++depth) {
+        struct stat st;
+        if (lstat(target.c_str(), &st) != 0) return errno == ENOENT ? 0 : Open_Error(errno, target);
+        if (!S_ISLNK(st.st_mode)) return 0;
+        std::vector<char> buf(static_cast<size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+        ssize_t n = readlink(target.c_str(), buf.data(), buf.size() - 1);
+        if (n < 0) return Open_Error(errno, target);
+        std::string to(buf.data(), static_cast<size_t>(n));
+        target = (!to.empty() && to[0] == '/') ? to : Parent_Of(target) + "/" + to;
+    }
+    return 5;   // a loop of links
+}
+
+struct Rewrite_Plan {
+    std::string Target;   // the real file to be replaced
+    std::string Temp;     // beside it
+    bool Existed = false;
+    struct stat Old {};
+};
+
+// Checks that a file may be rewritten as the user running the program: a file that cannot be
+// written (read-only, on a read-only disk) gives the error a plain rewrite would, before anything
+// is created.
+int Plan_Rewrite(const std::string& path, Rewrite_Plan& plan)
+{
+    if (int code = Follow_Links(path, plan.Target)) return code;
+    plan.Temp = plan.Target + ".new$";
+    plan.Existed = stat(plan.Target.c_str(), &plan.Old) == 0;
+    if (!plan.Existed) return 0;
+    if (int code = Regular_Check(plan.Old)) return code;
+    if (faccessat(AT_FDCWD, plan.Target.c_str(), W_OK, AT_EACCESS) != 0) return Open_Error(errno, plan.Target);
+    return 0;
+}
+
+// Creates the temporary file of a rewrite with the old file's mode (and owner, when running as
+// root, which alone may give a file away). The descriptor or -(error number).
+int Create_Temp(const Rewrite_Plan& plan)
+{
+    unlink(plan.Temp.c_str());   // a leftover of an ended run
+    int fd = open(plan.Temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) return -Open_Error(errno, plan.Temp);
+    if (plan.Existed) {
+        if (geteuid() == 0 && fchown(fd, plan.Old.st_uid, plan.Old.st_gid) != 0) {}
+        if (fchmod(fd, plan.Old.st_mode & 07777) != 0) {}
+    }
+    return fd;
+}
+
+// Sync, close and rename into place, then sync the folder. 0 or the error number; the temporary
+// file is gone on failure.
+int Commit_Temp(int fd, const Rewrite_Plan& plan)
+{
+    if (fsync(fd) != 0) {
+        int err = errno;
+        close(fd);
+        unlink(plan.Temp.c_str());
+        return Io_Error(err, 101);
+    }
+    close(fd);
+    int code = Fault_Hit(Fault_Op::Rename);
+    if (!code && rename(plan.Temp.c_str(), plan.Target.c_str()) != 0) code = Open_Error(errno, plan.Target);
+    if (code) {
+        unlink(plan.Temp.c_str());
+        return code;
+    }
+    Sync_Dir(Parent_Of(plan.Target));
+    return 0;
 }
 }  // namespace
 
@@ -148,21 +283,10 @@ int Rec_Try_Open(RecFile& f, const std::string& name, long rec_size)
     Rec_Close(f);
     if (Bad_Name(name)) return 3;
     std::string path = Host_Path(name);
-    int fd = open(path.c_str(), O_RDWR);
-    int err = errno;
-    if (fd < 0 && (err == EACCES || err == EROFS)) {
-        fd = open(path.c_str(), O_RDONLY);   // a read-only file can still be read
-        err = errno;
-    }
-    if (fd >= 0) {
-        struct stat st;
-        if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-            close(fd);
-            fd = -1;
-            err = EISDIR;
-        }
-    }
-    if (fd < 0) return Open_Error(err, path);
+    int err = 0;
+    int fd = Open_Regular(path, O_RDWR, &err);
+    if (fd < 0 && (err == EACCES || err == EROFS)) fd = Open_Regular(path, O_RDONLY);   // a read-only file can still be read
+    if (fd < 0) return -fd;
     f.Fd = fd;
     f.Rec_Size = rec_size > 0 ? rec_size : 1;
     f.Pos = 0;
@@ -181,9 +305,14 @@ int Rec_Try_Create(RecFile& f, const std::string& name, long rec_size, Link_Rule
     if (Bad_Name(name)) return 3;
     std::string path = Host_Path(name);
     if (int code = Fault_Hit(Fault_Op::Create)) return code;
+    // Something other than a file in its place is refused before the truncation could reach it.
+    struct stat st;
+    int there = links == Link_Rule::Refuse ? lstat(path.c_str(), &st) : stat(path.c_str(), &st);
+    if (there == 0 && !S_ISREG(st.st_mode) && !(links == Link_Rule::Refuse && S_ISLNK(st.st_mode))) return 5;
     int flags = O_RDWR | O_CREAT | O_TRUNC | (links == Link_Rule::Refuse ? O_NOFOLLOW : 0);
-    int fd = open(path.c_str(), flags, 0644);
-    if (fd < 0) return Open_Error(errno, path);
+    int fd = Open_Regular(path, flags);
+    if (fd < 0) return -fd;
+    if (there != 0) Sync_Dir(Parent_Of(path));
     f.Fd = fd;
     f.Rec_Size = rec_size > 0 ? rec_size : 1;
     f.Pos = 0;
@@ -215,7 +344,7 @@ void Rec_Read_At(RecFile& f, int64_t offset, void* buf, long len)
     if (int code = Fault_Hit(Fault_Op::Read)) Runtime_Error(code, f.Name);
     long done = 0;
     while (done < len) {
-        ssize_t n = pread(f.Fd, static_cast<char*>(buf) + done, len - done, offset + done);
+        ssize_t n = pread(f.Fd, static_cast<char*>(buf) + done, static_cast<size_t>(len - done), offset + done);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) Runtime_Error(Io_Error(errno, 100), f.Name);
         if (n == 0) Runtime_Error(100, f.Name);   // read past the end
@@ -226,14 +355,21 @@ void Rec_Read_At(RecFile& f, int64_t offset, void* buf, long len)
 void Rec_Write_At(RecFile& f, int64_t offset, const void* buf, long len)
 {
     if (f.Fd < 0) Runtime_Error(103, f.Name);
-    if (int code = Fault_Hit(Fault_Op::Write)) Runtime_Error(code, f.Name);
-    long done = 0;
-    while (done < len) {
-        ssize_t n = pwrite(f.Fd, static_cast<const char*>(buf) + done, len - done, offset + done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) Runtime_Error(Io_Error(errno, 101), f.Name);
-        done += n;
+    // A write that fails part way is undone before the stop: a record appended on a full disk must
+    // not leave a fragment that later reads as part of a record, nor a rewritten record half new.
+    struct stat st;
+    int64_t old_size = fstat(f.Fd, &st) == 0 ? static_cast<int64_t>(st.st_size) : -1;
+    std::string old_bytes;
+    if (old_size > offset && len <= 65536) {
+        old_bytes.resize(static_cast<size_t>(std::min<int64_t>(len, old_size - offset)));
+        ssize_t n = pread(f.Fd, old_bytes.data(), old_bytes.size(), offset);
+        old_bytes.resize(n > 0 ? static_cast<size_t>(n) : 0);
     }
+    int code = Write_All(f.Fd, static_cast<const char*>(buf), static_cast<size_t>(len), offset);
+    if (code == 0) return;
+    if (!old_bytes.empty() && pwrite(f.Fd, old_bytes.data(), old_bytes.size(), offset) < 0) {}
+    if (old_size >= 0 && offset + len > old_size && ftruncate(f.Fd, static_cast<off_t>(old_size)) != 0) {}
+    Runtime_Error(code, f.Name);
 }
 
 bool Rec_Try_Read_At(RecFile& f, int64_t offset, void* buf, long len)
@@ -241,7 +377,7 @@ bool Rec_Try_Read_At(RecFile& f, int64_t offset, void* buf, long len)
     if (f.Fd < 0 || Fault_Hit(Fault_Op::Read)) return false;
     long done = 0;
     while (done < len) {
-        ssize_t n = pread(f.Fd, static_cast<char*>(buf) + done, len - done, offset + done);
+        ssize_t n = pread(f.Fd, static_cast<char*>(buf) + done, static_cast<size_t>(len - done), offset + done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         done += n;
@@ -251,15 +387,8 @@ bool Rec_Try_Read_At(RecFile& f, int64_t offset, void* buf, long len)
 
 bool Rec_Try_Write_At(RecFile& f, int64_t offset, const void* buf, long len)
 {
-    if (f.Fd < 0 || Fault_Hit(Fault_Op::Write)) return false;
-    long done = 0;
-    while (done < len) {
-        ssize_t n = pwrite(f.Fd, static_cast<const char*>(buf) + done, len - done, offset + done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return false;
-        done += n;
-    }
-    return true;
+    if (f.Fd < 0) return false;
+    return Write_All(f.Fd, static_cast<const char*>(buf), static_cast<size_t>(len), offset) == 0;
 }
 
 void Rec_Read(RecFile& f, void* buf)
@@ -284,6 +413,17 @@ void Rec_Sync(RecFile& f)
     if (f.Fd >= 0) fdatasync(f.Fd);
 }
 
+void Rec_Read_All(RecFile& f, std::string& bytes)
+{
+    bytes.clear();
+    struct stat st;
+    if (f.Fd < 0 || fstat(f.Fd, &st) != 0) Runtime_Error(103, f.Name);
+    // A file far beyond anything the program writes is damaged: a clean stop, not an exhausted memory.
+    if (st.st_size > Max_Whole_File) Runtime_Error(100, f.Name);
+    bytes.resize(static_cast<size_t>(st.st_size));
+    Rec_Read_At(f, 0, bytes.data(), static_cast<long>(st.st_size));
+}
+
 void Rec_Close(RecFile& f)
 {
     if (f.Fd >= 0) close(f.Fd);
@@ -295,23 +435,34 @@ int Try_Read_File(const std::string& name, std::string& bytes)
     bytes.clear();
     if (Bad_Name(name)) return 3;
     std::string path = Host_Path(name);
-    int fd = open(path.c_str(), O_RDONLY);
-    if (fd < 0) return Open_Error(errno, path);
+    int fd = Open_Regular(path, O_RDONLY);
+    if (fd < 0) return -fd;
     if (int code = Fault_Hit(Fault_Op::Read)) {
         close(fd);
         return code;
     }
+    auto fail = [&](int code) {
+        close(fd);
+        bytes.clear();
+        bytes.shrink_to_fit();
+        return code;
+    };
+    struct stat st;
+    if (fstat(fd, &st) == 0 && st.st_size > Max_Whole_File) return fail(100);
     char buf[65536];
     for (;;) {
+        // A hang-up or termination is honoured between chunks: a whole-file read comes before any
+        // write of the operation that needs it.
+        if (Host_Pending_Signal()) {
+            fail(0);
+            Host_Check_Signals();
+        }
         ssize_t n = read(fd, buf, sizeof buf);
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            int err = errno;
-            close(fd);
-            bytes.clear();
-            return Io_Error(err, err == EISDIR ? 5 : 100);
-        }
+        if (n < 0) return fail(Io_Error(errno, 100));
         if (n == 0) break;
+        // The file may grow while it is read: the same bound holds.
+        if (bytes.size() + static_cast<size_t>(n) > static_cast<size_t>(Max_Whole_File)) return fail(100);
         bytes.append(buf, static_cast<size_t>(n));
     }
     close(fd);
@@ -323,32 +474,59 @@ void Read_File(const std::string& name, std::string& bytes)
     if (int code = Try_Read_File(name, bytes)) Runtime_Error(code, name);
 }
 
+RecReplacement::~RecReplacement()
+{
+    if (File.Fd >= 0) {
+        close(File.Fd);
+        File.Fd = -1;
+    }
+    if (!Temp.empty()) unlink(Temp.c_str());
+}
+
+int Rec_Try_Begin_Replace(RecReplacement& r, const std::string& name, long rec_size)
+{
+    if (Bad_Name(name)) return 3;
+    Rewrite_Plan plan;
+    if (int code = Plan_Rewrite(Host_Path(name), plan)) return code;
+    if (int code = Fault_Hit(Fault_Op::Create)) return code;
+    int fd = Create_Temp(plan);
+    if (fd < 0) return -fd;
+    Rec_Close(r.File);
+    r.File.Fd = fd;
+    r.File.Rec_Size = rec_size > 0 ? rec_size : 1;
+    r.File.Pos = 0;
+    r.File.Name = name;
+    r.Target = plan.Target;
+    r.Temp = plan.Temp;
+    return 0;
+}
+
+int Rec_Try_Finish_Replace(RecReplacement& r)
+{
+    if (r.File.Fd < 0 || r.Temp.empty()) return 103;
+    Rewrite_Plan plan;
+    plan.Target = r.Target;
+    plan.Temp = r.Temp;
+    int fd = r.File.Fd;
+    r.File.Fd = -1;
+    r.Temp.clear();   // done with, either way: Commit_Temp removes it on failure
+    return Commit_Temp(fd, plan);
+}
+
 int Try_Write_File_Safely(const std::string& name, const std::string& bytes)
 {
     if (Bad_Name(name)) return 3;
-    std::string path = Host_Path(name);
-    std::string tmp = path + ".new$";
-    auto fail = [&](int code, int fd) {
-        if (fd >= 0) close(fd);
-        unlink(tmp.c_str());
+    Rewrite_Plan plan;
+    if (int code = Plan_Rewrite(Host_Path(name), plan)) return code;
+    if (int code = Fault_Hit(Fault_Op::Create)) return code;
+    int fd = Create_Temp(plan);
+    if (fd < 0) return -fd;
+    if (int code = Write_All(fd, bytes.data(), bytes.size(), -1)) {
+        close(fd);
+        unlink(plan.Temp.c_str());
         return code;
-    };
-    if (int code = Fault_Hit(Fault_Op::Create)) return fail(code, -1);
-    int fd = open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0644);
-    if (fd < 0) return fail(Open_Error(errno, tmp), -1);
-    if (int code = Fault_Hit(Fault_Op::Write)) return fail(code, fd);
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return fail(Io_Error(errno, 101), fd);
-        done += static_cast<size_t>(n);
     }
-    if (fsync(fd) != 0) return fail(Io_Error(errno, 101), fd);
-    close(fd);
-    if (int code = Fault_Hit(Fault_Op::Rename)) return fail(code, -1);
-    if (rename(tmp.c_str(), path.c_str()) != 0) return fail(Open_Error(errno, path), -1);
-    return 0;
+    return Commit_Temp(fd, plan);
 }
 
 void Write_File_Safely(const std::string& name, const std::string& bytes)
@@ -360,22 +538,18 @@ void Append_File(const std::string& name, const std::string& bytes)
 {
     if (Bad_Name(name)) Runtime_Error(3, name);
     std::string path = Host_Path(name);
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0644);
-    if (fd < 0) Runtime_Error(Open_Error(errno, path), name);
-    if (int code = Fault_Hit(Fault_Op::Write)) {
+    bool existed = Path_Exists(path);
+    int fd = Open_Regular(path, O_WRONLY | O_CREAT | O_APPEND);
+    if (fd < 0) Runtime_Error(-fd, name);
+    if (!existed) Sync_Dir(Parent_Of(path));
+    struct stat st;
+    off_t old_size = fstat(fd, &st) == 0 ? st.st_size : -1;
+    if (int code = Write_All(fd, bytes.data(), bytes.size(), -1)) {
+        // A line cut short by a full disk would read as a real entry later: the file goes back to
+        // what it was.
+        if (old_size >= 0 && ftruncate(fd, old_size) != 0) {}
         close(fd);
         Runtime_Error(code, name);
-    }
-    size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            int err = errno;
-            close(fd);
-            Runtime_Error(Io_Error(err, 101), name);
-        }
-        done += static_cast<size_t>(n);
     }
     close(fd);
 }
@@ -431,7 +605,12 @@ bool Same_File(const std::string& a, const std::string& b)
 bool Rename_File(const std::string& from, const std::string& to)
 {
     if (Bad_Name(from) || Bad_Name(to) || Fault_Hit(Fault_Op::Rename)) return false;
-    return rename(Host_Path(from).c_str(), Host_Path(to).c_str()) == 0;
+    std::string to_path = Host_Path(to);
+    std::string from_path = Host_Path(from);
+    if (rename(from_path.c_str(), to_path.c_str()) != 0) return false;
+    Sync_Dir(Parent_Of(to_path));
+    if (Parent_Of(from_path) != Parent_Of(to_path)) Sync_Dir(Parent_Of(from_path));
+    return true;
 }
 
 void Fault_Set(Fault_Op op, int nth, bool persistent, int error_code)

@@ -48,14 +48,37 @@ void Rec_Sync(RecFile& f);                  // make written records reach the di
 void Rec_Close(RecFile& f);
 bool Rec_Is_Open(const RecFile& f);
 
-// Whole files.
+// The whole of an open file; one larger than Max_Whole_File is damaged (error 100).
+void Rec_Read_All(RecFile& f, std::string& bytes);
+
+// A record file that replaces another only when complete: written beside the file (beside a
+// symbolic link's target, so the link stays), with the old file's mode and owner, and renamed into
+// place by Finish. A file the user may not write is refused at Begin with the error a plain
+// rewrite would give. Dropped without Finish (an ended program included), the new copy goes.
+struct RecReplacement {
+    RecFile File;
+    std::string Target;   // host paths
+    std::string Temp;
+    RecReplacement() = default;
+    RecReplacement(const RecReplacement&) = delete;
+    RecReplacement& operator=(const RecReplacement&) = delete;
+    ~RecReplacement();
+};
+int Rec_Try_Begin_Replace(RecReplacement& r, const std::string& name, long rec_size);
+int Rec_Try_Finish_Replace(RecReplacement& r);
+
+// Whole files: only regular files are read or written (anything else is error 5), and none larger
+// than this is read (error 100: no list, table or record the program writes comes near it).
+constexpr int64_t Max_Whole_File = 16 * 1024 * 1024;
 void Read_File(const std::string& name, std::string& bytes);
 int Try_Read_File(const std::string& name, std::string& bytes);
-// Writes a whole file through a temporary beside it, renamed into place only when complete:
-// a failure leaves the old file as it was.
+// Writes a whole file through a temporary beside it (beside a link's target), with the old file's
+// mode and owner, renamed into place only when complete and the folder synced: a failure leaves
+// the old file as it was. A file the user may not write gives the error a plain rewrite would.
 void Write_File_Safely(const std::string& name, const std::string& bytes);
 int Try_Write_File_Safely(const std::string& name, const std::string& bytes);
-// Appends bytes at the end (creating the file when missing).
+// Appends bytes at the end (creating the file when missing); a write that fails part way leaves
+// the file at its old length.
 void Append_File(const std::string& name, const std::string& bytes);
 
 bool File_Exists(const std::string& name);   // a directory entry of that name exists
@@ -65,11 +88,13 @@ bool Make_Dirs(const std::string& name);     // with any missing parents
 bool Delete_File(const std::string& name);
 // Both names lead to one existing file (links and letter case followed).
 bool Same_File(const std::string& a, const std::string& b);
-bool Rename_File(const std::string& from, const std::string& to);
+bool Rename_File(const std::string& from, const std::string& to);   // the folder synced after
 std::string Current_Dir();
 
 // Fault seam: make the Nth operation of a kind fail (counting from 1 after the call),
-// once or from then on, with the given runtime error number.
-enum class Fault_Op { Create, Read, Write, Rename };
+// once or from then on, with the given runtime error number. Short_Write: the Nth write writes
+// only part of its bytes, then fails as a full disk does. Not_Regular: the Nth file opened or
+// created (or existing file about to be rewritten) is taken for a pipe or device.
+enum class Fault_Op { Create, Read, Write, Rename, Short_Write, Not_Regular };
 void Fault_Set(Fault_Op op, int nth, bool persistent = false, int error_code = 101);
 void Fault_Clear();

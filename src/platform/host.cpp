@@ -1,6 +1,9 @@
 #include "platform/host.h"
 
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <exception>
 
 #include "platform/printer.h"
 #include "platform/terminal.h"
@@ -8,9 +11,56 @@
 Host_Mode Host_Current_Mode = Host_Mode::Headless;
 std::string Last_Runtime_Error;
 
+namespace {
+volatile std::sig_atomic_t Signal_Seen = 0;
+void Note_Signal(int sig) { Signal_Seen = sig; }
+
+// An exception thrown where it cannot be caught still gives the terminal back before the abort.
+[[noreturn]] void Stop_Then_Abort()
+{
+    Host_Stop();
+    std::fputs("Ledgerly stopped on an internal error.\n", stderr);
+    std::abort();
+}
+}  // namespace
+
+void Host_Watch_Signals()
+{
+    struct sigaction sa {};
+    sa.sa_handler = Note_Signal;
+    sigemptyset(&sa.sa_mask);
+    // No restart: a wait in progress (a key, a child program) returns so the signal is seen at once.
+    sigaction(SIGTERM, &sa, nullptr);
+    sigaction(SIGHUP, &sa, nullptr);
+}
+
+int Host_Pending_Signal() { return Signal_Seen; }
+
+void Host_Check_Signals()
+{
+    if (int sig = Signal_Seen) {
+        Signal_Seen = 0;
+        Halt(128 + sig);
+    }
+}
+
+int Host_Unexpected(const char* what, bool out_of_memory)
+{
+    Host_Stop();
+    int code = out_of_memory ? 203 : 255;
+    char number[16];
+    std::snprintf(number, sizeof number, "%03d", code);
+    Last_Runtime_Error = std::string("Runtime error ") + number + ": " +
+                         (out_of_memory ? "not enough memory" : (what && *what ? what : "internal error"));
+    std::fprintf(stderr, "%s\n", Last_Runtime_Error.c_str());
+    return code;
+}
+
 void Host_Start(Host_Mode mode)
 {
     Host_Current_Mode = mode;
+    std::set_terminate(Stop_Then_Abort);
+    if (mode == Host_Mode::Terminal) Host_Watch_Signals();
     // No usable terminal: the reason is already on standard error.
     if (mode == Host_Mode::Terminal && !Term_Start()) Halt(1);
 }

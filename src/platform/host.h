@@ -43,5 +43,17 @@ std::string Runtime_Error_Name(int code);
 // The line the last runtime error printed (tests read it).
 extern std::string Last_Runtime_Error;
 
+// Hang-up and termination: a handler only notes the signal; long work (file transfers, sorts, a
+// child program, key waits) looks at it and leaves through Halt with 128 + the signal number, so
+// the terminal is given back and guards clean up on the way out.
+void Host_Watch_Signals();
+void Host_Check_Signals();
+int Host_Pending_Signal();   // 0 when none
+
+// The one way out for an exception nobody expected (std::bad_alloc, a library's own): the terminal
+// is restored, one line says what stopped the program, and the exit code is returned (203 for
+// memory exhausted, as the runtime's heap overflow; 255 for anything else).
+int Host_Unexpected(const char* what, bool out_of_memory);
+
 // Shows display memory on the terminal (only changed cells are sent). Called before every wait.
 void Host_Present();

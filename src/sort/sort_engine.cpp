@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/host.h"
 
 const char* const Sort_Work_File = "SOWRK.$$$";
 long Sort_Memory = Sort_Default_Memory;
@@ -184,6 +185,7 @@ void Quicksort(E& e)
         Pair p = stack[--top];
         Int L = p.L, R = p.R;
         do {
+            Host_Check_Signals();   // a long sort still ends on a hang-up or termination
             Int i = L, j = R;
             Int mid = static_cast<Int>(static_cast<Unsigned>(static_cast<Unsigned>(L) + static_cast<Unsigned>(R)) >> 1);
             // The pivot is fetched through i's cursor: i starts in its own page anyway.
@@ -244,6 +246,7 @@ template <typename E>
 void Release(E& e, const void* item)
 {
     if (e.State != Phase::Input || e.Sort_Error) return;
+    Host_Check_Signals();
     if (e.Item_Count == E::Max) {
         e.Sort_Error = Sort_Code::Too_Many;
         return;
@@ -278,6 +281,7 @@ template <typename E>
 bool Return(E& e, void* item)
 {
     if (e.State != Phase::Output || e.Sort_Error || e.Out_Index >= e.Item_Count) return false;
+    Host_Check_Signals();
     const uint8_t* at = Locate(e, e.Cur_Out, e.Out_Index, -1);
     if (!at) return false;
     std::memcpy(item, at, static_cast<size_t>(e.Item_Size));

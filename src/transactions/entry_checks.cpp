@@ -94,23 +94,6 @@ bool Offer_Create_Data_Files(const std::string& which)
     return true;
 }
 
-void Draw_Entry_Screen(const std::string& title, const LabelRec* labels, int count)
-{
-    Entry_Frame();
-    Put_Centred(6, Colors[Role::Box_Title_Fg], Colors[Role::Box_Bg], title);
-    Put_Text(54, 6, Colors[Role::Box_Title_Fg], Colors[Role::Box_Bg], "] F10 to save Entry [");
-    for (int i = 0; i < count; ++i) Put_Text(15, labels[i].Row, Colors[Role::Screen_Fg], Colors[Role::Screen_Bg], labels[i].Text);
-}
-
-void Begin_Entry_Form(int fields)
-{
-    Create_Tables(1);
-    Activate_Table(1);
-    Set_Form_Colors(Colors[Role::Field_Active_Fg], Colors[Role::Field_Active_Bg], Colors[Role::Field_Idle_Fg], Colors[Role::Field_Idle_Bg], Colors[Role::Message_Fg], Colors[Role::Message_Bg]);
-    Set_Esc_Ends(true);
-    Create_Fields(fields);
-}
-
 bool Open_Entry_File(RecFile& f, const std::string& name, long rec_size, const std::string& which)
 {
     if (Rec_Try_Open(f, name, rec_size) == 0) return true;

@@ -27,15 +27,6 @@ bool Confirm_Save();
 // true when the user answered Y and the files were created.
 bool Offer_Create_Data_Files(const std::string& which);
 
-// Pieces both entry screens are built from.
-struct LabelRec {
-    int Row;
-    const char* Text;
-};
-// The entry frame, the screen's title and "F10 to save Entry" on its top edge, and the labels.
-void Draw_Entry_Screen(const std::string& title, const LabelRec* labels, int count);
-// One form table in the entry colours, Esc ending the input, with the given number of fields.
-void Begin_Entry_Form(int fields);
 // Opens a transaction file for a new entry; when it is missing, offers to create the data files
 // ("Expenses", "Receipts"). False when there is no file to write to.
 bool Open_Entry_File(RecFile& f, const std::string& name, long rec_size, const std::string& which);

@@ -296,9 +296,8 @@ TEST_F(Expense, EditingFormsOpenWithTheRecordsStoredDate)
     expense.Date = "910105";
     receipt.Date = "921229";
     RunResult r = Run_Headless([] {
-        Draw_Expense_Screen();
-        EntryStatus = Entry_Status::Editing_Expense;
-        Build_Expense_Form(expense);
+        Draw_Screen(Expense_Screen);
+        Build_Entry_Form(Expense_Screen, expense, Entry_Mode::Edit);
         Run_Form(2);
     });
     ASSERT_TRUE(r.Script_Ran_Out);
@@ -306,9 +305,8 @@ TEST_F(Expense, EditingFormsOpenWithTheRecordsStoredDate)
     EXPECT_EQ(Screen_Text(42, 11, 10), "01/05/1991");
 
     r = Run_Headless([] {
-        Draw_Receipt_Screen();
-        EntryStatus = Entry_Status::Editing_Receipt;
-        Build_Receipt_Form(receipt);
+        Draw_Screen(Receipt_Screen);
+        Build_Entry_Form(Receipt_Screen, receipt, Entry_Mode::Edit);
         Run_Form(2);
     });
     ASSERT_TRUE(r.Script_Ran_Out);
