@@ -5,6 +5,7 @@
 
 #include "data/datafiles.h"
 #include "data/newyear.h"
+#include "lists/list_screens.h"
 #include "reports/report_frame.h"
 #include "sort/file_sort.h"
 #include "transactions/expense.h"
@@ -123,13 +124,13 @@ constexpr PickRec Maintenance_Picks[] = {
 };
 
 constexpr PickRec Lists_Picks[] = {
-    {" Enter our expense account numbers", Not_Yet},
-    {" Enter our frequent customer names", Not_Yet},
-    {" Enter our frequent supplier names", Not_Yet},
+    {" Enter our expense account numbers", Enter_Account_Line},
+    {" Enter our frequent customer names", Enter_Customer_Name},
+    {" Enter our frequent supplier names", Enter_Supplier_Name},
     {Rule33, nullptr},
-    {" Edit  our account numbers", Not_Yet},
-    {" Edit  our frequent customer names", Not_Yet},
-    {" Edit  our frequent supplier names", Not_Yet},
+    {" Edit  our account numbers", Edit_Account_List},
+    {" Edit  our frequent customer names", Edit_Customer_List},
+    {" Edit  our frequent supplier names", Edit_Supplier_List},
     {Rule33, nullptr},
     {" Print our account numbers on printer", Not_Yet},
     {" Print our customers names on printer", Not_Yet},
