@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 #include <unistd.h>
@@ -30,9 +31,18 @@ bool Tmux_Run::Start(const std::string& prefix, const std::function<void(const s
     Dir = mkdtemp(tmpl.data());
     Socket = Dir + "/tmux.sock";
     if (prepare) prepare(Dir);
-    std::string cmd = "tmux -S " + Socket + " -f /dev/null new-session -d -s lt -x 80 -y 25 \"cd " + Dir +
-                      " && TERM=xterm-256color " + bin + "; echo \\$? > " + Dir + "/rc; sleep " + std::to_string(linger) + "\"";
-    return std::system(cmd.c_str()) == 0;
+    // A recorded run starts only once the recording is on, so its first screen is recorded whole.
+    std::string wait = Record ? "while [ ! -f go ]; do sleep 0.05; done; " : "";
+    std::string cmd = "tmux -S " + Socket + " -f /dev/null new-session -d -s lt -x 80 -y 25 \"cd " + Dir + " && " +
+                      wait + "TERM=xterm-256color " + Env + " " + bin + "; echo \\$? > " + Dir + "/rc; sleep " +
+                      std::to_string(linger) + "\"";
+    if (std::system(cmd.c_str()) != 0) return false;
+    if (Record) {
+        Shell_Output("tmux -S " + Socket + " pipe-pane -o -t lt 'cat >> " + Dir + "/output.bytes'");
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        std::ofstream(Dir + "/go") << "";
+    }
+    return true;
 }
 
 void Tmux_Run::Keys(const std::string& keys) { Shell_Output("tmux -S " + Socket + " send-keys -t lt " + keys); }
@@ -46,6 +56,17 @@ std::string Tmux_Run::Capture()
 {
     Screen = Shell_Output("tmux -S " + Socket + " capture-pane -p -t lt 2>/dev/null");
     return Screen;
+}
+
+std::string Tmux_Run::Capture_With_Attributes()
+{
+    return Shell_Output("tmux -S " + Socket + " capture-pane -p -e -t lt 2>/dev/null");
+}
+
+std::string Tmux_Run::Output()
+{
+    std::ifstream in(Dir + "/output.bytes", std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 bool Tmux_Run::Wait_For(const std::string& text, int tenths)

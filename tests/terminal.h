@@ -10,6 +10,10 @@ struct Tmux_Run {
     std::string Dir;      // the fresh folder the program runs in
     std::string Socket;   // the private tmux server's socket
     std::string Screen;   // the pane as last captured
+    // Set before Start: variable assignments for the program's environment ("LC_ALL=C"), and
+    // whether every byte the program writes is recorded from its very start (read with Output).
+    std::string Env;
+    bool Record = false;
 
     // Makes the folder, lets prepare put files there, then starts the program. False when tmux or
     // the built program (LEDGERLY_BIN) is missing.
@@ -19,6 +23,10 @@ struct Tmux_Run {
     void Keys(const std::string& keys);   // tmux key names ("Enter", "F10", "Up")
     void Text(const std::string& text);   // literal text
     std::string Capture();
+    // The pane with its attributes as escape sequences (tmux's capture-pane -e).
+    std::string Capture_With_Attributes();
+    // What the program wrote so far (Record only).
+    std::string Output();
     // Waits up to tenths / 10 seconds for text on the pane.
     bool Wait_For(const std::string& text, int tenths = 50);
     // Waits for the program to end; its exit code as text ("" when it did not end).

@@ -8,8 +8,6 @@ enum class Entry_Status {
     Date_Valid,       // the date just tested is valid; also the neutral value while a save runs
     Date_Invalid,     // the date just tested is invalid: the form runs again from the date field
     Give_Up,          // give the entry up without saving, or skip the operation
-    Editing_Expense,  // the expense form is being built to edit an existing expense
-    Editing_Receipt,  // the receipt form is being built to edit an existing receipt
 };
 extern Entry_Status EntryStatus;
 

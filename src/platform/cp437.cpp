@@ -80,3 +80,52 @@ std::string Cp437_To_Utf8(std::string_view bytes)
     for (unsigned char c : bytes) Put_Utf8(out, c == 0 ? U' ' : Cp437_To_Unicode(c));
     return out;
 }
+
+char Cp437_Line_Drawing(uint8_t ch)
+{
+    switch (ch) {
+    case 0xC4: case 0xCD: return 'q';                        // ─ ═
+    case 0xB3: case 0xBA: return 'x';                        // │ ║
+    case 0xDA: case 0xC9: case 0xD6: case 0xD5: return 'l';  // ┌ ╔ ╓ ╒
+    case 0xBF: case 0xBB: case 0xB7: case 0xB8: return 'k';  // ┐ ╗ ╖ ╕
+    case 0xC0: case 0xC8: case 0xD3: case 0xD4: return 'm';  // └ ╚ ╙ ╘
+    case 0xD9: case 0xBC: case 0xBD: case 0xBE: return 'j';  // ┘ ╝ ╜ ╛
+    case 0xC3: case 0xCC: case 0xC7: case 0xC6: return 't';  // ├ ╠ ╟ ╞
+    case 0xB4: case 0xB9: case 0xB6: case 0xB5: return 'u';  // ┤ ╣ ╢ ╡
+    case 0xC2: case 0xCB: case 0xD2: case 0xD1: return 'w';  // ┬ ╦ ╥ ╤
+    case 0xC1: case 0xCA: case 0xD0: case 0xCF: return 'v';  // ┴ ╩ ╨ ╧
+    case 0xC5: case 0xCE: case 0xD7: case 0xD8: return 'n';  // ┼ ╬ ╫ ╪
+    case 0xDB: case 0xDC: case 0xDD: case 0xDE: case 0xDF: case 0xFE: return '0';   // █ ▄ ▌ ▐ ▀ ■
+    case 0xB0: case 0xB1: case 0xB2: return 'a';             // ░ ▒ ▓
+    case 0x04: return '`';                                   // ♦
+    case 0xF8: return 'f';                                   // °
+    case 0xF1: return 'g';                                   // ±
+    case 0x07: case 0xF9: case 0xFA: return '~';             // • ∙ ·
+    case 0xF3: return 'y';                                   // ≤
+    case 0xF2: return 'z';                                   // ≥
+    case 0xE3: return '{';                                   // π
+    case 0x9C: return '}';                                   // £
+    case 0x10: case 0x1A: return '+';                        // ► →
+    case 0x11: case 0x1B: return ',';                        // ◄ ←
+    case 0x1E: case 0x18: return '-';                        // ▲ ↑
+    case 0x1F: case 0x19: return '.';                        // ▼ ↓
+    default: return 0;
+    }
+}
+
+char Cp437_Ascii(uint8_t ch)
+{
+    static const char low[] = " @@****.ooooo***><|!PS-|^v><L-^v";
+    static const char high[] = "CueaaaaceeeiiiAA"
+                               "EaAooouuyOUcLYPf"
+                               "aiounNao?--%%!<>"
+                               "###|++++++|+++++"
+                               "++++-++++++++-++"
+                               "+++++++++++#####"
+                               "aBGpSsutFOOd8fen"
+                               "=+><||/~o..vn2# ";
+    if (ch < 32) return low[ch];
+    if (ch == 127) return '^';
+    if (ch < 128) return static_cast<char>(ch);
+    return high[ch - 128];
+}

@@ -38,16 +38,22 @@ void Printer_Flush() {}
 
 void Printer_Write(const std::string& bytes)
 {
+    if (int err = Printer_Try_Write(bytes)) Runtime_Error(err, "LPT1");
+}
+
+int Printer_Try_Write(const std::string& bytes)
+{
     // A pipe without a reader at the start (or a device switched on later) may be ready now.
     if (Fd < 0) Printer_Open();
-    if (Fd < 0) Runtime_Error(160, "LPT1");
+    if (Fd < 0) return Runtime_Code::Device_Write_Fault;
     size_t done = 0;
     while (done < bytes.size()) {
         ssize_t n = write(Fd, bytes.data() + done, bytes.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) Runtime_Error(160, "LPT1");
+        if (n <= 0) return Runtime_Code::Device_Write_Fault;
         done += static_cast<size_t>(n);
     }
+    return 0;
 }
 
 int Host_Printer_Status()

@@ -7,6 +7,8 @@ void Printer_Open();
 void Printer_Close();
 // Writes bytes unchanged; a write failure is a runtime error 160 (device write fault).
 void Printer_Write(const std::string& bytes);
+// The same, returning 0 or the error number (160) instead of stopping the program.
+int Printer_Try_Write(const std::string& bytes);
 void Printer_Flush();
 // Host status of the stream: 0 ready, 4 when it cannot be written.
 int Host_Printer_Status();

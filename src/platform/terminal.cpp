@@ -2,15 +2,21 @@
 // keyboard's two-step reads.
 #include "platform/terminal.h"
 
+#include <cerrno>
+#include <climits>
 #include <clocale>
+#include <cstdlib>
+#include <cstring>
 #include <csignal>
 #include <cstdio>
 #include <cwchar>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <curses.h>
 #include <term.h>
+#include <langinfo.h>
 #include <unistd.h>
 
 #include "platform/cp437.h"
@@ -24,51 +30,273 @@ bool Active = false;
 SCREEN* Scr = nullptr;
 FILE* Out = nullptr;
 bool Too_Small = false;
-bool Full_Colour = false;     // 16 x 16 pairs available
-CellRec Shown[Screen_Rows][Screen_Cols];
-bool Shown_Valid = false;
-int Shown_Cursor = -1;
-
 Key_Translator Keys_In;
+const mmask_t Mouse_Events = BUTTON1_PRESSED | BUTTON3_PRESSED | BUTTON4_PRESSED | BUTTON5_PRESSED;
 
-const short Dos_To_Curses[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
-                                COLOR_RED, COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+// The picture is written by the program itself rather than through the library's screen update:
+// the library resets the attributes after every update (about twenty bytes on every clock tick)
+// and paints blanks that an erase could make. The library still reads the keys and the mouse.
+struct Glyph {
+    std::string Text;    // what to send for the character
+    bool Line_Set;       // sent in the terminal's line-drawing set
+};
+Glyph Glyphs[256];
 
-int Pair_For(uint8_t attr, attr_t& extra)
+enum class Colour_Mode { Mono, Eight, Sixteen };
+
+// What the terminal is known to show and where its cursor stands.
+struct Terminal_State {
+    Colour_Mode Colours = Colour_Mode::Mono;
+    bool Erase_With_Colour = false;   // an erase takes the current background colour
+    bool Cursor_Styles = false;       // the terminal takes the standard cursor-style sequences
+    bool Styled = false;              // a cursor style was sent, so the terminal's own goes back at the end
+    CellRec Shown[Screen_Rows][Screen_Cols];
+    bool Shown_Valid = false;
+    int Shown_Cursor = -1;            // 0 hidden, 1 underline, 2 block, -1 unknown
+    // The attributes in force: colours as sent (-1 = the terminal's default), bold and reverse.
+    bool Attr_Known = false;
+    int Fg = -1, Bg = -1;
+    bool Bold = false, Reverse = false, Line_Set = false;
+    int Row = -1, Col = -1;           // the terminal's cursor, 0-based; -1 unknown
+    std::string Buf;
+};
+Terminal_State T;
+
+const short Dos_To_Ansi[8] = {COLOR_BLACK, COLOR_BLUE, COLOR_GREEN, COLOR_CYAN,
+                              COLOR_RED, COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
+
+const char* Cap(const char* name)
 {
-    int fg = attr & 0x0F, bg = (attr >> 4) & 0x0F;
-    extra = 0;
-    if (!Display_Colour) {
-        // Without colours a coloured background (a highlight, a band, a field) shows in reverse.
-        if (bg != 0) extra |= A_REVERSE;
-        else if (fg >= 8) extra |= A_BOLD;
-        return 0;
-    }
-    if (Full_Colour) return 1 + fg + 16 * bg;
-    if (fg >= 8) extra |= A_BOLD;
-    return 1 + (fg & 7) + 8 * (bg & 7);
+    const char* s = tigetstr(const_cast<char*>(name));
+    return s && s != reinterpret_cast<const char*>(-1) ? s : nullptr;
 }
 
-void Setup_Colours()
+void Send(const char* s)
 {
-    Display_Colour = has_colors();
-    if (!Display_Colour) return;
-    start_color();
-    Full_Colour = COLORS >= 16 && COLOR_PAIRS >= 257;
-    if (Full_Colour) {
-        for (int bg = 0; bg < 16; ++bg)
-            for (int fg = 0; fg < 16; ++fg)
-                init_pair(static_cast<short>(1 + fg + 16 * bg), static_cast<short>(Dos_To_Curses[fg & 7] + (fg & 8)),
-                          static_cast<short>(Dos_To_Curses[bg & 7] + (bg & 8)));
-    } else {
-        for (int bg = 0; bg < 8; ++bg)
-            for (int fg = 0; fg < 8; ++fg)
-                init_pair(static_cast<short>(1 + fg + 8 * bg), Dos_To_Curses[fg], Dos_To_Curses[bg]);
+    if (s) T.Buf += s;
+}
+
+void Flush()
+{
+    size_t done = 0;
+    while (done < T.Buf.size()) {
+        ssize_t n = write(fileno(Out), T.Buf.data() + done, T.Buf.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        done += static_cast<size_t>(n);
     }
+    T.Buf.clear();
+}
+
+bool Utf8_Locale()
+{
+    const char* set = nl_langinfo(CODESET);
+    return set && (std::strcmp(set, "UTF-8") == 0 || std::strcmp(set, "utf8") == 0);
+}
+
+// How each code page 437 character is sent: as itself where the locale can show it, else through
+// the line-drawing set, else as an ASCII stand-in, so that every screen stays readable.
+void Setup_Glyphs()
+{
+    bool utf8 = Utf8_Locale();
+    for (int b = 0; b < 256; ++b) {
+        Glyph& g = Glyphs[b];
+        g.Line_Set = false;
+        char32_t cp = Cp437_To_Unicode(static_cast<uint8_t>(b));
+        if (cp < 0x80) {
+            g.Text = std::string(1, static_cast<char>(cp));
+            continue;
+        }
+        if (utf8) {
+            g.Text = Cp437_To_Utf8(std::string(1, static_cast<char>(b)));
+            continue;
+        }
+        char mb[MB_LEN_MAX];
+        std::mbstate_t state{};
+        size_t n = std::wcrtomb(mb, static_cast<wchar_t>(cp), &state);
+        if (n != static_cast<size_t>(-1) && n > 0) {
+            g.Text.assign(mb, n);
+            continue;
+        }
+        if (char letter = Cp437_Line_Drawing(static_cast<uint8_t>(b))) {
+            // Only what the description lists: the set's other letters draw as themselves.
+            std::string_view acsc = Cap("acsc") ? Cap("acsc") : "";
+            size_t i = 0;
+            while (i + 1 < acsc.size() && acsc[i] != letter) i += 2;
+            if (i + 1 < acsc.size() && Cap("smacs") && Cap("rmacs")) {
+                g.Text = std::string(1, acsc[i + 1]);
+                g.Line_Set = true;
+                continue;
+            }
+        }
+        g.Text = std::string(1, Cp437_Ascii(static_cast<uint8_t>(b)));
+    }
+}
+
+// Terminals that take the standard cursor-style sequence even where their description does not say so.
+bool Known_Cursor_Styles(const char* term)
+{
+    static const char* families[] = {"xterm", "tmux", "rxvt", "alacritty", "foot", "kitty", "wezterm",
+                                     "st-", "vte", "gnome", "konsole", "iterm", "mintty", "contour"};
+    if (!term) return false;
+    for (const char* f : families)
+        if (std::strncmp(term, f, std::strlen(f)) == 0) return true;
+    return false;
+}
+
+void Setup_Terminal()
+{
+    T = Terminal_State{};
+    if (has_colors()) {
+        start_color();
+        // The library's own colour pair 0 is only used for the too-small notice and its blank screen.
+        use_default_colors();
+        T.Colours = COLORS >= 16 ? Colour_Mode::Sixteen : Colour_Mode::Eight;
+    }
+    Display_Colour = T.Colours != Colour_Mode::Mono;
+    const char* term = std::getenv("TERM");
+    // tmux erases with the current colour whether or not its description says so.
+    T.Erase_With_Colour = tigetflag(const_cast<char*>("bce")) > 0 || std::getenv("TMUX") != nullptr ||
+                          (term && std::strncmp(term, "tmux", 4) == 0);
+    T.Cursor_Styles = Cap("Ss") != nullptr || Known_Cursor_Styles(term);
+    Setup_Glyphs();
+}
+
+void Send_Cursor_Style(int n)
+{
+    if (const char* ss = Cap("Ss")) Send(tiparm(ss, n));
+    else T.Buf += "\x1b[" + std::to_string(n) + " q";
+}
+
+// Plain attributes, as the library believes them to be when it draws on its own.
+void Send_Plain_Attrs()
+{
+    Send(Cap("sgr0"));
+    if (T.Line_Set) Send(Cap("rmacs"));
+    T.Attr_Known = false;
+    T.Line_Set = false;
+}
+
+// Gives the terminal back its own attributes, cursor and cursor style (before a child or the end).
+void Send_Plain()
+{
+    Send_Plain_Attrs();
+    Send(Cap("cnorm"));
+    if (T.Styled) Send_Cursor_Style(0);
+    T.Styled = false;
+    T.Shown_Cursor = -1;
+}
+
+void Set_Attr(uint8_t attr)
+{
+    int fg = attr & 0x0F, bg = (attr >> 4) & 0x0F;
+    int want_fg = -1, want_bg = -1;
+    bool want_bold = false, want_reverse = false;
+    switch (T.Colours) {
+    case Colour_Mode::Mono:
+        // Without colours a coloured background (a highlight, a band, a field) shows in reverse.
+        if (bg != 0) want_reverse = true;
+        else if (fg >= 8) want_bold = true;
+        break;
+    case Colour_Mode::Eight:
+        want_fg = Dos_To_Ansi[fg & 7];
+        want_bg = Dos_To_Ansi[bg & 7];
+        want_bold = fg >= 8;
+        break;
+    case Colour_Mode::Sixteen:
+        want_fg = Dos_To_Ansi[fg & 7] + (fg & 8);
+        want_bg = Dos_To_Ansi[bg & 7] + (bg & 8);
+        break;
+    }
+    if (!T.Attr_Known || (T.Bold && !want_bold) || (T.Reverse && !want_reverse)) {
+        Send(Cap("sgr0"));
+        T.Attr_Known = true;
+        T.Fg = T.Bg = -1;
+        T.Bold = T.Reverse = false;
+        // Some terminals' reset leaves the line-drawing set too.
+        if (T.Line_Set) Send(Cap("rmacs"));
+        T.Line_Set = false;
+    }
+    if (want_bold && !T.Bold) Send(Cap("bold"));
+    if (want_reverse && !T.Reverse) Send(Cap("rev"));
+    T.Bold = want_bold;
+    T.Reverse = want_reverse;
+    if (want_fg != T.Fg && want_fg >= 0) Send(tiparm(Cap("setaf"), want_fg));
+    if (want_bg != T.Bg && want_bg >= 0) Send(tiparm(Cap("setab"), want_bg));
+    T.Fg = want_fg;
+    T.Bg = want_bg;
+}
+
+void Move_To(int row, int col)
+{
+    if (T.Row == row && T.Col == col) return;
+    if (T.Row == row && T.Col == col + 1 && Cap("cub1")) {
+        Send(Cap("cub1"));
+    } else if (T.Row == row && Cap("hpa")) {
+        Send(tiparm(Cap("hpa"), col));
+    } else {
+        Send(tiparm(Cap("cup"), row, col));
+    }
+    T.Row = row;
+    T.Col = col;
+}
+
+void Put_Glyph(uint8_t ch)
+{
+    const Glyph& g = Glyphs[ch];
+    if (g.Line_Set != T.Line_Set) {
+        Send(Cap(g.Line_Set ? "smacs" : "rmacs"));
+        T.Line_Set = g.Line_Set;
+    }
+    T.Buf += g.Text;
+    if (++T.Col >= Screen_Cols) T.Col = -1;   // a pending wrap: where the cursor stands is not sure
+}
+
+bool Blank(const CellRec& c) { return c.Ch == ' ' || c.Ch == 0; }
+
+// An erase of blanks only gives a background: the current colour where the terminal erases with
+// it, else the terminal's own (which without colours is what a blank on black shows).
+bool Erasable(uint8_t attr)
+{
+    if (T.Colours == Colour_Mode::Mono) return (attr >> 4) == 0;
+    return T.Erase_With_Colour;
+}
+
+// A fresh picture: the screen is cleared in the colour most of its blanks have, which is then shown.
+void Clear_Screen()
+{
+    int count[256] = {};
+    for (const auto& row : Display)
+        for (const auto& c : row)
+            if (Blank(c)) ++count[c.Attr];
+    int best = 0;
+    for (int a = 1; a < 256; ++a)
+        if (count[a] > count[best]) best = a;
+    bool erasable = Erasable(static_cast<uint8_t>(best));
+    if (erasable) Set_Attr(static_cast<uint8_t>(best));
+    else {
+        Send(Cap("sgr0"));
+        T.Attr_Known = true;
+        T.Fg = T.Bg = -1;
+        T.Bold = T.Reverse = false;
+    }
+    Send(Cap("clear"));
+    T.Row = T.Col = 0;
+    for (auto& row : T.Shown)
+        for (auto& c : row) {
+            c.Ch = ' ';
+            // What an erase without colour shows matches no attribute of the program.
+            c.Attr = static_cast<uint8_t>(best);
+        }
+    T.Shown_Valid = erasable;
 }
 
 void Show_Too_Small()
 {
+    Send_Plain_Attrs();
+    Flush();
+    // The library draws this notice on its own, over a screen it clears first.
+    clearok(curscr, TRUE);
     erase();
     // Short lines, so the message still reads in a very narrow window.
     const std::string message[] = {"Ledgerly needs a terminal", "of at least 80 x 25.",
@@ -78,21 +306,26 @@ void Show_Too_Small()
     for (const auto& line : message)
         if (row < LINES) mvaddnstr(row++, 0, line.c_str(), COLS);
     curs_set(0);
-    // The cursor is hidden now: the next full picture must set its shape again.
-    Shown_Cursor = 0;
     refresh();
+    // The cursor is hidden now: the next full picture must set its shape again.
+    T.Shown_Cursor = 0;
+    T.Shown_Valid = false;
+    T.Row = T.Col = -1;
 }
 
 void Check_Size()
 {
     bool small = LINES < Screen_Rows || COLS < Screen_Cols;
+    static int shown_lines = 0, shown_cols = 0;
     if (small) {
+        // Drawn once for each size: a wait loop comes by here many times a second.
+        if (!Too_Small || shown_lines != LINES || shown_cols != COLS) Show_Too_Small();
         Too_Small = true;
-        Show_Too_Small();
+        shown_lines = LINES;
+        shown_cols = COLS;
     } else if (Too_Small) {
         Too_Small = false;
-        Shown_Valid = false;
-        clear();
+        T.Shown_Valid = false;
     }
 }
 }  // namespace
@@ -122,16 +355,17 @@ bool Term_Start()
     keypad(stdscr, TRUE);
     meta(stdscr, TRUE);
     set_escdelay(25);
-    Setup_Colours();
-    mousemask(BUTTON1_PRESSED | BUTTON3_PRESSED | BUTTON4_PRESSED | BUTTON5_PRESSED, nullptr);
+    Setup_Terminal();
+    mousemask(Mouse_Events, nullptr);
     mouseinterval(0);
     Keys_In = Key_Translator{};
     for (const auto& k : Named_Key_Caps) {
-        const char* s = tigetstr(const_cast<char*>(k.Cap));
-        if (s && s != reinterpret_cast<char*>(-1))
+        if (const char* s = Cap(k.Cap))
             if (int code = key_defined(s); code > 0) Keys_In.Named.emplace_back(code, k.Scan);
     }
-    Shown_Valid = false;
+    // The library's first update enters the full-screen mode; from then on it draws nothing.
+    refresh();
+    T.Row = T.Col = -1;
     Check_Size();
     return true;
 }
@@ -140,7 +374,8 @@ void Term_Stop()
 {
     if (!Active) return;
     Active = false;
-    curs_set(1);
+    Send_Plain();
+    Flush();
     endwin();
     fflush(Out);
     delscreen(Scr);
@@ -151,7 +386,14 @@ void Term_Stop()
 void Term_Suspend()
 {
     if (!Active) return;
-    endwin();
+    // The child runs on the program's own screen, so the terminal's screen from before the start is
+    // what comes back at the end, not the child's transcript.
+    Send_Plain();
+    Send(Cap("clear"));
+    Flush();
+    keypad(stdscr, FALSE);
+    mousemask(0, nullptr);
+    reset_shell_mode();
     fflush(Out);
 }
 
@@ -159,14 +401,19 @@ void Term_Resume()
 {
     if (!Active) return;
     reset_prog_mode();
-    clear();
-    Shown_Valid = false;
+    keypad(stdscr, TRUE);
+    mousemask(Mouse_Events, nullptr);
+    T.Shown_Valid = false;
+    T.Attr_Known = false;
+    T.Row = T.Col = -1;
     Term_Present();
 }
 
 void Term_Bell()
 {
-    if (Active) beep();
+    if (!Active) return;
+    Flush();
+    beep();
 }
 
 void Term_Present()
@@ -174,31 +421,59 @@ void Term_Present()
     if (!Active) return;
     Check_Size();
     if (Too_Small) return;
-    for (int r = 0; r < Screen_Rows; ++r)
+    if (!T.Shown_Valid) Clear_Screen();
+    for (int r = 0; r < Screen_Rows; ++r) {
         for (int c = 0; c < Screen_Cols; ++c) {
             const CellRec& cell = Display[r][c];
-            if (Shown_Valid && Shown[r][c].Ch == cell.Ch && Shown[r][c].Attr == cell.Attr) continue;
-            Shown[r][c] = cell;
-            // The bottom-right cell cannot be written without scrolling on some terminals.
-            attr_t extra;
-            int pair = Pair_For(cell.Attr, extra);
-            wchar_t wc[2] = {static_cast<wchar_t>(Cp437_To_Unicode(cell.Ch)), 0};
-            cchar_t cc;
-            setcchar(&cc, wc, extra, static_cast<short>(pair), nullptr);
-            mvadd_wch(r, c, &cc);
+            const CellRec& shown = T.Shown[r][c];
+            bool blank = Blank(cell);
+            if (T.Shown_Valid && (shown.Ch == cell.Ch || (blank && Blank(shown))) && shown.Attr == cell.Attr)
+                continue;
+            // The bottom-right cell would scroll a terminal that wraps at once.
+            if (r == Screen_Rows - 1 && c == Screen_Cols - 1 && tigetflag(const_cast<char*>("am")) > 0 &&
+                tigetflag(const_cast<char*>("xenl")) <= 0)
+                continue;
+            if (blank && Erasable(cell.Attr)) {
+                // A run of blanks to change: erased at once where that is shorter.
+                int end = c;
+                while (end < Screen_Cols && Blank(Display[r][end]) && Display[r][end].Attr == cell.Attr) ++end;
+                int run = end - c;
+                if (run > 4 && (Cap("ech") || (end == Screen_Cols && Cap("el")))) {
+                    Move_To(r, c);
+                    Set_Attr(cell.Attr);
+                    if (end == Screen_Cols && Cap("el")) Send(Cap("el"));
+                    else Send(tiparm(Cap("ech"), run));
+                    for (int k = c; k < end; ++k) T.Shown[r][k] = Display[r][k];
+                    c = end - 1;
+                    continue;
+                }
+            }
+            Move_To(r, c);
+            Set_Attr(cell.Attr);
+            Put_Glyph(cell.Ch);
+            T.Shown[r][c] = cell;
         }
-    Shown_Valid = true;
+    }
+    T.Shown_Valid = true;
     int shape = 0;
     if (!(Display_Cursor.Top == 0 && Display_Cursor.Bottom == 0))
         shape = (Display_Cursor.Bottom - Display_Cursor.Top) >= 3 ? 2 : 1;
-    if (shape != Shown_Cursor) {
-        curs_set(shape);
-        Shown_Cursor = shape;
+    if (shape != T.Shown_Cursor) {
+        if (shape == 0) {
+            Send(Cap("civis"));
+        } else if (T.Cursor_Styles) {
+            // Underline for insert, block for overwrite, both steady.
+            Send(Cap("cnorm"));
+            Send_Cursor_Style(shape == 1 ? 4 : 2);
+            T.Styled = true;
+        } else {
+            Send(Cap(shape == 2 && Cap("cvvis") ? "cvvis" : "cnorm"));
+        }
+        T.Shown_Cursor = shape;
     }
     // A hidden cursor need not be carried back after each update: that saves bytes on every clock tick.
-    leaveok(stdscr, shape == 0 ? TRUE : FALSE);
-    if (shape != 0) move(Display_Cursor.Row - 1, Display_Cursor.Col - 1);
-    refresh();
+    if (shape != 0) Move_To(Display_Cursor.Row - 1, Display_Cursor.Col - 1);
+    Flush();
 }
 
 namespace {
@@ -208,7 +483,7 @@ void Push(const std::vector<Key_Event>& events)
         switch (e.What) {
         case Key_Event::Kind::Byte: Keys_Push_Byte(e.Value); break;
         case Key_Event::Kind::Scan: Keys_Push_Scan(e.Value); break;
-        case Key_Event::Kind::Mouse: Keys_Push_Mouse(e.Value); break;
+        case Key_Event::Kind::Mouse: Keys_Push_Mouse(e.Value, e.Col, e.Row); break;
         }
     }
 }
@@ -218,8 +493,15 @@ void Take(int key, std::vector<Key_Event>& out)
     if (key == ERR) return;
     if (key == KEY_RESIZE) {
         Key_Flush(Keys_In, out);
-        Shown_Valid = false;
-        clear();
+        // The library has its own picture resized: it is brought up to date (and so keeps still)
+        // before the program's picture is drawn again in full.
+        Send_Plain();
+        Flush();
+        clearok(curscr, TRUE);
+        erase();
+        refresh();
+        T.Shown_Valid = false;
+        T.Row = T.Col = -1;
         Check_Size();
         if (!Too_Small) Term_Present();
         return;

@@ -5,6 +5,7 @@
 
 #include "data/datafiles.h"
 #include "data/newyear.h"
+#include "lists/list_screens.h"
 #include "reports/report_frame.h"
 #include "sort/file_sort.h"
 #include "transactions/expense.h"
@@ -24,16 +25,17 @@
 
 int16_t Menu_Choice = 0, Menu_Code = 0;
 
-namespace {
-
-using Action_Proc = void (*)();
-
-// A pick whose operation is not part of this version yet: it says so instead of doing nothing.
-void Not_Yet()
+void Pick_Not_Built()
 {
     Message_Box(20, 10, 60, 13, {{0, 11, " This choice is not available yet. "}, {0, 12, " Press any key to continue "}},
                 Message_Wait::Any_Key);
 }
+
+namespace {
+
+using Action_Proc = void (*)();
+
+constexpr Action_Proc Not_Yet = Pick_Not_Built;
 
 struct PickRec {
     const char* Topic;     // UTF-8 source text
@@ -122,13 +124,13 @@ constexpr PickRec Maintenance_Picks[] = {
 };
 
 constexpr PickRec Lists_Picks[] = {
-    {" Enter our expense account numbers", Not_Yet},
-    {" Enter our frequent customer names", Not_Yet},
-    {" Enter our frequent supplier names", Not_Yet},
+    {" Enter our expense account numbers", Enter_Account_Line},
+    {" Enter our frequent customer names", Enter_Customer_Name},
+    {" Enter our frequent supplier names", Enter_Supplier_Name},
     {Rule33, nullptr},
-    {" Edit  our account numbers", Not_Yet},
-    {" Edit  our frequent customer names", Not_Yet},
-    {" Edit  our frequent supplier names", Not_Yet},
+    {" Edit  our account numbers", Edit_Account_List},
+    {" Edit  our frequent customer names", Edit_Customer_List},
+    {" Edit  our frequent supplier names", Edit_Supplier_List},
     {Rule33, nullptr},
     {" Print our account numbers on printer", Not_Yet},
     {" Print our customers names on printer", Not_Yet},

@@ -6,6 +6,9 @@
 
 extern int16_t Menu_Choice, Menu_Code;
 
+// What a pick whose operation is not part of this version does: says so until a key is pressed.
+void Pick_Not_Built();
+
 void Build_Main_Menu();                                   // fills the shared Menu for the main loop
 void Run_Main_Menu_Pick(int16_t choice, int16_t code);    // the action of a main-menu pick
 constexpr int16_t Main_Menu_Quit = 12;

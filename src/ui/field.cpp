@@ -246,36 +246,6 @@ void Load_Field(InputField& f)
     Cursor_To_End(f);
 }
 
-// The number syntax of a decimal field: sign or blank, digits, a point and digits, an exponent.
-// A leading point and a point right after the sign count as "0." so that ".05" reads as 0.05
-// and a lone point as 0.
-static bool Read_Number(std::string s, double& value)
-{
-    if (!s.empty() && s[0] == '.') s.insert(0, "0");
-    if (s.size() >= 2 && s[0] == '-' && s[1] == '.') s.insert(1, "0");
-    if (!s.empty() && s.back() == '.') s.pop_back();
-    size_t i = 0;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-' || s[i] == ' ')) ++i;
-    size_t digits_from = i;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
-    if (i == digits_from) return false;
-    if (i < s.size() && s[i] == '.') {
-        ++i;
-        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
-    }
-    if (i < s.size() && (s[i] == 'E' || s[i] == 'e')) {
-        ++i;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
-        size_t exp_from = i;
-        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
-        if (i == exp_from) return false;
-    }
-    if (i != s.size()) return false;
-    std::string t = s[0] == ' ' ? s.substr(1) : s;
-    value = std::strtod(t.c_str(), nullptr);
-    return true;
-}
-
 static std::string Number_Text(const InputTable& table, const InputField& f)
 {
     return Strip_Char(Field_Display(table, f), 'B', static_cast<char>(table.Pad_Char));
@@ -287,7 +257,7 @@ void Store_Field(const InputTable& table, InputField& f)
         *f.Text_Var = f.Text;
     } else if (f.Kind == Field_Kind::Decimal && f.Decimal_Var) {
         double v = 0;
-        if (!Read_Number(Number_Text(table, f), v) || !std::isfinite(v)) v = 0;
+        if (!Parse_Real(Number_Text(table, f), v) || !std::isfinite(v)) v = 0;
         *f.Decimal_Var = Real48_From_Double(v);
     }
 }
@@ -314,7 +284,7 @@ Field_Check Validate_Field(const InputTable& table, InputField& f)
     }
     std::string message;
     double v = 0;
-    if (!Read_Number(Number_Text(table, f), v)) {
+    if (!Parse_Real(Number_Text(table, f), v)) {
         message = "Invalid number - press any key ... and make correction!";
     } else {
         double held = As_Held(v);

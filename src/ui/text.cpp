@@ -112,38 +112,42 @@ int32_t Text_To_Long(const std::string& text)
     return static_cast<int32_t>(v);
 }
 
+bool Parse_Real(std::string s, double& value)
+{
+    size_t i = 0;
+    while (i < s.size() && s[i] == ' ') ++i;
+    s.erase(0, i);
+    if (!s.empty() && s[0] == '.') s.insert(0, "0");
+    if (s.size() >= 2 && (s[0] == '-' || s[0] == '+') && s[1] == '.') s.insert(1, "0");
+    if (!s.empty() && s.back() == '.') s.pop_back();
+    i = 0;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+    size_t digits_from = i;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+    if (i == digits_from) return false;
+    if (i < s.size() && s[i] == '.') {
+        ++i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+    }
+    if (i < s.size() && (s[i] == 'E' || s[i] == 'e')) {
+        ++i;
+        if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;
+        size_t exp_from = i;
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+        if (i == exp_from) return false;
+    }
+    if (i != s.size()) return false;
+    errno = 0;
+    value = std::strtod(s.c_str(), nullptr);
+    return true;
+}
+
 Real48 Text_To_Real(const std::string& text)
 {
-    std::string t = text;
-    if (!t.empty() && t[0] == '.') t.insert(0, "0");
-    if (auto p = t.find("-."); p != std::string::npos) t.insert(p + 1, "0");
-    if (!t.empty() && t.back() == '.') t.pop_back();
-    // The runtime's real syntax: sign, digits, optional fraction, optional exponent.
-    size_t i = 0;
-    while (i < t.size() && t[i] == ' ') ++i;
-    size_t start = i;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-    size_t digits = 0;
-    while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i, ++digits;
-    if (digits == 0) return Real48{};
-    if (i < t.size() && t[i] == '.') {
-        ++i;
-        size_t frac = 0;
-        while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i, ++frac;
-        if (frac == 0) return Real48{};
-    }
-    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
-        ++i;
-        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-        size_t exp = 0;
-        while (i < t.size() && std::isdigit(static_cast<unsigned char>(t[i]))) ++i, ++exp;
-        if (exp == 0) return Real48{};
-    }
-    if (i != t.size()) return Real48{};
-    errno = 0;
-    double v = std::strtod(t.c_str() + start, nullptr);
+    double v = 0;
+    if (!Parse_Real(text, v)) return Real48{};
     // Beyond the six-byte range the text is no number the program can hold.
-    if (errno == ERANGE || std::fabs(v) >= Real48_Max) return Real48{};
+    if (errno == ERANGE || !std::isfinite(v) || std::fabs(v) >= Real48_Max) return Real48{};
     return Real48_From_Double(v);
 }
 

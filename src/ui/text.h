@@ -14,7 +14,10 @@ int Last_Pos(char ch, const std::string& text);
 std::string Int_Text(int32_t value);
 int16_t Text_To_Int(const std::string& text);
 int32_t Text_To_Long(const std::string& text);
-Real48 Text_To_Real(const std::string& text);
+// The one number grammar of typed and stored texts: blanks, a sign, digits, a point and digits, an
+// exponent. A leading point or one right after the sign reads as "0.", a trailing point is dropped.
+bool Parse_Real(std::string text, double& value);
+Real48 Text_To_Real(const std::string& text);   // 0 for what is no number or beyond the six-byte range
 std::string Real_Text(Real48 value, int decimals);
 std::string Real_Text(double value, int decimals);
 int Hot_Letter_Pos(const std::string& text);

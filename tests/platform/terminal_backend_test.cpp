@@ -82,6 +82,68 @@ TEST_F(Terminal_Backend, AWindowTooSmallShowsWhyAndTheFormComesBackWithItsCursor
     EXPECT_EQ(Tmux(T, "display -p -t lt '#{cursor_flag}'"), "1");
 }
 
+TEST(Terminal_Cursor, InsertIsAnUnderlineOverwriteABlockAndTheTerminalsOwnStyleComesBack)
+{
+    Tmux_Run t;
+    t.Record = true;
+    if (!t.Start("ledgerly-cursor")) GTEST_SKIP() << "needs tmux and the built program";
+    ASSERT_TRUE(t.Wait_For("Company name")) << t.Screen;
+    Pause();
+    // The form starts in insert mode.
+    std::string start = t.Output();
+    EXPECT_NE(start.find("\x1b[4 q"), std::string::npos);
+    EXPECT_EQ(start.find("\x1b[2 q"), std::string::npos);
+
+    t.Keys("IC");
+    Pause();
+    std::string overwrite = t.Output().substr(start.size());
+    EXPECT_NE(overwrite.find("\x1b[2 q"), std::string::npos);
+    t.Keys("IC");
+    Pause();
+    std::string insert = t.Output().substr(start.size() + overwrite.size());
+    EXPECT_NE(insert.find("\x1b[4 q"), std::string::npos);
+
+    t.Text("Shapes");
+    t.Keys("F10");
+    ASSERT_TRUE(t.Wait_For("Quit/Return to DOS")) << t.Screen;
+    t.Keys("L");
+    ASSERT_EQ(t.Exit_Code(), "0");
+    // On the way out: the terminal's own cursor style, before its own screen comes back.
+    std::string all = t.Output();
+    size_t own_style = all.rfind("\x1b[0 q");
+    ASSERT_NE(own_style, std::string::npos);
+    EXPECT_GT(own_style, all.rfind("\x1b[4 q"));
+    EXPECT_GT(own_style, all.rfind("\x1b[2 q"));
+    EXPECT_LT(own_style, all.rfind("\x1b[?1049l"));
+    t.Stop(::testing::Test::HasFailure());
+}
+
+TEST(Terminal_Locale, WithoutUtf8TheFramesAreDrawnWithTheTerminalsLineSet)
+{
+    Tmux_Run t;
+    t.Env = "LANG=C LC_ALL=C";
+    auto empty_company = [](const std::string& dir) { Shell_Output("head -c 204 /dev/zero > " + dir + "/Company.NFO"); };
+    if (!t.Start("ledgerly-locale", empty_company)) GTEST_SKIP() << "needs tmux and the built program";
+    ASSERT_TRUE(t.Wait_For("Quit/Return to DOS")) << t.Screen;
+    Pause();
+    std::string screen = t.Capture();
+    // tmux keeps line-drawing cells as the letters of the set: corners l k m j, lines q and x,
+    // diamonds as the grave accent. The marker has an ASCII stand-in.
+    EXPECT_NE(screen.find(" lqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqk"), std::string::npos) << screen;
+    EXPECT_NE(screen.find(" x   A  Transaction Menu                     x"), std::string::npos) << screen;
+    EXPECT_NE(screen.find(" mqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqj"), std::string::npos) << screen;
+    EXPECT_NE(screen.find(" x  >L  Quit/Return to DOS"), std::string::npos) << screen;
+    EXPECT_NE(screen.find("````"), std::string::npos) << screen;
+    // ... and they are in the line-drawing set (shift out), not plain letters.
+    std::string frame = Line_With(t.Capture_With_Attributes(), "lqqqqqqqqq");
+    EXPECT_NE(frame.find("\x0elqqq"), std::string::npos) << frame;
+    std::string menu = Line_With(t.Capture_With_Attributes(), "Transaction Menu");
+    EXPECT_EQ(menu.find("\x0e"), menu.find("\x0ex")) << menu;
+    t.Keys("L");
+    EXPECT_EQ(t.Exit_Code(), "0");
+    t.Stop(::testing::Test::HasFailure());
+}
+
 TEST(Terminal_Start, ATerminalWithoutColoursShowsTheHighlightInReverse)
 {
     const char* bin = std::getenv("LEDGERLY_BIN");

@@ -254,7 +254,7 @@ TEST_F(Menus, SortFilesPicksSortTheirOwnListByItsKeyColumn)
         Write_Bytes("BOOKS/Customer.Dat", names);
         Write_Bytes("BOOKS/Creditor.Dat", names);
         Keys_Clear();
-        Type(c.Key);   // nothing more: a key waiting during a list sort ends the program
+        Type(c.Key);   // nothing more: a key waiting during a list sort cancels it
         RunResult r = ::Run(Sort_Files_Menu);
         ASSERT_TRUE(r.Script_Ran_Out) << c.Key << Screen_Dump();
         for (const char* file : {"Accounts.Dat", "Customer.Dat", "Creditor.Dat"}) {
@@ -280,4 +280,17 @@ TEST_F(Menus, SetUpNameAndDirectoryPutsTheNewDirectoryInForce)
     EXPECT_EQ(Data_File_Names.Expenses, "C:\\NEW\\Expenses.Dat");
     ::Run(Draw_Main_Screen);
     EXPECT_TRUE(Row_Has(5, " Data Directory is: C:\\NEW\\ ")) << Screen_Dump();
+}
+
+TEST_F(Menus, APickNotBuiltSaysSoUntilAKey)
+{
+    Type("x");
+    ASSERT_TRUE(::Run(Pick_Not_Built).Returned);
+    EXPECT_EQ(Keys_Pending(), 0);
+    EXPECT_EQ(Popups_Open(), 0);
+    Type("{Wait 1}");
+    Display_Clear(7);
+    ::Run(Pick_Not_Built);   // the script ends while the notice waits
+    EXPECT_TRUE(Row_Has(11, " This choice is not available yet. ")) << Screen_Dump();
+    EXPECT_TRUE(Row_Has(12, " Press any key to continue "));
 }

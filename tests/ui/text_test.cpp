@@ -104,6 +104,8 @@ TEST(Text, TextToRealAcceptsLooseDecimalPoints)
         {"1234567.89", 1234567.89},       {"1e3", 1000.0}, {"", 0.0},      {".", 0.0},     {"-", 0.0},
         {"abc", 0.0},     {"1.2.3", 0.0}, {"1,000", 0.0}, {"12.34x", 0.0}, {"--5", 0.0},   {"1e", 0.0},
         {"1e99", 0.0},    {"-1e60", 0.0},
+        // One grammar with the decimal fields: a point before the exponent, blanks in front.
+        {"1.e2", 100.0},  {"  7", 7.0},   {"+.5", 0.5},
     };
     for (const auto& c : cases) {
         Real48 got = Text_To_Real(c.Text);

@@ -1,0 +1,35 @@
+// Reading the transaction files for reports: every expense or receipt of a date range, in file
+// order, deleted records included, one record at a time (memory does not grow with the file).
+#pragma once
+#include <functional>
+#include <string>
+
+#include "data/records.h"
+
+// Stored dates (YYMMDD) ordered by their expanded year, so that 000101 comes after 991231; dates
+// of one century compare as their texts do. Negative, zero or positive like a text comparison.
+int Compare_Stored_Dates(const std::string& a, const std::string& b);
+
+// A range of stored dates, both ends included; a start after the end holds nothing.
+struct Date_Range {
+    std::string Start;   // YYMMDD
+    std::string End;
+};
+bool In_Date_Range(const Date_Range& range, const std::string& stored_date);
+
+enum class Query_Status { Ok, Missing, Empty, Read_Failed };
+struct Query_Result {
+    Query_Status Status = Query_Status::Ok;
+    int Error = 0;       // the runtime error number of a failed open or read
+    long Records = 0;    // records in the file
+};
+
+// Whether a file can be opened and holds at least one record of rec_size bytes.
+Query_Result Probe_Data_File(const std::string& file, long rec_size);
+
+// Calls visit for each record whose date lies in the range (every record when range is null), in
+// file order, with its record number counted from 1. visit returns false to stop early.
+using Expense_Visit = std::function<bool(long record_no, const ExpenseRec& rec)>;
+using Receipt_Visit = std::function<bool(long record_no, const ReceiptRec& rec)>;
+Query_Result Each_Expense(const std::string& file, const Date_Range* range, const Expense_Visit& visit);
+Query_Result Each_Receipt(const std::string& file, const Date_Range* range, const Receipt_Visit& visit);

@@ -1,0 +1,121 @@
+// The account, customer and supplier entry screens: one field, the list key that shows the list,
+// the confirmation, and the save through the list checks.
+#include "lists/list_screens.h"
+
+#include "data/entry_state.h"
+#include "lists/list_kinds.h"
+#include "lists/lists.h"
+#include "platform/files.h"
+#include "ui/colors.h"
+#include "ui/screen.h"
+
+namespace {
+const std::string Any25(25, '*');
+const std::string Caps25(25, '!');
+
+const List_Screen_Spec Specs[3] = {
+    {List_Kind::Accounts, &FileNamesRec::Accounts, " Your Accounts data files do not exist", 2, Key::F2,
+     {"] Account Number Entry Screen [",
+      {{10, 9, "Enter account's number & name", 47, Any25, Field_Defaults, 5,
+        "Enter Account's 2 digit number, a space, then name.  Ex. 03 Advertising", &List_Entry::Entry}},
+      {{15, 12, " Press <F2> for a list of existing numbers and names "},
+       {15, 14, " After entering account number and name press <F10>  "}},
+      false},
+     "] Edit Account Numbers [", "account line"},
+    {List_Kind::Customers, &FileNamesRec::Customers, " Your Customer data files do not exist",
+     Popup_Style_From_Colors, Key::F3,
+     {"] Customer Entry Screen [",
+      {{15, 9, "Enter Customer's name", 42, Caps25, Field_Defaults, 0, " Enter customer's name. ", &List_Entry::Entry}},
+      {{0, 12, "   Press <F3> for a list of existing frequent customers    "},
+       {0, 14, "  After entering customer's name press <F10> to continue  "}},
+      false},
+     "] Edit Frequent Customers [", "customer"},
+    {List_Kind::Suppliers, &FileNamesRec::Suppliers, " Your supplier data files do not exist",
+     Popup_Style_From_Colors, Key::F1,
+     {"] Supplier Entry Screen [",
+      {{15, 9, "Enter Supplier's name", 42, Caps25, Field_Defaults, 0, " Enter Supplier's name and press F10 ",
+        &List_Entry::Entry}},
+      {{0, 12, "   Press <F1> for a list of existing frequent suppliers    "},
+       {0, 14, "  After entering supplier's name press <F10> to continue  "}},
+      false},
+     "] Edit Frequent Suppliers [", "supplier"},
+};
+
+// Enter saves, Esc gives the entry up.
+bool Confirm_Entry()
+{
+    Open_Popup(15, 10, 66, 13, Colors[Role::Popup_Fg], Colors[Role::Popup_Bg], Colors[Role::Popup_Style]);
+    Put_Text(20, 11, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " Press <ENTER> to save this entry to disk.");
+    Put_Text(20, 12, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " Press <ESC> to exit without saving entry.");
+    KeyCode key = Next_Key();
+    Close_Popup();
+    return key != Key::Esc;
+}
+
+bool Blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
+
+void Save_Entry(List_Kind kind, const std::string& entry)
+{
+    if (kind == List_Kind::Accounts) {
+        ListAddMode = List_Add_Mode::Add_Account;
+        Ensure_Account_Listed(entry);
+    } else {
+        ListAddMode = List_Add_Mode::Add_Name;
+        Ensure_Name_Listed(entry, kind == List_Kind::Customers ? Name_List_Kind::Customers : Name_List_Kind::Suppliers);
+    }
+    ListAddMode = List_Add_Mode::Neutral;
+}
+
+void Run_Entry_Screen(const List_Screen_Spec& spec)
+{
+    bool accounts = spec.Kind == List_Kind::Accounts;
+    // A "give up" left by an earlier failed list load would end this screen before its input.
+    if (accounts) EntryStatus = Entry_Status::None;
+    if (!List_File_Ready(spec)) return;
+
+    List_Entry rec;
+    Build_Screen(spec.Entry_Screen, rec);
+    const std::string file = List_File(spec);
+    Set_Key_Hook([&spec, file, accounts](KeyCode& key, int&, int&) {
+        if (key != spec.List_Key) return;
+        // Shown for reference only: the field keeps what was typed.
+        if (Load_Name_List(file) && !(accounts && EntryStatus == Entry_Status::Give_Up)) Pick_Name();
+    });
+    if (accounts && EntryStatus == Entry_Status::Give_Up) return;
+    Run_Form(1);
+    if (accounts && EntryStatus == Entry_Status::Give_Up) return;
+    if (!Confirm_Entry()) return;
+    // An empty entry would only put a blank line into the list and its pick lists.
+    if (Blank(rec.Entry)) return;
+    Save_Entry(spec.Kind, rec.Entry);
+}
+}  // namespace
+
+const List_Screen_Spec& List_Spec(List_Kind kind) { return Specs[static_cast<int>(kind)]; }
+
+const std::string& List_File(const List_Screen_Spec& spec) { return Data_File_Names.*(spec.File); }
+
+bool List_File_Ready(const List_Screen_Spec& spec)
+{
+    const std::string& file = List_File(spec);
+    RecFile f;
+    if (Rec_Try_Open(f, file, 1) == 0) {
+        Rec_Close(f);
+        return true;
+    }
+    int style = spec.Missing_Style == Popup_Style_From_Colors ? Colors[Role::Popup_Style] : spec.Missing_Style;
+    Open_Popup(20, 9, 60, 12, Colors[Role::Popup_Fg], Colors[Role::Popup_Bg], style);
+    Put_Text(22, 10, Colors[Role::Message_Fg], Colors[Role::Message_Bg], spec.Missing_Text);
+    Put_Text(22, 11, Colors[Role::Message_Fg], Colors[Role::Message_Bg], "  Do you wish to create them? (Y/N)   ");
+    Goto_Cell(58, 11);
+    KeyCode key = Next_Key();
+    Close_Popup();
+    if (!Is_Yes(key)) return false;
+    Rec_Create(f, file, 1);
+    Rec_Close(f);
+    return true;
+}
+
+void Enter_Account_Line() { Run_Entry_Screen(List_Spec(List_Kind::Accounts)); }
+void Enter_Customer_Name() { Run_Entry_Screen(List_Spec(List_Kind::Customers)); }
+void Enter_Supplier_Name() { Run_Entry_Screen(List_Spec(List_Kind::Suppliers)); }

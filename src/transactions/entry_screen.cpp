@@ -1,0 +1,197 @@
+// The engine of the entry screens: drawing a screen table, building its form and pick-list hook,
+// and running a new entry from the first key to the save with the totals upkeep.
+#include "transactions/entry_screen.h"
+
+#include "data/entry_state.h"
+#include "transactions/entry_checks.h"
+#include "ui/colors.h"
+#include "ui/frames.h"
+#include "ui/screen.h"
+#include "ui/text.h"
+
+namespace {
+// What each pick list does with a choice: how much of it the field keeps, how many blanks clear
+// the field before it is drawn again, and whether the whole line stays shown beside the field.
+struct Pick_Spec {
+    Pick_Source List;
+    KeyCode Key;
+    int Keep;
+    int Blanks;
+    bool Show_Choice;
+};
+constexpr Pick_Spec Pick_Specs[] = {
+    {Pick_Source::Suppliers, Key::F1, 25, 25, false},
+    {Pick_Source::Accounts, Key::F2, 2, 25, true},
+    {Pick_Source::Customers, Key::F3, 25, 23, false},
+};
+
+const Pick_Spec* Spec_Of(Pick_Source list)
+{
+    for (const Pick_Spec& s : Pick_Specs)
+        if (s.List == list) return &s;
+    return nullptr;
+}
+
+bool Load_Pick_List(Pick_Source list)
+{
+    switch (list) {
+    case Pick_Source::Suppliers: return Load_Name_List(Data_File_Names.Suppliers);
+    case Pick_Source::Customers: return Load_Name_List(Data_File_Names.Customers);
+    case Pick_Source::Accounts: return Load_Account_List();
+    case Pick_Source::None: break;
+    }
+    return false;
+}
+
+std::string Pick_From(Pick_Source list) { return list == Pick_Source::Accounts ? Pick_Account() : Pick_Name(); }
+
+// The field a pick fills: its number in the form, where it stands, the text it sets.
+struct Pick_Target {
+    const Pick_Spec* Spec;
+    int Field;
+    int Row;
+    std::string* Text;
+};
+
+// A pick key loads and shows its list; a choice made while the cursor is in the pick's own field
+// fills it and moves on, a choice made elsewhere is dropped and the key reaches the form (a beep).
+void Pick_Hook(const std::vector<Pick_Target>& targets, KeyCode& key, int field, int& refresh)
+{
+    for (const Pick_Target& t : targets) {
+        if (key != t.Spec->Key) continue;
+        if (!Load_Pick_List(t.Spec->List)) return;   // the missing-file box was shown
+        std::string choice = Pick_From(t.Spec->List);
+        if (choice.empty()) {
+            refresh = Refresh_None;
+            return;
+        }
+        if (field != t.Field) return;
+        *t.Text = Left_Part(choice, t.Spec->Keep);
+        const int fg = Colors[Role::Field_Idle_Fg], bg = Colors[Role::Field_Idle_Bg];
+        Put_Text(Entry_Field_Column, t.Row, fg, bg, Repeat_Char(t.Spec->Blanks, ' '));
+        refresh = Refresh_Field;
+        if (t.Spec->Show_Choice) Put_Text(Entry_Field_Column, t.Row, fg, bg, choice.size() > 23 ? Right_Part(choice, 23) : choice);
+        key = Key::Enter;
+        return;
+    }
+}
+
+// The field on the next row above (step -1) or below (step 1), wrapping round.
+template <class Rec>
+int Linked_Field(std::span<const Screen_Field<Rec>> fields, size_t k, int step)
+{
+    const int row = fields[k].Row;
+    int best = 0, best_row = 0, wrap = 0, wrap_row = 0;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        int r = fields[i].Row;
+        int n = static_cast<int>(i) + 1;
+        if (step > 0) {
+            if (r > row && (best == 0 || r < best_row)) best = n, best_row = r;
+            if (wrap == 0 || r < wrap_row) wrap = n, wrap_row = r;
+        } else {
+            if (r < row && (best == 0 || r > best_row)) best = n, best_row = r;
+            if (wrap == 0 || r > wrap_row) wrap = n, wrap_row = r;
+        }
+    }
+    return best != 0 ? best : wrap;
+}
+
+// The save of a new entry after the list checks: the record first, made to reach the disk, then
+// the month index and the totals, so that a stop between steps loses only the later updates.
+template <class Rec>
+void Write_New_Entry(const Transaction_Kind<Rec>& kind, Rec& rec, Entry_Place at)
+{
+    Entry_Saved = true;
+    Last_Entry_Date = rec.Date;
+    rec.Date = Stored_Date(rec.Date);
+    Rec_Seek(at.File, at.Record);
+    kind.Write(at.File, rec);
+    Rec_Sync(at.File);
+    Set_Month_Index(Data_File_Names.*kind.Index, Month_Of_Stored(rec.Date), at.Record);
+    for (const Total_Cell& cell : kind.Totals(rec)) Add_To_Total(cell.File, cell.Record, rec.*kind.Amount);
+}
+}  // namespace
+
+template <class Rec>
+void Draw_Screen(const Entry_Screen<Rec>& screen)
+{
+    Entry_Frame();
+    Put_Centred(6, Colors[Role::Box_Title_Fg], Colors[Role::Box_Bg], screen.Title);
+    Put_Text(54, 6, Colors[Role::Box_Title_Fg], Colors[Role::Box_Bg], "] F10 to save Entry [");
+    for (const Screen_Field<Rec>& f : screen.Fields)
+        Put_Text(15, f.Row, Colors[Role::Screen_Fg], Colors[Role::Screen_Bg], f.Label);
+}
+
+template <class Rec>
+void Build_Entry_Form(const Entry_Screen<Rec>& screen, Rec& rec, Entry_Mode mode)
+{
+    std::string date = mode == Entry_Mode::New ? Default_Entry_Date() : Typed_Date(rec.Date);
+    rec.Date = Left_Part(date, 6);
+
+    Create_Tables(1);
+    Activate_Table(1);
+    Set_Form_Colors(Colors[Role::Field_Active_Fg], Colors[Role::Field_Active_Bg], Colors[Role::Field_Idle_Fg],
+                    Colors[Role::Field_Idle_Bg], Colors[Role::Message_Fg], Colors[Role::Message_Bg]);
+    Set_Esc_Ends(true);
+    Create_Fields(static_cast<int>(screen.Fields.size()));
+
+    const CharSet any = Unrestricted_Set();
+    std::vector<Pick_Target> targets;
+    for (size_t k = 0; k < screen.Fields.size(); ++k) {
+        const Screen_Field<Rec>& f = screen.Fields[k];
+        const int n = static_cast<int>(k) + 1;
+        int up = f.Up != 0 ? f.Up : Linked_Field(screen.Fields, k, -1);
+        int down = f.Down != 0 ? f.Down : Linked_Field(screen.Fields, k, 1);
+        Add_Field(n, up, down, up, down, Entry_Field_Column, f.Row);
+        if (f.Text)
+            Bind_Text_Field(n, rec.*f.Text, f.Picture);
+        else
+            Bind_Decimal_Field(n, rec.*f.Amount, f.Picture, Real48{}, Real48{});
+        if (f.Options.Given) Set_Field_Options(n, f.Options.Bits, any, any);
+        Add_Message(n, 0, Entry_Message_Row, f.Message);
+        if (const Pick_Spec* spec = Spec_Of(f.Pick); spec && f.Text) targets.push_back({spec, n, f.Row, &(rec.*f.Text)});
+    }
+    Set_Key_Hook([targets](KeyCode& key, int& field, int& refresh) { Pick_Hook(targets, key, field, refresh); });
+}
+
+template <class Rec>
+bool Run_Entry_Screen(const Entry_Screen<Rec>& screen, Rec& rec, Entry_Mode mode, Entry_Place at)
+{
+    const Transaction_Kind<Rec>& kind = screen.Kind;
+    Draw_Screen(screen);
+    Build_Entry_Form(screen, rec, mode);
+    Draw_Status_Line();
+    Set_Message_Row(21);
+    Put_Centred(18, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " Press <esc> to exit without saving ");
+
+    if (!Input_Until_Confirmed(rec.Date, [] { return Confirm_Save(Save_Entry_Line); }, kind.Missing_List_Gives_Up))
+        return false;
+    EntryStatus = Entry_Status::Date_Valid;
+    if (!kind.Check_Lists(rec)) return false;
+    Write_New_Entry(kind, rec, at);
+    return true;
+}
+
+template <class Rec>
+void Enter_Transaction(const Entry_Screen<Rec>& screen)
+{
+    const Transaction_Kind<Rec>& kind = screen.Kind;
+    EntryStatus = Entry_Status::None;
+    if (kind.Status_Line_First) Draw_Status_Line();
+    RecFile f;
+    if (!Open_Entry_File(f, Data_File_Names.*kind.File, kind.Record_Size, kind.Which)) return;
+    Rec rec{};
+    Run_Entry_Screen(screen, rec, Entry_Mode::New, {f, Rec_Count(f)});
+    Rec_Close(f);
+    // A list missing at a pick leaves Give_Up behind, which must not reach the next screen.
+    EntryStatus = Entry_Status::None;
+}
+
+template void Draw_Screen(const Entry_Screen<ExpenseRec>&);
+template void Draw_Screen(const Entry_Screen<ReceiptRec>&);
+template void Build_Entry_Form(const Entry_Screen<ExpenseRec>&, ExpenseRec&, Entry_Mode);
+template void Build_Entry_Form(const Entry_Screen<ReceiptRec>&, ReceiptRec&, Entry_Mode);
+template bool Run_Entry_Screen(const Entry_Screen<ExpenseRec>&, ExpenseRec&, Entry_Mode, Entry_Place);
+template bool Run_Entry_Screen(const Entry_Screen<ReceiptRec>&, ReceiptRec&, Entry_Mode, Entry_Place);
+template void Enter_Transaction(const Entry_Screen<ExpenseRec>&);
+template void Enter_Transaction(const Entry_Screen<ReceiptRec>&);

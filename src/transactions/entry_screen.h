@@ -1,0 +1,103 @@
+// Entry screens as tables: a transaction kind (its file, record, name field, index and totals)
+// and a screen (its title and one row per field), both run by Run_Entry_Screen for a new entry,
+// an edit, a delete or the edit that follows a find.
+#pragma once
+#include <span>
+#include <string>
+#include <vector>
+
+#include "data/datafiles.h"
+#include "data/records.h"
+#include "lists/lists.h"
+#include "platform/files.h"
+#include "ui/form.h"
+#include "ui/real48.h"
+
+enum class Entry_Mode { New, Edit, Delete, Find };
+
+// The pick list a field offers (F1 suppliers, F2 account lines, F3 customers).
+enum class Pick_Source { None, Suppliers, Accounts, Customers };
+
+// How a field is set up: the engine's defaults, or the named options given.
+struct Field_Options {
+    bool Given = false;
+    int Bits = 0;
+};
+constexpr Field_Options Default_Options{};
+constexpr Field_Options Options(int bits) { return {true, bits}; }
+// The option sets of the transaction screens.
+constexpr Field_Options Date_Options = Options(Opt_Clear_On_First_Key);
+constexpr Field_Options Number_Options = Options(Opt_May_Be_Empty | Opt_Right_Justify);
+constexpr Field_Options Money_Options = Options(Opt_May_Be_Empty | Opt_Blank_When_Zero | Opt_Right_Justify);
+
+// One field of a screen. Field k of the form is row k of the table (the date comes first); its
+// links go to the fields on the rows above and below, wrapping round, unless Up or Down say
+// otherwise.
+template <class Rec>
+struct Screen_Field {
+    const char* Label;
+    int Row;
+    const char* Picture;
+    Field_Options Options;
+    const char* Message;
+    std::string Rec::*Text = nullptr;    // a text field, or
+    Real48 Rec::*Amount = nullptr;       // a decimal field (no limits)
+    Pick_Source Pick = Pick_Source::None;
+    int Up = 0, Down = 0;                // 0: by row order
+};
+
+// A totals record a transaction counts in.
+struct Total_Cell {
+    std::string File;
+    long Record;
+};
+
+template <class Rec>
+struct Transaction_Kind {
+    const char* Which;                       // "Expenses": the offer to create the files names it
+    std::string FileNamesRec::*File;
+    long Record_Size;
+    void (*Read)(RecFile&, Rec&);
+    void (*Write)(RecFile&, const Rec&);
+    std::string Rec::*Name;                  // "DELETED RECORD" goes here
+    std::string FileNamesRec::*Index;        // month index of first entries
+    std::vector<Total_Cell> (*Totals)(const Rec&);   // the cells its amount counts in (stored date)
+    Real48 Rec::*Amount;                     // what the totals hold
+    void (*Clear_Amounts)(Rec&);             // a deleted record's money fields
+    // The list checks of a new entry before it is written; false gives the entry up.
+    bool (*Check_Lists)(Rec&);
+    bool Missing_List_Gives_Up;              // a list missing at a pick gives a new entry up
+    bool Status_Line_First;                  // the status line is drawn before the file is opened
+};
+
+template <class Rec>
+struct Entry_Screen {
+    const Transaction_Kind<Rec>& Kind;
+    const char* Title;                       // centred on row 6
+    std::span<const Screen_Field<Rec>> Fields;
+};
+
+constexpr int Entry_Field_Column = 42;
+constexpr int Entry_Message_Row = 20;
+
+// Where the record of a run lives: the open transaction file and the record number.
+struct Entry_Place {
+    RecFile& File;
+    long Record;
+};
+
+// The frame, titles and labels.
+template <class Rec>
+void Draw_Screen(const Entry_Screen<Rec>& screen);
+// The form on rec's fields (rec must outlive the form), with its pick-list key hook and the date
+// it opens with: a new entry's default date, else the record's own.
+template <class Rec>
+void Build_Entry_Form(const Entry_Screen<Rec>& screen, Rec& rec, Entry_Mode mode);
+// Draws the screen and runs it on rec from the first keystroke to the save. True when the record
+// was written.
+template <class Rec>
+bool Run_Entry_Screen(const Entry_Screen<Rec>& screen, Rec& rec, Entry_Mode mode, Entry_Place at);
+// A whole new entry: opens the kind's file (offering to create the data files), runs the screen
+// on a zeroed record appended at the end, closes the file.
+template <class Rec>
+void Enter_Transaction(const Entry_Screen<Rec>& screen);
