@@ -594,6 +594,14 @@ bool Make_Dirs(const std::string& name)
 
 bool Delete_File(const std::string& name) { return !Bad_Name(name) && unlink(Host_Path(name).c_str()) == 0; }
 
+bool Remove_Dir(const std::string& name)
+{
+    if (Bad_Name(name)) return false;
+    std::string path = Host_Path(name);
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return rmdir(path.c_str()) == 0;
+}
+
 bool Rename_File(const std::string& from, const std::string& to)
 {
     if (Bad_Name(from) || Bad_Name(to) || Fault_Hit(Fault_Op::Rename)) return false;
