@@ -65,19 +65,11 @@ std::string Fit(const std::string& text, int width = 60)
     return static_cast<int>(text.size()) <= width ? text : "..." + Right_Part(text, width - 3);
 }
 
-// Two names for the same folder (the data directory as the backup folder) would copy a file
-// onto itself.
-bool Same_Folder(const std::string& a, const std::string& b)
+// The data directory (or the folder Ledgerly runs in) given as the backup folder would have
+// every file copied onto itself.
+bool Is_Own_Folder(const std::string& folder)
 {
-    auto norm = [](const std::string& dos) {
-        std::string p = Host_Path(dos.empty() ? "." : dos);
-        if (p.empty() || p[0] != '/') p = Current_Dir() + "/" + p;
-        while (p.size() > 1 && p.back() == '/') p.pop_back();
-        for (size_t i; (i = p.find("/./")) != std::string::npos;) p.erase(i, 2);
-        if (p.size() > 2 && p.compare(p.size() - 2, 2, "/.") == 0) p.erase(p.size() - 2);
-        return p;
-    };
-    return norm(a) == norm(b);
+    return Same_File(folder, DataDir.empty() ? "." : DataDir) || Same_File(folder, ".");
 }
 
 std::string Failure_Text(const Copy_Report& r)
@@ -120,7 +112,7 @@ void Backup_Data_Files()
             return;
         }
     }
-    if (Same_Folder(folder, DataDir) || Same_Folder(folder, ".")) {
+    if (Is_Own_Folder(folder)) {
         Tell({" That folder holds the files themselves. ", " Choose another folder. Nothing was copied. "});
         return;
     }
@@ -150,7 +142,7 @@ void Restore_Data_Files()
         Tell({" The folder " + Fit(folder, 44) + " does not exist. ", " Nothing was copied. "});
         return;
     }
-    if (Same_Folder(folder, DataDir) || Same_Folder(folder, ".")) {
+    if (Is_Own_Folder(folder)) {
         Tell({" That folder holds the files themselves. ", " Choose another folder. Nothing was copied. "});
         return;
     }
