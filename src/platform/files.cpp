@@ -602,6 +602,14 @@ bool Make_Dirs(const std::string& name)
 
 bool Delete_File(const std::string& name) { return !Bad_Name(name) && unlink(Host_Path(name).c_str()) == 0; }
 
+bool Remove_Dir(const std::string& name)
+{
+    if (Bad_Name(name)) return false;
+    std::string path = Host_Path(name);
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return rmdir(path.c_str()) == 0;
+}
+
 bool Same_File(const std::string& a, const std::string& b)
 {
     if (Bad_Name(a) || Bad_Name(b)) return false;
