@@ -594,6 +594,22 @@ bool Make_Dirs(const std::string& name)
 
 bool Delete_File(const std::string& name) { return !Bad_Name(name) && unlink(Host_Path(name).c_str()) == 0; }
 
+bool Remove_Dir(const std::string& name)
+{
+    if (Bad_Name(name)) return false;
+    std::string path = Host_Path(name);
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return rmdir(path.c_str()) == 0;
+}
+
+bool Same_File(const std::string& a, const std::string& b)
+{
+    if (Bad_Name(a) || Bad_Name(b)) return false;
+    struct stat sa, sb;
+    if (stat(Host_Path(a).c_str(), &sa) != 0 || stat(Host_Path(b).c_str(), &sb) != 0) return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 bool Rename_File(const std::string& from, const std::string& to)
 {
     if (Bad_Name(from) || Bad_Name(to) || Fault_Hit(Fault_Op::Rename)) return false;

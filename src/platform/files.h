@@ -86,6 +86,9 @@ bool Dir_Exists(const std::string& name);
 bool Make_Dir(const std::string& name);      // one level; false on failure
 bool Make_Dirs(const std::string& name);     // with any missing parents
 bool Delete_File(const std::string& name);
+bool Remove_Dir(const std::string& name);    // an empty directory; false on failure
+// Both names lead to one existing file (links and letter case followed).
+bool Same_File(const std::string& a, const std::string& b);
 bool Rename_File(const std::string& from, const std::string& to);   // the folder synced after
 std::string Current_Dir();
 

@@ -483,7 +483,7 @@ void Push(const std::vector<Key_Event>& events)
         switch (e.What) {
         case Key_Event::Kind::Byte: Keys_Push_Byte(e.Value); break;
         case Key_Event::Kind::Scan: Keys_Push_Scan(e.Value); break;
-        case Key_Event::Kind::Mouse: Keys_Push_Mouse(e.Value); break;
+        case Key_Event::Kind::Mouse: Keys_Push_Mouse(e.Value, e.Col, e.Row); break;
         }
     }
 }

@@ -433,7 +433,7 @@ TEST_F(FileSort, FailureMessageStaysWholeWhileTheClockRuns)
         EXPECT_EQ(Screen_Text(1, 3, 80), c.Message + std::string(80 - std::string(c.Message).size(), ' '))
             << Screen_Dump();
         EXPECT_EQ(Keys_Pending(), 0);
-        EXPECT_EQ(Idle_Hook, &Show_Clock);   // running again for the menu
+        EXPECT_EQ(Idle_Hook, &Show_Status_Clock);   // running again for the menu
         Fault_Clear();
     }
 }
