@@ -5,6 +5,7 @@
 
 #include "data/datafiles.h"
 #include "data/newyear.h"
+#include "lists/backup.h"
 #include "lists/list_screens.h"
 #include "reports/report_frame.h"
 #include "sort/file_sort.h"
@@ -153,9 +154,9 @@ constexpr PickRec SetUp_Picks[] = {
 };
 
 constexpr PickRec Miscellaneous_Picks[] = {
-    {" Backup data files to floppy disk", Not_Yet},
+    {" Backup data files to floppy disk", Backup_Data_Files},
     {" Shell to DOS", Shell_To_Dos},
-    {" Copy data files from floppy disk", Not_Yet},
+    {" Copy data files from floppy disk", Restore_Data_Files},
     {" Show Calendar",
      [] {
          Show_Calendar();
