@@ -96,37 +96,19 @@ bool Str_Less(const uint8_t* a, const uint8_t* b, int n)
 // Stored YYMMDD dates in date order across the turn of the century: a date compares as its text
 // with the two century digits of its year in front, so 000101 follows 991231 and dates of one
 // century keep their text order. A date whose year is not two digits compares as it stands.
-// The key is the text as a big-endian number, zero-padded, with its length breaking ties (a
-// prefix first, as for texts).
-struct DateKeyRec {
-    uint64_t Text;
-    int Len;
-};
-
-class Date_Order {
+// The key is that text as a big-endian number, zero-padded, with its length after it to break
+// ties (a prefix first, as for texts).
+class Date_Key {
 public:
     // offset: where the Str(6) date lies in records of rec_size bytes.
-    Date_Order(int offset, long rec_size) : At(offset), Whole_Load(offset + 1 + 8 <= rec_size)
+    Date_Key(int offset, long rec_size) : At(offset), Whole_Load(offset + 1 + 8 <= rec_size)
     {
         for (int yy = 0; yy < 100; ++yy) Century[yy] = Digits(Expand_Year(yy) / 100);
     }
 
-    bool operator()(const void* a, const void* b) const
+    Sort_Key operator()(const void* record) const
     {
-        DateKeyRec ka = Key(static_cast<const uint8_t*>(a) + At), kb = Key(static_cast<const uint8_t*>(b) + At);
-        return ka.Text < kb.Text || (ka.Text == kb.Text && ka.Len < kb.Len);
-    }
-
-private:
-    static constexpr int Width = 6;   // Str(6)
-    int At;
-    bool Whole_Load;   // the eight bytes after the length byte lie within the record
-    uint64_t Century[100];
-
-    static uint64_t Digits(int two) { return static_cast<uint64_t>(('0' + two / 10 % 10) << 8 | ('0' + two % 10)); }
-
-    DateKeyRec Key(const uint8_t* field) const
-    {
+        const uint8_t* field = static_cast<const uint8_t*>(record) + At;
         int len = field[0] > Width ? Width : field[0];
         if (len == 0) return {0, 0};
         uint64_t text = 0;
@@ -138,9 +120,17 @@ private:
             for (int k = 0; k < len; ++k) text |= static_cast<uint64_t>(field[1 + k]) << (56 - 8 * k);
         }
         unsigned y1 = static_cast<unsigned>(field[1]) - '0', y2 = static_cast<unsigned>(field[2]) - '0';
-        if (len >= 2 && y1 <= 9 && y2 <= 9) return {Century[y1 * 10 + y2] << 48 | text >> 16, len + 2};
-        return {text, len};
+        if (len >= 2 && y1 <= 9 && y2 <= 9) return {Century[y1 * 10 + y2] << 48 | text >> 16, static_cast<uint64_t>(len + 2)};
+        return {text, static_cast<uint64_t>(len)};
     }
+
+private:
+    static constexpr int Width = 6;   // Str(6)
+    int At;
+    bool Whole_Load;   // the eight bytes after the length byte lie within the record
+    uint64_t Century[100];
+
+    static uint64_t Digits(int two) { return static_cast<uint64_t>(('0' + two / 10 % 10) << 8 | ('0' + two % 10)); }
 };
 
 std::string Right_Aligned(const std::string& text, int width)
@@ -255,8 +245,8 @@ void Sort_Transaction_File(const TransactionSortRec& t)
         EntryStatus = Entry_Status::Give_Up;
         return;
     }
-    int code = LSort::Sort_Run(static_cast<int>(t.Rec_Size), [&run] { Transaction_Input(run); },
-                               Date_Order(t.Date.Offset, t.Rec_Size), [&run] { Transaction_Output(run); });
+    int code = LSort::Sort_Run_By_Key(static_cast<int>(t.Rec_Size), [&run] { Transaction_Input(run); },
+                                      Date_Key(t.Date.Offset, t.Rec_Size), [&run] { Transaction_Output(run); });
     Rec_Close(run.Source);
     Show_Result(code, run.Write_Back_Failed, false);
 }
