@@ -2,14 +2,23 @@
 BUILD   ?= build
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 WORKDIR ?= $(HOME)/Ledgerly
+# SANITIZE=1: everything built with ASan and UBSan in a build folder of its own.
+SANITIZE ?=
+CMAKE_FLAGS ?=
+ifeq ($(SANITIZE),1)
+BUILD := build-sanitize
+CMAKE_FLAGS += -DLEDGERLY_SANITIZE=ON
+export ASAN_OPTIONS ?= detect_leaks=1:abort_on_error=0:strict_string_checks=1
+export UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
+endif
 
-.PHONY: run test build deps bench clean
+.PHONY: run test build deps bench clean fuzz
 
 deps:
 	@sh tools/install-deps.sh
 
 build: deps
-	@cmake -S . -B $(BUILD) >/dev/null
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) >/dev/null
 	@cmake --build $(BUILD) -j $(JOBS)
 
 run: build
@@ -23,6 +32,12 @@ test: build
 bench: build
 	@cmake --build $(BUILD) -j $(JOBS) --target $(patsubst bench/%.cpp,%,$(wildcard bench/*.cpp))
 	@for s in bench/*.sh; do [ -f "$$s" ] && sh "$$s" "$(BUILD)"; done; true
+
+# The libFuzzer targets of fuzz/, built with clang in build-fuzz/ (see fuzz/README.md).
+fuzz:
+	@sh tools/install-deps.sh fuzz
+	@CXX=clang++ cmake -S . -B build-fuzz -DLEDGERLY_FUZZ=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+	@cmake --build build-fuzz -j $(JOBS)
 
 clean:
 	rm -rf $(BUILD)

@@ -1,11 +1,26 @@
-// Sorting an expense file of random records: the paging engine with its default memory, GNU sort
-// on the same records as text lines with the same memory, and std::sort in memory as the floor.
-// Each run is a process of its own so that its peak memory is its own.
+// The expense-file sort raced as whole processes against GNU sort on the same number of bytes.
 //
-//   sort_bench [N ...]             runs every count (10000 100000 1000000 by default) and reports
-//   sort_bench --one KIND N DIR    one run in DIR (KIND: engine, memory), prints "seconds peak_kb"
+//   sort_bench [N ...]         the race at each record count (10000 100000 1000000 4000000 by default)
+//   sort_bench --headless DIR  sorts DIR/BOOKS/Expenses.Dat through the program's file sort (the
+//                              closing beep runs on the fake clock, so it takes no time)
+//   sort_bench --menu DIR      the same picked from the Sort Files Menu, on the real clock: the
+//                              closing beep's 200 ms are in its time
+//   sort_bench --make N DIR    only writes the files of one count (original.dat, lines.txt), for profiling
+//
+// Every contestant is its own process, started through /usr/bin/time when there is one (so that
+// its peak memory is its own, not this driver's), timed from start to exit, best of a few runs:
+//   floor    cat of the records to a file: the page-cache copy of the same bytes
+//   headless the program's sort of Expenses.Dat (80-byte records) at its default budget
+//   menu     the same through the Sort Files Menu, shown without the beep
+//   gnu      LC_ALL=C sort -S <budget>b -s -t ' ' -k1,1 on 80-byte lines keyed by the same dates,
+//            with its default threads and with --parallel=1 (-s: both sorts compare the key only)
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
-#include <array>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -14,7 +29,6 @@
 #include <filesystem>
 #include <fstream>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -23,39 +37,72 @@
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/host.h"
+#include "platform/keyboard.h"
 #include "ui/colors.h"
+#include "shell/menu_tree.h"
+#include "shell/spine.h"
 #include "sort/file_sort.h"
 #include "sort/sort_engine.h"
+#include "ui/keys.h"
+#include "ui/menu.h"
+#include "ui/screen.h"
 
+extern char** environ;
 namespace fs = std::filesystem;
 
 namespace {
-long Peak_Kb()
+constexpr double Beep_Seconds = 0.2;
+
+// The program's set-up for a sort in dir, its data folder BOOKS.
+void Start_Program(const fs::path& dir, bool fake_clock)
 {
-    std::ifstream in("/proc/self/status");
-    std::string line;
-    while (std::getline(in, line))
-        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6);
-    return -1;
+    fs::current_path(dir);
+    Host_Start(Host_Mode::Headless);
+    if (fake_clock) Clock_Set(1991, 3, 15, 10, 0, 0);
+    Files_Init();
+    Keys_Init();
+    Reset_Program_State();
+    DataDir = "BOOKS\\";
+    Build_File_Names();
+    Sort_Memory = Sort_Default_Memory;
 }
 
-double Seconds_Since(std::chrono::steady_clock::time_point t0)
+int Sort_In_Process(const fs::path& dir, bool through_menu)
 {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    try {
+        Start_Program(dir, !through_menu);
+        if (through_menu) {
+            Init_Menu(Menu);
+            Set_Menu_Defaults();
+            const uint8_t pick = 'A';   // " Sort Expense Files"
+            Keys_Feed(&pick, 1);
+            try {
+                Sort_Files_Menu();
+            } catch (const Script_Ended&) {   // back in the menu, waiting for the next pick
+            }
+        } else {
+            Sort_Expense_File();
+        }
+    } catch (const Program_Halt& h) {
+        std::fprintf(stderr, "halted with %d\n", h.Code);
+        return 1;
+    }
+    return 0;
 }
 
-// N random expense records, written a batch at a time, and the same records as text lines.
+// N random expense records in BOOKS/Expenses.Dat, dated 1989 to 2026, and the same dates as keys
+// of 80-byte text lines in lines.txt. Written a batch at a time: this driver stays small.
 void Make_Files(long n, const fs::path& dir)
 {
-    std::mt19937_64 rng(n);
-    std::ofstream bin(dir / "Expenses.Dat", std::ios::binary);
+    fs::create_directories(dir / "BOOKS");
+    std::mt19937_64 rng(static_cast<uint64_t>(n));
+    std::ofstream bin(dir / "original.dat", std::ios::binary);
     std::ofstream txt(dir / "lines.txt", std::ios::binary);
     std::string bbuf, tbuf;
-    static const char hex[] = "0123456789ABCDEF";
     for (long k = 0; k < n; ++k) {
         ExpenseRec r;
         char date[16];
-        std::snprintf(date, sizeof date, "%02u%02u%02u", static_cast<unsigned>(89 + rng() % 11),
+        std::snprintf(date, sizeof date, "%02u%02u%02u", static_cast<unsigned>((89 + rng() % 38) % 100),
                       static_cast<unsigned>(1 + rng() % 12), static_cast<unsigned>(1 + rng() % 28));
         r.Date = date;
         r.PaidTo = "Supplier " + std::to_string(rng() % 5000);
@@ -65,12 +112,10 @@ void Make_Files(long n, const fs::path& dir)
         uint8_t bytes[Expense_Size];
         Expense_To_Bytes(r, bytes);
         bbuf.append(reinterpret_cast<char*>(bytes), Expense_Size);
+        // The line: the date, a blank, 72 printable characters from the record, a line end.
         tbuf += r.Date;
         tbuf += ' ';
-        for (uint8_t b : bytes) {
-            tbuf += hex[b >> 4];
-            tbuf += hex[b & 15];
-        }
+        for (int b = 8; b < Expense_Size; ++b) tbuf += static_cast<char>('!' + bytes[b] % 94);
         tbuf += '\n';
         if (bbuf.size() > (1 << 20)) {
             bin << bbuf;
@@ -83,123 +128,184 @@ void Make_Files(long n, const fs::path& dir)
     txt << tbuf;
 }
 
-bool Sorted_By_Date(const fs::path& file, long n)
+// Reads a file a block at a time, handing each whole record of `size` bytes to f.
+template <typename F>
+long For_Each_Record(const fs::path& file, long size, F f)
 {
     std::ifstream in(file, std::ios::binary);
-    std::string prev, rec(Expense_Size, '\0');
+    std::vector<char> buf(static_cast<size_t>(size * 8192));
     long count = 0;
-    while (in.read(rec.data(), Expense_Size)) {
-        std::string date = rec.substr(1, 6);
-        if (date < prev) return false;
-        prev = date;
-        ++count;
+    std::string carry;
+    while (in) {
+        in.read(buf.data(), static_cast<std::streamsize>(buf.size()));
+        long got = static_cast<long>(in.gcount());
+        for (long at = 0; at + size <= got; at += size, ++count) f(buf.data() + at);
     }
-    return count == n;
+    return count;
 }
 
-int Run_One(const std::string& kind, long n, const fs::path& dir)
+// The stored YYMMDD dates in the order they sort in: by the expanded year, then month and day.
+std::string Date_Order(const char* yymmdd)
 {
-    fs::current_path(dir);
-    auto t0 = std::chrono::steady_clock::now();
-    if (kind == "engine") {
-        Host_Start(Host_Mode::Headless);
-        Clock_Set(1991, 3, 15, 10, 0, 0);   // the closing beep does not wait
-        Files_Init();
-        Default_Colors();
-        DataDir = "";
-        Build_File_Names();
-        Sort_Memory = Sort_Default_Memory;
-        try {
-            Sort_Expense_File();
-        } catch (const Program_Halt& h) {
-            std::fprintf(stderr, "halted with %d\n", h.Code);
-            return 1;
-        }
-    } else {
-        using Record = std::array<char, Expense_Size>;
-        std::vector<Record> recs(static_cast<size_t>(n));
-        std::ifstream in("Expenses.Dat", std::ios::binary);
-        in.read(recs.data()->data(), static_cast<std::streamsize>(n * Expense_Size));
-        in.close();
-        std::sort(recs.begin(), recs.end(),
-                  [](const Record& a, const Record& b) { return std::memcmp(a.data() + 1, b.data() + 1, 6) < 0; });
-        std::ofstream out("Expenses.Dat", std::ios::binary | std::ios::trunc);
-        out.write(recs.data()->data(), static_cast<std::streamsize>(n * Expense_Size));
-    }
-    double secs = Seconds_Since(t0);
-    if (!Sorted_By_Date("Expenses.Dat", n)) {
-        std::fprintf(stderr, "%s: output not in date order\n", kind.c_str());
-        return 1;
-    }
-    std::printf("%.3f %ld\n", secs, Peak_Kb());
-    return 0;
+    std::string d(yymmdd, 6);
+    return (d.compare(0, 2, "78") < 0 ? "20" : "19") + d;
 }
 
-struct Result {
+bool Records_In_Date_Order(const fs::path& file, long n)
+{
+    std::string prev;
+    bool ok = true;
+    long count = For_Each_Record(file, Expense_Size, [&](const char* rec) {
+        std::string d = Date_Order(rec + 1);
+        if (d < prev) ok = false;
+        prev = d;
+    });
+    return ok && count == n;
+}
+
+bool Lines_In_Key_Order(const fs::path& file, long n)
+{
+    std::string prev;
+    bool ok = true;
+    long count = For_Each_Record(file, 80, [&](const char* line) {
+        std::string d(line, 6);
+        if (d < prev || line[79] != '\n') ok = false;
+        prev = d;
+    });
+    return ok && count == n;
+}
+
+bool Same_Bytes(const fs::path& a, const fs::path& b)
+{
+    if (fs::file_size(a) != fs::file_size(b)) return false;
+    std::ifstream fa(a, std::ios::binary), fb(b, std::ios::binary);
+    std::vector<char> ba(1 << 20), bb(1 << 20);
+    while (fa && fb) {
+        fa.read(ba.data(), static_cast<std::streamsize>(ba.size()));
+        fb.read(bb.data(), static_cast<std::streamsize>(bb.size()));
+        if (fa.gcount() != fb.gcount() || std::memcmp(ba.data(), bb.data(), static_cast<size_t>(fa.gcount())) != 0)
+            return false;
+    }
+    return true;
+}
+
+struct RunRec {
     double Secs = -1;
     long Kb = -1;
 };
 
-Result Read_Result(const fs::path& file)
+bool Have_Time = false;
+
+// One process: argv, with standard output to out_file when given; its wall time and peak memory.
+RunRec Run_Process(std::vector<std::string> argv, const fs::path& dir, const std::string& out_file = "")
 {
-    Result r;
-    std::ifstream in(file);
-    in >> r.Secs >> r.Kb;
+    fs::path mem = dir / "peak.txt";
+    if (Have_Time) argv.insert(argv.begin(), {"/usr/bin/time", "-f", "%M", "-o", mem.string()});
+    std::vector<char*> args;
+    for (auto& a : argv) args.push_back(a.data());
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!out_file.empty())
+        posix_spawn_file_actions_addopen(&actions, 1, out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    auto t0 = std::chrono::steady_clock::now();
+    pid_t pid;
+    RunRec r;
+    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) return r;
+    int status = 0;
+    rusage use{};
+    if (wait4(pid, &status, 0, &use) < 0) return r;
+    double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    posix_spawn_file_actions_destroy(&actions);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return r;
+    r.Secs = secs;
+    r.Kb = use.ru_maxrss;
+    if (Have_Time) {
+        std::ifstream in(mem);
+        in >> r.Kb;
+    }
     return r;
 }
 
-std::string Quote(const std::string& s) { return "'" + s + "'"; }
+// The best of `times` runs; before each, prepare() puts the input back.
+template <typename P>
+RunRec Best_Of(int times, P prepare, const std::vector<std::string>& argv, const fs::path& dir,
+               const std::string& out_file = "")
+{
+    RunRec best;
+    for (int t = 0; t < times; ++t) {
+        prepare();
+        RunRec r = Run_Process(argv, dir, out_file);
+        if (r.Secs < 0) return r;
+        if (best.Secs < 0 || r.Secs < best.Secs) best.Secs = r.Secs;
+        best.Kb = std::max(best.Kb, r.Kb);
+    }
+    return best;
+}
+
+double Ratio(double a, double b) { return a > 0 && b > 0 ? a / b : 0; }
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc == 5 && std::string(argv[1]) == "--one") return Run_One(argv[2], std::atol(argv[3]), argv[4]);
+    if (argc == 3 && std::string(argv[1]) == "--headless") return Sort_In_Process(argv[2], false);
+    if (argc == 3 && std::string(argv[1]) == "--menu") return Sort_In_Process(argv[2], true);
+    if (argc == 4 && std::string(argv[1]) == "--make") {
+        Make_Files(std::atol(argv[2]), argv[3]);
+        return 0;
+    }
 
     std::vector<long> counts;
     for (int i = 1; i < argc; ++i) counts.push_back(std::atol(argv[i]));
-    if (counts.empty()) counts = {10000, 100000, 1000000};
-    std::string self = fs::absolute(argv[0]).string();
-    bool have_time = std::system("test -x /usr/bin/time") == 0;
-    fs::path root = fs::temp_directory_path() / ("ledgerly-sort-bench-" + std::to_string(std::random_device{}()));
+    if (counts.empty()) counts = {10000, 100000, 1000000, 4000000};
+    const std::string self = fs::absolute(argv[0]).string();
+    Have_Time = access("/usr/bin/time", X_OK) == 0;
+    const char* tmp = std::getenv("TMPDIR");
+    fs::path root = fs::path(tmp && *tmp ? tmp : "/tmp") / ("ledgerly-sort-bench-" + std::to_string(getpid()));
     fs::create_directories(root);
+    setenv("LC_ALL", "C", 1);   // for GNU sort; the program reads no environment
+    const std::string budget = std::to_string(Sort_Default_Memory) + "b";
 
-    std::printf("budget %ld bytes; times in seconds, peak memory in KB\n", Sort_Default_Memory);
-    std::printf("%9s | %8s %8s | %8s %8s | %8s %8s | %7s %7s | %12s\n", "records", "engine", "peak", "gnusort",
-                "peak", "std", "peak", "vs gnu", "vs std", "us/rec/log2N");
+    std::printf("Budget %ld bytes. Seconds of whole processes, best of the runs; peak memory in KB (%s).\n",
+                Sort_Default_Memory, Have_Time ? "/usr/bin/time %M" : "wait4 ru_maxrss");
+    std::printf("gnu = LC_ALL=C sort -S %s -s -t ' ' -k1,1; gnu1 the same with --parallel=1; menu without its "
+                "%.1f s beep.\n",
+                budget.c_str(), Beep_Seconds);
+    std::printf("%8s | %6s | %7s %6s | %7s %6s | %7s %6s | %7s %6s | %5s %5s %6s | %6s %6s\n", "records", "floor",
+                "prog", "peak", "menu", "peak", "gnu", "peak", "gnu1", "peak", "/gnu", "menu/", "/floor", "ns/rec",
+                "/log2N");
     for (long n : counts) {
         fs::path dir = root / std::to_string(n);
         fs::create_directories(dir);
         Make_Files(n, dir);
-        fs::copy_file(dir / "Expenses.Dat", dir / "original.dat", fs::copy_options::overwrite_existing);
+        const fs::path original = dir / "original.dat", data = dir / "BOOKS" / "Expenses.Dat";
+        const fs::path lines = dir / "lines.txt", sorted = dir / "sorted.txt";
+        auto put_back = [&] { fs::copy_file(original, data, fs::copy_options::overwrite_existing); };
+        auto nothing = [] {};
+        const int times = n <= 1000000 ? 3 : 2;
+        bool ok = true;
 
-        std::string out = (dir / "result").string();
-        Result engine, gnu, floor;
-        if (std::system((Quote(self) + " --one engine " + std::to_string(n) + " " + Quote(dir.string()) + " > " +
-                         Quote(out)).c_str()) == 0)
-            engine = Read_Result(out);
+        RunRec floor = Best_Of(times, nothing, {"cat", original.string()}, dir, (dir / "copy.dat").string());
+        RunRec prog = Best_Of(times, put_back, {self, "--headless", dir.string()}, dir);
+        ok = ok && Records_In_Date_Order(data, n);
+        fs::rename(data, dir / "by_program.dat");
+        RunRec menu = Best_Of(times, put_back, {self, "--menu", dir.string()}, dir);
+        ok = ok && Same_Bytes(data, dir / "by_program.dat");
+        if (menu.Secs > 0) menu.Secs -= Beep_Seconds;
+        std::vector<std::string> gnu_cmd = {"sort", "-S", budget, "-s", "-t", " ", "-k1,1", "-T", dir.string(),
+                                            "-o", sorted.string(), lines.string()};
+        RunRec gnu = Best_Of(times, nothing, gnu_cmd, dir);
+        ok = ok && Lines_In_Key_Order(sorted, n);
+        gnu_cmd.insert(gnu_cmd.begin() + 1, "--parallel=1");
+        RunRec gnu1 = Best_Of(times, nothing, gnu_cmd, dir);
+        ok = ok && Lines_In_Key_Order(sorted, n);
 
-        std::string sort_cmd = "env LC_ALL=C sort -S " + std::to_string(Sort_Default_Memory) + "b -T " +
-                               Quote(dir.string()) + " -t ' ' -k1,1 -o " + Quote((dir / "sorted.txt").string()) +
-                               " " + Quote((dir / "lines.txt").string());
-        auto t0 = std::chrono::steady_clock::now();
-        if (have_time) {
-            if (std::system(("/usr/bin/time -f '%e %M' -o " + Quote(out) + " " + sort_cmd).c_str()) == 0) {
-                gnu = Read_Result(out);
-                gnu.Secs = Seconds_Since(t0);
-            }
-        } else if (std::system(sort_cmd.c_str()) == 0) {
-            gnu.Secs = Seconds_Since(t0);
-        }
-
-        fs::copy_file(dir / "original.dat", dir / "Expenses.Dat", fs::copy_options::overwrite_existing);
-        if (std::system((Quote(self) + " --one memory " + std::to_string(n) + " " + Quote(dir.string()) + " > " +
-                         Quote(out)).c_str()) == 0)
-            floor = Read_Result(out);
-
-        double per = engine.Secs > 0 ? engine.Secs * 1e6 / n / std::log2(static_cast<double>(n)) : 0;
-        std::printf("%9ld | %8.3f %8ld | %8.3f %8ld | %8.3f %8ld | %7.2f %7.2f | %12.4f\n", n, engine.Secs,
-                    engine.Kb, gnu.Secs, gnu.Kb, floor.Secs, floor.Kb, gnu.Secs > 0 ? engine.Secs / gnu.Secs : 0,
-                    floor.Secs > 0 ? engine.Secs / floor.Secs : 0, per);
+        double best_gnu = gnu.Secs > 0 && (gnu1.Secs < 0 || gnu.Secs < gnu1.Secs) ? gnu.Secs : gnu1.Secs;
+        double ns = prog.Secs > 0 ? prog.Secs * 1e9 / static_cast<double>(n) : 0;
+        std::printf("%8ld | %6.3f | %7.3f %6ld | %7.3f %6ld | %7.3f %6ld | %7.3f %6ld | %5.2f %5.2f %6.1f | %6.1f %6.2f%s\n",
+                    n, floor.Secs, prog.Secs, prog.Kb, menu.Secs, menu.Kb, gnu.Secs, gnu.Kb, gnu1.Secs, gnu1.Kb,
+                    Ratio(prog.Secs, best_gnu), Ratio(menu.Secs, best_gnu), Ratio(prog.Secs, floor.Secs), ns,
+                    ns / std::log2(static_cast<double>(n)), ok ? "" : "  (OUTPUT WRONG)");
         std::fflush(stdout);
         fs::remove_all(dir);
     }

@@ -118,6 +118,10 @@ void Type(const std::string& script)
         } else if (name.rfind("Scan ", 0) == 0) {
             Feed_Byte(0);
             Feed_Byte(std::stoi(name.substr(5)));
+        } else if (name.rfind("Click ", 0) == 0) {
+            // {Click col,row}: a left click with the pointer on that cell.
+            size_t comma = name.find(',');
+            Keys_Feed_Mouse(133, std::stoi(name.substr(6, comma - 6)), std::stoi(name.substr(comma + 1)));
         } else if (name.rfind("Wait ", 0) == 0) {
             Keys_Feed_Pause(std::stoi(name.substr(5)));
         } else {

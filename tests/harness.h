@@ -24,6 +24,7 @@ protected:
 // {Ins} {Del} {Shift-Tab} {Alt-A}..{Alt-Z} {Alt-1}..{Alt-0} {Ctrl-Left} {Ctrl-Right} {Ctrl-Home}
 // {Ctrl-End} {Ctrl-PgUp} {Ctrl-PgDn} {Shift-F1}.. {Ctrl-F1}.. {Alt-F1}.. {Alt-BS} (thrown away by the reader),
 // {Scan N} (a zero and scan code N), {Wait N} (N seconds pass on the fake clock), {Click} {RClick}
+// {Click col,row} (a left click with the pointer on that cell)
 // {MUp} {MDown} {MLeft} {MRight} (mouse codes), {{ for a literal brace.
 void Type(const std::string& script);
 

@@ -6,6 +6,7 @@
 
 #include "data/datafiles.h"
 #include "platform/files.h"
+#include "platform/host.h"
 
 const char* const Company_File = "Company.NFO";
 CompanyRec Company;
@@ -59,7 +60,12 @@ void Company_To_Bytes(const CompanyRec& c, uint8_t* bytes)
 bool Read_Company_File()
 {
     RecFile f;
-    if (Rec_Try_Open(f, Company_File, Company_Size) != 0) return false;
+    // Only a file that is not there is missing: one that is there but cannot be read (no read
+    // permission, a folder or pipe in its place) stops, as an unreadable colour table does, rather
+    // than be overwritten by a blank record from the company screen.
+    int code = Rec_Try_Open(f, Company_File, Company_Size);
+    if (code == Runtime_Code::File_Not_Found) return false;
+    if (code != 0) Runtime_Error(code, Company_File);
     Read_Company(f);
     Rec_Close(f);
     return true;
@@ -68,17 +74,20 @@ bool Read_Company_File()
 void Read_Company_If_Present()
 {
     RecFile f;
-    if (Rec_Try_Open(f, Company_File, Company_Size) == 0) {
-        if (Rec_Count(f) >= 1) Read_Company(f);
-        Rec_Close(f);
-    }
+    int code = Rec_Try_Open(f, Company_File, Company_Size);
+    if (code == Runtime_Code::File_Not_Found) return;
+    if (code != 0) Runtime_Error(code, Company_File);
+    if (Rec_Count(f) >= 1) Read_Company(f);
+    Rec_Close(f);
 }
 
 void Write_Company_File()
 {
     // Written whole through a temporary file, so a failed write cannot leave half a record.
     std::string old, bytes(Company_Size, '\0');
-    Try_Read_File(Company_File, old);
+    // The bytes after the record are kept: a file that is there but cannot be read stops the save.
+    int code = Try_Read_File(Company_File, old);
+    if (code != 0 && code != Runtime_Code::File_Not_Found) Runtime_Error(code, Company_File);
     Company_To_Bytes(Company, reinterpret_cast<uint8_t*>(bytes.data()));
     if (old.size() > static_cast<size_t>(Company_Size)) bytes += old.substr(Company_Size);
     Write_File_Safely(Company_File, bytes);

@@ -31,10 +31,11 @@ extern CompanyRec Company;
 CompanyRec Company_From_Bytes(const uint8_t* bytes);
 void Company_To_Bytes(const CompanyRec& rec, uint8_t* bytes);
 
-// Reads record 0 of "Company.NFO" into Company. False when the file cannot be opened; a file
-// without a record stops the program (error 100).
+// Reads record 0 of "Company.NFO" into Company. False when the file is not there; one that is
+// there but cannot be opened, or holds no record, stops the program with its runtime error.
 bool Read_Company_File();
-// Reads record 0 into Company when the file exists and holds one; otherwise leaves Company alone.
+// Reads record 0 into Company when the file exists and holds one; otherwise leaves Company alone
+// (a file that is there but cannot be opened stops the program).
 void Read_Company_If_Present();
 // Writes Company as record 0, whole, through a temporary file (bytes after the record are kept).
 void Write_Company_File();

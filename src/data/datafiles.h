@@ -41,7 +41,9 @@ constexpr int16_t No_Index = 9999;      // a month index with no record yet
 void Add_To_Total(const std::string& file, long record, Real48 amount);
 void Subtract_From_Total(const std::string& file, long record, Real48 amount);
 Real48 Read_Total(const std::string& file, long record);
-// Month index update: record month - 1 is set to record_no only while it still holds 9999.
+// Month index update: record month - 1 is set to record_no only while it still holds 9999, and only
+// to a number the 16-bit cell holds as itself that is not 9999 (0..32767 but 9999); for any other
+// the cell keeps 9999.
 void Set_Month_Index(const std::string& file, int month, long record_no);
 
 // List files: lines ended by CR LF; a Ctrl-Z ends the text wherever it stands.

@@ -3,13 +3,17 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "data/data_set_copy.h"
 #include "data/datafiles.h"
 #include "data/records.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/host.h"
 #include "ui/colors.h"
+#include "ui/keys.h"
+#include "ui/messages.h"
 #include "ui/screen.h"
 
 namespace {
@@ -43,6 +47,82 @@ void Create_Filled(const std::string& name, long rec_size, int records, const ui
     for (int i = 0; i < records; ++i) Rec_Write(f, value);
     Rec_Close(f);
 }
+
+const uint8_t No_Index_Bytes[Index_Size] = {static_cast<uint8_t>(No_Index & 0xFF), static_cast<uint8_t>(No_Index >> 8)};
+const uint8_t Zero_Total[Total_Size] = {};
+
+// One file of a year's set as a new year makes it: empty, or filled with records of one value.
+struct Set_File {
+    std::string Name;
+    long Rec_Size;
+    int Records;
+    const uint8_t* Fill;   // nullptr: empty
+    int List;              // 0..2: a list the user may keep; -1: never kept
+};
+
+// The whole set, in the order a new year creates it.
+std::vector<Set_File> Data_Set()
+{
+    const FileNamesRec& n = Data_File_Names;
+    std::vector<Set_File> set = {
+        {n.Expenses, Expense_Size, 0, nullptr, -1},
+        {n.Receipts, Receipt_Size, 0, nullptr, -1},
+        {n.Accounts, 1, 0, nullptr, 0},
+        {n.Suppliers, 1, 0, nullptr, 1},
+        {n.Customers, 1, 0, nullptr, 2},
+        {n.Receipt_Index, Index_Size, Index_Records, No_Index_Bytes, -1},
+        {n.Expense_Index, Index_Size, Index_Records, No_Index_Bytes, -1},
+        {n.Expense_Totals, Total_Size, Account_Total_Records, Zero_Total, -1},
+        {n.Receipt_Totals, Total_Size, Receipt_Total_Records, Zero_Total, -1},
+    };
+    for (int month = 1; month <= 12; ++month)
+        set.push_back({Month_File_Name(month), Total_Size, Account_Total_Records, Zero_Total, -1});
+    return set;
+}
+
+void Create_Set_File(const Set_File& file)
+{
+    if (file.Fill)
+        Create_Filled(file.Name, file.Rec_Size, file.Records, file.Fill);
+    else
+        Create_Empty(file.Name, file.Rec_Size);
+}
+
+std::string Data_Dir_Path()
+{
+    std::string dir = DataDir;
+    if (!dir.empty() && (dir.back() == '\\' || dir.back() == '/')) dir.pop_back();
+    return dir;
+}
+
+void Stand_By_Popup()
+{
+    Open_Popup(10, 10, 70, 15, Colors[Role::Popup_Fg], Colors[Role::Popup_Bg], Colors[Role::Popup_Style]);
+    Put_Centred(12, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " Stand by... Creating data files... ");
+}
+
+// Where the old year went, in one line of the stand-by window (59 columns inside).
+std::string Kept_Line(const std::string& folder)
+{
+    std::string line = " The old year is kept in " + folder + " ";
+    if (line.size() > 59) line = " The old year is kept in " + folder.substr(DataDir.size()) + " of the data directory ";
+    return line;
+}
+
+void Old_Year_Not_Kept(const Archive_Result& kept)
+{
+    std::string why = kept.Folder_Code ? " The folder " + kept.Folder.substr(DataDir.size()) + " could not be made: " +
+                                             Runtime_Error_Name(kept.Folder_Code) + " "
+                                       : " " + kept.Report.File + ": " +
+                                             (kept.Report.Code ? Runtime_Error_Name(kept.Report.Code)
+                                                               : std::string("the copy read back was not the same")) + " ";
+    Message_Box(6, 9, 74, 15,
+                {{0, 10, " The old year could not be kept: the new year was not started. "},
+                 {0, 11, why},
+                 {0, 12, " No file of the data directory was changed. "},
+                 {0, 14, " Press any key to continue "}},
+                Message_Wait::Any_Key);
+}
 }  // namespace
 
 void Start_New_Year()
@@ -58,10 +138,17 @@ void Start_New_Year()
         Write_At(20, 13, "            ARE YOU SURE ?  ( Y/N )           ");
         answer = Answer_At(57, 13);
     }
-    if (Yes(answer)) Create_Data_Files();
+    if (!Yes(answer)) return;
+    // The old year is copied away whole before any file of it is touched.
+    Archive_Result kept = Archive_Data_Set();
+    if (kept.Failed) {
+        Old_Year_Not_Kept(kept);
+        return;
+    }
+    Create_Data_Files(kept.Archived ? Kept_Line(kept.Folder) : std::string());
 }
 
-void Create_Data_Files()
+void Create_Data_Files(const std::string& old_year_line)
 {
     Console_Clear();
     Open_Popup(10, 10, 70, 15, Colors[Role::Popup_Fg], Colors[Role::Popup_Bg], Colors[Role::Popup_Style]);
@@ -79,30 +166,31 @@ void Create_Data_Files()
     }
     Close_Popup();
 
-    const FileNamesRec& n = Data_File_Names;
     RecFile f;
-    if (Rec_Try_Create(f, n.Expenses, Expense_Size) != 0) {
+    if (Rec_Try_Create(f, Data_File_Names.Expenses, Expense_Size) != 0) {
         // No data directory yet: make it, with any missing parent folders.
-        std::string dir = DataDir;
-        if (!dir.empty() && (dir.back() == '\\' || dir.back() == '/')) dir.pop_back();
+        std::string dir = Data_Dir_Path();
         if (!Make_Dirs(dir)) Runtime_Error(5, dir);
     }
     Rec_Close(f);
 
-    Open_Popup(10, 10, 70, 15, Colors[Role::Popup_Fg], Colors[Role::Popup_Bg], Colors[Role::Popup_Style]);
-    Put_Centred(12, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " Stand by... Creating data files... ");
-    Create_Empty(n.Expenses, Expense_Size);
-    Create_Empty(n.Receipts, Receipt_Size);
-    if (!keep[0]) Create_Empty(n.Accounts, 1);
-    if (!keep[1]) Create_Empty(n.Suppliers, 1);
-    if (!keep[2]) Create_Empty(n.Customers, 1);
+    Stand_By_Popup();
+    for (const Set_File& file : Data_Set())
+        if (file.List < 0 || !keep[file.List]) Create_Set_File(file);
+    if (!old_year_line.empty()) {
+        Put_Centred(14, Colors[Role::Message_Fg], Colors[Role::Message_Bg], old_year_line);
+        Next_Key();
+    }
+    Close_Popup();
+}
 
-    const uint8_t no_index[Index_Size] = {static_cast<uint8_t>(No_Index & 0xFF), static_cast<uint8_t>(No_Index >> 8)};
-    const uint8_t zero[Total_Size] = {};
-    Create_Filled(n.Receipt_Index, Index_Size, Index_Records, no_index);
-    Create_Filled(n.Expense_Index, Index_Size, Index_Records, no_index);
-    Create_Filled(n.Expense_Totals, Total_Size, Account_Total_Records, zero);
-    Create_Filled(n.Receipt_Totals, Total_Size, Receipt_Total_Records, zero);
-    for (int month = 1; month <= 12; ++month) Create_Filled(Month_File_Name(month), Total_Size, Account_Total_Records, zero);
+void Create_Missing_Data_Files()
+{
+    std::string dir = Data_Dir_Path();
+    if (!dir.empty() && !Dir_Exists(dir) && !Make_Dirs(dir)) Runtime_Error(5, dir);
+    Stand_By_Popup();
+    // Anything in a file's place (a folder, a link) counts as there and is left to fail on use.
+    for (const Set_File& file : Data_Set())
+        if (!File_Exists(file.Name)) Create_Set_File(file);
     Close_Popup();
 }

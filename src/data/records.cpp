@@ -3,6 +3,7 @@
 
 #include <cstring>
 
+#include "ui/dates.h"
 #include "ui/text.h"
 
 const std::string Deleted_Record_Name = "DELETED RECORD";
@@ -144,7 +145,11 @@ std::string Typed_Date(const std::string& stored)
 
 std::string Shown_Date(const std::string& stored)
 {
-    return Mid_Part(stored, 3, 2) + "/" + Mid_Part(stored, 5, 2) + "/19" + Mid_Part(stored, 1, 2);
+    std::string year = Mid_Part(stored, 1, 2);
+    bool digits = year.size() == 2 && year[0] >= '0' && year[0] <= '9' && year[1] >= '0' && year[1] <= '9';
+    // A damaged year has no century to give; it is shown as it stands.
+    if (digits) year = Int_Text(Expand_Year(Text_To_Int(year)));
+    return Mid_Part(stored, 3, 2) + "/" + Mid_Part(stored, 5, 2) + "/" + year;
 }
 
 int Month_Of_Stored(const std::string& stored) { return Text_To_Int(Mid_Part(stored, 3, 2)); }

@@ -73,8 +73,9 @@ void Write_Receipt(RecFile& f, const ReceiptRec& rec);
 long Append_Expense(RecFile& f, const ExpenseRec& rec);
 long Append_Receipt(RecFile& f, const ReceiptRec& rec);
 
-// Dates: typed MMDDYY, stored YYMMDD (so stored dates compare in date order), shown MM/DD/19YY
-// as on the entry and editing screens (reports have their own MM/DD/YY form).
+// Dates: typed MMDDYY, stored YYMMDD, shown MM/DD/YYYY with the century of the two-digit year
+// rule (Expand_Year) as on the editing screens (reports have their own MM/DD/YY form). Stored
+// dates of one century compare in date order as text.
 std::string Stored_Date(const std::string& typed);
 std::string Typed_Date(const std::string& stored);
 std::string Shown_Date(const std::string& stored);

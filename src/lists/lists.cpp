@@ -47,6 +47,14 @@ bool Load_List(const std::string& file, std::string* list, int16_t& count, bool&
 
 std::string Pick_From(const std::string* list, int count, bool cut, const std::string& second_line)
 {
+    int choice = Pick_Entry(list, count, second_line,
+                            cut ? " This list holds more than 200 lines: the first 200 are shown " : "");
+    return choice >= 1 && choice <= count ? list[choice] : "";
+}
+}  // namespace
+
+int Pick_Entry(const std::string* list, int count, const std::string& second_line, const std::string& note)
+{
     Pick_Col = 48;
     Pick_Top = 5;
     Pick_Rows = 15;
@@ -65,15 +73,14 @@ std::string Pick_From(const std::string* list, int count, bool cut, const std::s
     Save_Screen(1);
     Put_Text(16, 22, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " Use the Arrow key or HighLighted letter of name ");
     Put_Text(16, 23, Colors[Role::Message_Fg], Colors[Role::Message_Bg], second_line);
-    if (cut) Put_Centred(24, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " This list holds more than 200 lines: the first 200 are shown ");
+    if (!note.empty()) Put_Centred(24, Colors[Role::Message_Fg], Colors[Role::Message_Bg], note);
     Pick_List(list + 1, List_Entry_Width, count);
-    std::string result = Pick_Choice >= 1 && Pick_Choice <= count ? list[Pick_Choice] : "";
+    int choice = Pick_Choice;
     Restore_Screen(1);
     Drop_Screen(1);
     Cursor_Underline();
-    return result;
+    return choice;
 }
-}  // namespace
 
 bool Load_Name_List(const std::string& file) { return Load_List(file, Name_List, Name_Count, Name_List_Cut); }
 

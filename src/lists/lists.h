@@ -28,6 +28,10 @@ bool Load_Account_List();
 // highlighted entry, whichever key ended the list. The screen is restored afterwards.
 std::string Pick_Name();
 std::string Pick_Account();
+// The pick list the name pickers show, over entries 1..count of list (any count), with the two
+// lines under it and an optional note on row 24. Returns the number of the entry highlighted at
+// the end; Pick_Last_Key tells which key ended it. The screen is restored afterwards.
+int Pick_Entry(const std::string* list, int count, const std::string& second_line, const std::string& note);
 
 // Adds an account line to the account list when the two-character number is not on it: asks
 // first when ListAddMode is Ask (declining sets EntryStatus to Give_Up), adds the number alone

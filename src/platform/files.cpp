@@ -5,10 +5,16 @@
 #include <cerrno>
 #include <algorithm>
 #include <cstring>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <vector>
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/sysmacros.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -60,7 +66,7 @@ int Open_Error(int err, const std::string& path)
     case ENOENT: return Path_Exists(Parent_Of(path)) ? 2 : 3;
     case ENOTDIR: return 3;
     case EACCES: case EPERM: case EISDIR: case EROFS: case ELOOP: return 5;
-    case ENXIO: case ENODEV: return 5;   // a pipe with no reader, a device: not a file
+    case ENXIO: case ENODEV: return Runtime_Code::Access_Denied;   // a pipe with no reader, a device: not a file
     case ENOSPC: case EDQUOT: return 101;
     case EMFILE: case ENFILE: return 4;
     default: return 162;
@@ -80,7 +86,7 @@ int Io_Error(int err, int fallback)
 int Regular_Check(const struct stat& st)
 {
     if (int code = Fault_Hit(Fault_Op::Not_Regular)) return code;
-    return S_ISREG(st.st_mode) ? 0 : 5;
+    return S_ISREG(st.st_mode) ? 0 : Runtime_Code::Access_Denied;
 }
 
 // Opens without blocking on a pipe, refuses what is not a regular file, then makes the
@@ -148,7 +154,7 @@ int Follow_Links(const std::string& path, std::string& target)
         std::string to(buf.data(), static_cast<size_t>(n));
         target = (!to.empty() && to[0] == '/') ? to : Parent_Of(target) + "/" + to;
     }
-    return 5;   // a loop of links
+    return Runtime_Code::Access_Denied;   // a loop of links
 }
 
 struct Rewrite_Plan {
@@ -179,6 +185,7 @@ int Create_Temp(const Rewrite_Plan& plan)
     unlink(plan.Temp.c_str());   // a leftover of an ended run
     int fd = open(plan.Temp.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     if (fd < 0) return -Open_Error(errno, plan.Temp);
+    flock(fd, LOCK_EX | LOCK_NB);   // in use: not a leftover for another copy's start-up
     if (plan.Existed) {
         if (geteuid() == 0 && fchown(fd, plan.Old.st_uid, plan.Old.st_gid) != 0) {}
         if (fchmod(fd, plan.Old.st_mode & 07777) != 0) {}
@@ -308,10 +315,11 @@ int Rec_Try_Create(RecFile& f, const std::string& name, long rec_size, Link_Rule
     // Something other than a file in its place is refused before the truncation could reach it.
     struct stat st;
     int there = links == Link_Rule::Refuse ? lstat(path.c_str(), &st) : stat(path.c_str(), &st);
-    if (there == 0 && !S_ISREG(st.st_mode) && !(links == Link_Rule::Refuse && S_ISLNK(st.st_mode))) return 5;
+    if (there == 0 && !S_ISREG(st.st_mode) && !(links == Link_Rule::Refuse && S_ISLNK(st.st_mode))) return Runtime_Code::Access_Denied;
     int flags = O_RDWR | O_CREAT | O_TRUNC | (links == Link_Rule::Refuse ? O_NOFOLLOW : 0);
     int fd = Open_Regular(path, flags);
     if (fd < 0) return -fd;
+    if (links == Link_Rule::Refuse) flock(fd, LOCK_EX | LOCK_NB);   // a work file in use is no leftover
     if (there != 0) Sync_Dir(Parent_Of(path));
     f.Fd = fd;
     f.Rec_Size = rec_size > 0 ? rec_size : 1;
@@ -419,7 +427,7 @@ void Rec_Read_All(RecFile& f, std::string& bytes)
     struct stat st;
     if (f.Fd < 0 || fstat(f.Fd, &st) != 0) Runtime_Error(103, f.Name);
     // A file far beyond anything the program writes is damaged: a clean stop, not an exhausted memory.
-    if (st.st_size > Max_Whole_File) Runtime_Error(100, f.Name);
+    if (st.st_size > Max_Whole_File) Runtime_Error(Runtime_Code::Read_Past_End, f.Name);
     bytes.resize(static_cast<size_t>(st.st_size));
     Rec_Read_At(f, 0, bytes.data(), static_cast<long>(st.st_size));
 }
@@ -448,7 +456,7 @@ int Try_Read_File(const std::string& name, std::string& bytes)
         return code;
     };
     struct stat st;
-    if (fstat(fd, &st) == 0 && st.st_size > Max_Whole_File) return fail(100);
+    if (fstat(fd, &st) == 0 && st.st_size > Max_Whole_File) return fail(Runtime_Code::Read_Past_End);
     char buf[65536];
     for (;;) {
         // A hang-up or termination is honoured between chunks: a whole-file read comes before any
@@ -462,7 +470,7 @@ int Try_Read_File(const std::string& name, std::string& bytes)
         if (n < 0) return fail(Io_Error(errno, 100));
         if (n == 0) break;
         // The file may grow while it is read: the same bound holds.
-        if (bytes.size() + static_cast<size_t>(n) > static_cast<size_t>(Max_Whole_File)) return fail(100);
+        if (bytes.size() + static_cast<size_t>(n) > static_cast<size_t>(Max_Whole_File)) return fail(Runtime_Code::Read_Past_End);
         bytes.append(buf, static_cast<size_t>(n));
     }
     close(fd);
@@ -594,6 +602,22 @@ bool Make_Dirs(const std::string& name)
 
 bool Delete_File(const std::string& name) { return !Bad_Name(name) && unlink(Host_Path(name).c_str()) == 0; }
 
+bool Remove_Dir(const std::string& name)
+{
+    if (Bad_Name(name)) return false;
+    std::string path = Host_Path(name);
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    return rmdir(path.c_str()) == 0;
+}
+
+bool Same_File(const std::string& a, const std::string& b)
+{
+    if (Bad_Name(a) || Bad_Name(b)) return false;
+    struct stat sa, sb;
+    if (stat(Host_Path(a).c_str(), &sa) != 0 || stat(Host_Path(b).c_str(), &sb) != 0) return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
 bool Rename_File(const std::string& from, const std::string& to)
 {
     if (Bad_Name(from) || Bad_Name(to) || Fault_Hit(Fault_Op::Rename)) return false;
@@ -603,6 +627,88 @@ bool Rename_File(const std::string& from, const std::string& to)
     Sync_Dir(Parent_Of(to_path));
     if (Parent_Of(from_path) != Parent_Of(to_path)) Sync_Dir(Parent_Of(from_path));
     return true;
+}
+
+namespace {
+bool Delete_Leftover_Path(const std::string& path)
+{
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    bool removed = false;
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0) removed = unlink(path.c_str()) == 0;
+    close(fd);
+    if (removed) Sync_Dir(Parent_Of(path));
+    return removed;
+}
+}  // namespace
+
+bool Delete_Leftover(const std::string& name)
+{
+    return !Bad_Name(name) && !name.empty() && Delete_Leftover_Path(Host_Path(name));
+}
+
+void Delete_Rewrite_Leftovers(const std::string& name)
+{
+    if (Bad_Name(name) || name.empty()) return;
+    std::string path = Host_Path(name);
+    Delete_Leftover_Path(path + ".new$");
+    std::string target;
+    if (Follow_Links(path, target) == 0 && target != path) Delete_Leftover_Path(target + ".new$");
+}
+
+DirLock::~DirLock() { Dir_Unlock(*this); }
+
+void Dir_Unlock(DirLock& lock)
+{
+    if (lock.Fd >= 0) close(lock.Fd);   // closing gives the lock up
+    lock.Fd = -1;
+    lock.Path.clear();
+}
+
+namespace {
+// The process holding a lock on the file with this device and inode, from the kernel's list.
+long Lock_Holder(const struct stat& st)
+{
+    std::ifstream in("/proc/locks");
+    std::string line;
+    char want[64];
+    std::snprintf(want, sizeof want, "%02x:%02x:%lu", major(st.st_dev), minor(st.st_dev),
+                  static_cast<unsigned long>(st.st_ino));
+    while (std::getline(in, line)) {
+        if (line.find("->") != std::string::npos) continue;   // one waiting, not holding
+        std::istringstream fields(line);
+        std::string number, kind, mode, access, pid, where;
+        fields >> number >> kind >> mode >> access >> pid >> where;
+        if (where == want) return std::atol(pid.c_str());
+    }
+    return 0;
+}
+}  // namespace
+
+Lock_Result Dir_Try_Lock(DirLock& lock, const std::string& dir, long& holder_pid)
+{
+    holder_pid = 0;
+    if (Bad_Name(dir)) return Lock_Result::No_Folder;
+    std::string path = Host_Path(dir.empty() ? "." : dir);
+    char* real = realpath(path.c_str(), nullptr);
+    if (!real) return Lock_Result::No_Folder;
+    std::string canonical = real;
+    std::free(real);
+    if (lock.Fd >= 0 && lock.Path == canonical) return Lock_Result::Held;
+    int fd = open(canonical.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return Lock_Result::No_Folder;
+    if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        struct stat st;
+        if (fstat(fd, &st) == 0) holder_pid = Lock_Holder(st);
+        close(fd);
+        return Lock_Result::Taken;
+    }
+    Dir_Unlock(lock);
+    lock.Fd = fd;
+    lock.Path = canonical;
+    return Lock_Result::Held;
 }
 
 void Fault_Set(Fault_Op op, int nth, bool persistent, int error_code)

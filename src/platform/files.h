@@ -86,8 +86,33 @@ bool Dir_Exists(const std::string& name);
 bool Make_Dir(const std::string& name);      // one level; false on failure
 bool Make_Dirs(const std::string& name);     // with any missing parents
 bool Delete_File(const std::string& name);
+bool Remove_Dir(const std::string& name);    // an empty directory; false on failure
+// Both names lead to one existing file (links and letter case followed).
+bool Same_File(const std::string& a, const std::string& b);
 bool Rename_File(const std::string& from, const std::string& to);   // the folder synced after
 std::string Current_Dir();
+
+// Files a run leaves behind when it ends before it can remove them (a sort's work file, the new
+// copy of an unfinished rewrite). Their creator holds an exclusive lock on them while they are
+// open, so a file still in use by a running copy is never taken for a leftover.
+bool Delete_Leftover(const std::string& name);   // true when one was removed
+// The new copy "<file>.new$" a rewrite of name leaves: beside the name and beside its link's target.
+void Delete_Rewrite_Leftovers(const std::string& name);
+
+// An advisory lock on a folder for as long as the program works in it. Held: taken now or held
+// already on that folder; No_Folder: the folder is not there (nothing to guard yet); Taken: another
+// process holds it, holder_pid says which (0 when that cannot be told).
+enum class Lock_Result { Held, No_Folder, Taken };
+struct DirLock {
+    int Fd = -1;
+    std::string Path;   // the folder's real path
+    DirLock() = default;
+    DirLock(const DirLock&) = delete;
+    DirLock& operator=(const DirLock&) = delete;
+    ~DirLock();
+};
+Lock_Result Dir_Try_Lock(DirLock& lock, const std::string& dir, long& holder_pid);
+void Dir_Unlock(DirLock& lock);
 
 // Fault seam: make the Nth operation of a kind fail (counting from 1 after the call),
 // once or from then on, with the given runtime error number. Short_Write: the Nth write writes

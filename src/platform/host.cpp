@@ -47,10 +47,8 @@ void Host_Check_Signals()
 int Host_Unexpected(const char* what, bool out_of_memory)
 {
     Host_Stop();
-    int code = out_of_memory ? 203 : 255;
-    char number[16];
-    std::snprintf(number, sizeof number, "%03d", code);
-    Last_Runtime_Error = std::string("Runtime error ") + number + ": " +
+    int code = out_of_memory ? Runtime_Code::Out_Of_Memory : Runtime_Code::Internal_Error;
+    Last_Runtime_Error = Runtime_Error_Name(code) + ": " +
                          (out_of_memory ? "not enough memory" : (what && *what ? what : "internal error"));
     std::fprintf(stderr, "%s\n", Last_Runtime_Error.c_str());
     return code;

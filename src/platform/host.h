@@ -31,6 +31,8 @@ enum : int {
     File_Not_Open = 103,
     Device_Write_Fault = 160,
     Hardware_Failure = 162,
+    Out_Of_Memory = 203,    // the runtime's heap overflow
+    Internal_Error = 255,   // an exception nobody expected
 };
 }  // namespace Runtime_Code
 
@@ -51,8 +53,8 @@ void Host_Check_Signals();
 int Host_Pending_Signal();   // 0 when none
 
 // The one way out for an exception nobody expected (std::bad_alloc, a library's own): the terminal
-// is restored, one line says what stopped the program, and the exit code is returned (203 for
-// memory exhausted, as the runtime's heap overflow; 255 for anything else).
+// is restored, one line says what stopped the program, and the exit code is returned
+// (Out_Of_Memory or Internal_Error).
 int Host_Unexpected(const char* what, bool out_of_memory);
 
 // Shows display memory on the terminal (only changed cells are sent). Called before every wait.

@@ -11,6 +11,7 @@ namespace {
 struct Script_Item {
     enum Kind { Byte, Pause, Mouse } What;
     int Value;
+    int Col = 0, Row = 0;   // the pointer cell of a mouse event
 };
 std::deque<Script_Item> Queue;
 
@@ -23,18 +24,29 @@ void Keys_Push_Scan(uint8_t scan)
     Queue.push_back({Script_Item::Byte, 0});
     Queue.push_back({Script_Item::Byte, scan});
 }
-void Keys_Push_Mouse(uint8_t code) { Queue.push_back({Script_Item::Mouse, code}); }
+void Keys_Push_Mouse(uint8_t code, int col, int row) { Queue.push_back({Script_Item::Mouse, code, col, row}); }
 
 void Keys_Feed(const uint8_t* bytes, int count)
 {
     for (int i = 0; i < count; ++i) Keys_Push_Byte(bytes[i]);
 }
 void Keys_Feed_Pause(int seconds) { Queue.push_back({Script_Item::Pause, seconds * 1000}); }
-void Keys_Feed_Mouse(uint8_t code) { Keys_Push_Mouse(code); }
+void Keys_Feed_Mouse(uint8_t code, int col, int row) { Keys_Push_Mouse(code, col, row); }
 void Keys_Clear() { Queue.clear(); }
 int Keys_Pending() { return static_cast<int>(Queue.size()); }
 
 bool Host_Mouse_Present() { return true; }
+
+namespace {
+int Mouse_Col = 0, Mouse_Row = 0;
+}
+
+bool Host_Mouse_Cell(int& col, int& row)
+{
+    col = Mouse_Col;
+    row = Mouse_Row;
+    return col >= 1 && row >= 1;
+}
 
 bool Host_Key_Waiting()
 {
@@ -47,6 +59,8 @@ uint8_t Host_Mouse_Code()
     if (Host_Current_Mode == Host_Mode::Terminal && Queue.empty()) Term_Poll(0);
     if (!Front_Is(Script_Item::Mouse)) return 0;
     uint8_t code = static_cast<uint8_t>(Queue.front().Value);
+    Mouse_Col = Queue.front().Col;
+    Mouse_Row = Queue.front().Row;
     Queue.pop_front();
     return code;
 }

@@ -13,13 +13,15 @@ void Host_Idle_Wait();
 // A pending mouse code (128..133) or 0. Mouse input arrives as complete codes from the terminal.
 uint8_t Host_Mouse_Code();
 bool Host_Mouse_Present();
+// The 1-based pointer cell of the mouse code Host_Mouse_Code last returned; false when not known.
+bool Host_Mouse_Cell(int& col, int& row);
 
 struct Script_Ended {};
 
 // Headless key script: bytes as the keyboard would deliver them, and pauses in seconds.
 void Keys_Feed(const uint8_t* bytes, int count);
 void Keys_Feed_Pause(int seconds);
-void Keys_Feed_Mouse(uint8_t code);
+void Keys_Feed_Mouse(uint8_t code, int col = 0, int row = 0);
 void Keys_Clear();
 int Keys_Pending();
 // Drops queued mouse codes equal to code (further presses of a button already reported).

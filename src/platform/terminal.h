@@ -18,4 +18,4 @@ void Term_Resume();
 // Keyboard queues filled by the backend (keyboard.cpp owns them).
 void Keys_Push_Byte(uint8_t b);
 void Keys_Push_Scan(uint8_t scan);
-void Keys_Push_Mouse(uint8_t code);
+void Keys_Push_Mouse(uint8_t code, int col, int row);

@@ -76,11 +76,8 @@ void Draw_Month()
 // Waits for a key with the clock stopped: the calendar screen has no clock.
 KeyCode Calendar_Key()
 {
-    Idle_Proc saved = Idle_Hook;
-    Set_Idle_Hook(nullptr);
-    KeyCode key = Next_Key();
-    Set_Idle_Hook(saved);
-    return key;
+    Idle_Paused no_clock;
+    return Next_Key();
 }
 
 }  // namespace

@@ -109,6 +109,8 @@ const ColorScreenRec Color_Screens[] = {
 
 void Run_Color_Screen(const ColorScreenRec& screen)
 {
+    // No clock here: its place on row 3 is where the screen's key lines are.
+    Idle_Paused no_clock;
     Console_Clear();
     Console_Write_Line("Press the arrow keys");
     Console_Write_Line();

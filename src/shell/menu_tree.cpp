@@ -5,6 +5,7 @@
 
 #include "data/datafiles.h"
 #include "data/newyear.h"
+#include "lists/backup.h"
 #include "lists/list_screens.h"
 #include "reports/report_frame.h"
 #include "reports/reports.h"
@@ -129,9 +130,9 @@ constexpr PickRec Lists_Picks[] = {
     {" Enter our frequent customer names", Enter_Customer_Name},
     {" Enter our frequent supplier names", Enter_Supplier_Name},
     {Rule33, nullptr},
-    {" Edit  our account numbers", Not_Yet},
-    {" Edit  our frequent customer names", Not_Yet},
-    {" Edit  our frequent supplier names", Not_Yet},
+    {" Edit  our account numbers", Edit_Account_List},
+    {" Edit  our frequent customer names", Edit_Customer_List},
+    {" Edit  our frequent supplier names", Edit_Supplier_List},
     {Rule33, nullptr},
     {" Print our account numbers on printer", Not_Yet},
     {" Print our customers names on printer", Not_Yet},
@@ -153,9 +154,9 @@ constexpr PickRec SetUp_Picks[] = {
 };
 
 constexpr PickRec Miscellaneous_Picks[] = {
-    {" Backup data files to floppy disk", Not_Yet},
+    {" Backup data files to floppy disk", Backup_Data_Files},
     {" Shell to DOS", Shell_To_Dos},
-    {" Copy data files from floppy disk", Not_Yet},
+    {" Copy data files from floppy disk", Restore_Data_Files},
     {" Show Calendar",
      [] {
          Show_Calendar();

@@ -6,6 +6,7 @@
 #include "platform/host.h"
 #include "platform/printer.h"
 #include "ui/colors.h"
+#include "shell/books_lock.h"
 #include "shell/company.h"
 #include "data/company.h"
 #include "data/datafiles.h"
@@ -85,6 +86,7 @@ bool Main_Loop_Pass()
 {
     Set_Menu_Defaults();
     Draw_Main_Screen();
+    Hold_Books_Lock();   // the company screen may have named another data directory
     Init_Menu(Menu);
     Set_Menu_Defaults();
     Build_Main_Menu();
@@ -112,6 +114,7 @@ void Reset_Program_State()
     Default_Colors();
     Today_Text = Day_Number_Text(Today_Number(), 1);
     Reset_Company();
+    Release_Books_Lock();
     DataDir = "";
     Build_File_Names();
     Reset_Entry_State();
@@ -135,6 +138,9 @@ void Start_Up()
     Console_Clear();
     Today_Text = Day_Number_Text(Today_Number(), 1);
     Load_Company();
+    // Nothing in the data directory is touched before this copy holds it.
+    Hold_Books_Lock();
+    Clear_Leftovers();
 }
 
 int Main()

@@ -1,6 +1,7 @@
 // Sorting the transaction files by date and the list files by name, through the sort engine.
 #include "sort/file_sort.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -16,6 +17,7 @@
 #include "platform/keyboard.h"
 #include "platform/sound.h"
 #include "ui/colors.h"
+#include "ui/dates.h"
 #include "sort/sort_engine.h"
 #include "data/entry_state.h"
 #include "ui/keys.h"
@@ -64,15 +66,6 @@ const TransactionSortRec Receipt_Sort{&Data_File_Names.Receipts,
                                       true,
                                       false};
 
-// The sort running now: the input and output procedures take no arguments.
-const TransactionSortRec* Current = nullptr;
-RecFile Source;
-long Released = 0;
-bool Write_Back_Failed = false;   // the line saying so is on the screen
-std::string List_Name;
-std::vector<std::string> List_Text;
-int List_Key_Col = 1;
-
 void Sort_Beep()
 {
     Sound_Tone(220);
@@ -100,16 +93,71 @@ bool Str_Less(const uint8_t* a, const uint8_t* b, int n)
     return la < lb;
 }
 
+// Stored YYMMDD dates in date order across the turn of the century: a date compares as its text
+// with the two century digits of its year in front, so 000101 follows 991231 and dates of one
+// century keep their text order. A date whose year is not two digits compares as it stands.
+// The key is that text as a big-endian number, zero-padded, with its length after it to break
+// ties (a prefix first, as for texts).
+class Date_Key {
+public:
+    // offset: where the Str(6) date lies in records of rec_size bytes.
+    Date_Key(int offset, long rec_size) : At(offset), Whole_Load(offset + 1 + 8 <= rec_size)
+    {
+        for (int yy = 0; yy < 100; ++yy) Century[yy] = Digits(Expand_Year(yy) / 100);
+    }
+
+    Sort_Key operator()(const void* record) const
+    {
+        const uint8_t* field = static_cast<const uint8_t*>(record) + At;
+        int len = field[0] > Width ? Width : field[0];
+        if (len == 0) return {0, 0};
+        uint64_t text = 0;
+        if (Whole_Load) {
+            std::memcpy(&text, field + 1, 8);
+            if constexpr (std::endian::native == std::endian::little) text = __builtin_bswap64(text);
+            text &= ~uint64_t{0} << (64 - 8 * len);
+        } else {
+            for (int k = 0; k < len; ++k) text |= static_cast<uint64_t>(field[1 + k]) << (56 - 8 * k);
+        }
+        unsigned y1 = static_cast<unsigned>(field[1]) - '0', y2 = static_cast<unsigned>(field[2]) - '0';
+        if (len >= 2 && y1 <= 9 && y2 <= 9) return {Century[y1 * 10 + y2] << 48 | text >> 16, static_cast<uint64_t>(len + 2)};
+        return {text, static_cast<uint64_t>(len)};
+    }
+
+private:
+    static constexpr int Width = 6;   // Str(6)
+    int At;
+    bool Whole_Load;   // the eight bytes after the length byte lie within the record
+    uint64_t Century[100];
+
+    static uint64_t Digits(int two) { return static_cast<uint64_t>(('0' + two / 10 % 10) << 8 | ('0' + two % 10)); }
+};
+
 std::string Right_Aligned(const std::string& text, int width)
 {
     if (static_cast<int>(text.size()) >= width) return text;
     return std::string(static_cast<size_t>(width) - text.size(), ' ') + text;
 }
 
-void Transaction_Input()
+// The name field holds Deleted_Record_Name.
+bool Is_Deleted(const uint8_t* field)
 {
-    const TransactionSortRec& t = *Current;
-    long total = Rec_Count(Source);
+    return field[0] == Deleted_Record_Name.size() &&
+           std::memcmp(field + 1, Deleted_Record_Name.data(), Deleted_Record_Name.size()) == 0;
+}
+
+// One run of a transaction sort: the file being read and what has happened so far.
+struct TransactionRunRec {
+    const TransactionSortRec& Kind;
+    RecFile Source;
+    long Released = 0;
+    bool Write_Back_Failed = false;   // the line saying so is on the screen
+};
+
+void Transaction_Input(TransactionRunRec& run)
+{
+    const TransactionSortRec& t = run.Kind;
+    long total = Rec_Count(run.Source);
     Put_Text(15, 12, Colors[Role::Message_Fg], Colors[Role::Message_Bg],
              Cp437(t.Reading) + Int_Text(static_cast<int32_t>(total)) + " records to sort:");
     Host_Present();   // a long sort shows what it does: once here, then once a batch
@@ -117,43 +165,36 @@ void Transaction_Input()
     for (long first = 0; first < total; first += Batch_Records) {
         if (first > 0) Host_Present();
         long n = total - first < Batch_Records ? total - first : Batch_Records;
-        Rec_Read_At(Source, static_cast<int64_t>(first) * t.Rec_Size, batch.data(), n * t.Rec_Size);
+        Rec_Read_At(run.Source, static_cast<int64_t>(first) * t.Rec_Size, batch.data(), n * t.Rec_Size);
         for (long k = 0; k < n; ++k) {
             const uint8_t* rec = batch.data() + k * t.Rec_Size;
             if (t.Show_Count) {
                 Console_Goto(25, 13);
-                Console_Write(Right_Aligned(Int_Text(static_cast<int32_t>(Released + 1)), 6));
+                Console_Write(Right_Aligned(Int_Text(static_cast<int32_t>(run.Released + 1)), 6));
             }
-            if (Get_Str(rec + t.Name.Offset, t.Name.Width - 1) == Deleted_Record_Name) continue;
+            if (Is_Deleted(rec + t.Name.Offset)) continue;
             LSort::Sort_Release(rec);
-            ++Released;
+            ++run.Released;
         }
     }
 }
 
-bool Transaction_Less(const void* a, const void* b)
-{
-    int at = Current->Date.Offset;
-    return Str_Less(static_cast<const uint8_t*>(a) + at, static_cast<const uint8_t*>(b) + at,
-                    Current->Date.Width - 1);
-}
-
-void Cannot_Find(const std::string& file)
+void Cannot_Find(TransactionRunRec& run, const std::string& file)
 {
     Sort_Beep();
     Console_Write_Line(Cp437("  ── Cannot find ") + file);
-    Write_Back_Failed = true;
+    run.Write_Back_Failed = true;
 }
 
-void Transaction_Output()
+void Transaction_Output(TransactionRunRec& run)
 {
-    const TransactionSortRec& t = *Current;
+    const TransactionSortRec& t = run.Kind;
     const std::string& file = *t.File;
     // The sorted copy ("<file>.new$") takes the old file's place only when complete; it goes on
     // every other way out, an ended program included.
     RecReplacement replacement;
     if (Rec_Try_Begin_Replace(replacement, file, t.Rec_Size) != 0) {
-        Cannot_Find(file);
+        Cannot_Find(run, file);
         return;
     }
     RecFile& out = replacement.File;
@@ -173,11 +214,11 @@ void Transaction_Output()
     }
     flush();
     // Only a complete file replaces the old one; a sort that ended early keeps the old file.
-    if (written == Released && Rec_Try_Finish_Replace(replacement) != 0) Cannot_Find(file);
+    if (written == run.Released && Rec_Try_Finish_Replace(replacement) != 0) Cannot_Find(run, file);
     if (t.Beep_After) Sort_Beep();
 }
 
-void Show_Result(int code, bool list)
+void Show_Result(int code, bool write_back_failed, bool list)
 {
     Console_Write_Line();
     Console_Write_Line();
@@ -185,7 +226,8 @@ void Show_Result(int code, bool list)
     if (!text.empty()) Console_Write_Line(text);
     // The menu redraws the screen at once: a failure must stay in view until the user has seen it.
     // The clock is stopped meanwhile, since it would be drawn over the message line.
-    if (code != 0 || Write_Back_Failed) {
+    if (code != 0 || write_back_failed) {
+        Put_Centred(24, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " Press any key to continue ");
         Clock_Stopped stopped;
         Next_Key();
     }
@@ -197,34 +239,45 @@ void Sort_Transaction_File(const TransactionSortRec& t)
     EntryStatus = Entry_Status::None;
     Console_Clear();
     Put_Text(15, 10, Colors[Role::Message_Fg], Colors[Role::Message_Bg], t.Title);
-    const std::string& file = *t.File;
-    if (Rec_Try_Open(Source, file, t.Rec_Size) != 0) {
+    TransactionRunRec run{t, {}, 0, false};
+    if (Rec_Try_Open(run.Source, *t.File, t.Rec_Size) != 0) {
         Bad_Or_Missing_File();
         EntryStatus = Entry_Status::Give_Up;
         return;
     }
-    Current = &t;
-    Released = 0;
-    Write_Back_Failed = false;
-    int code = LSort::Sort_Run(static_cast<int>(t.Rec_Size), Transaction_Input, Transaction_Less, Transaction_Output);
-    Rec_Close(Source);
-    Current = nullptr;
-    Show_Result(code, false);
+    int code = LSort::Sort_Run_By_Key(static_cast<int>(t.Rec_Size), [&run] { Transaction_Input(run); },
+                                      Date_Key(t.Date.Offset, t.Rec_Size), [&run] { Transaction_Output(run); });
+    Rec_Close(run.Source);
+    Show_Result(code, run.Write_Back_Failed, false);
 }
 
-void List_Input()
+// One run of a list sort: the lines read and what has happened so far.
+struct ListRunRec {
+    std::string Name;
+    std::vector<std::string> Lines;
+    int Key_Col = 1;
+    long Released = 0;
+    bool Cancelled = false;   // a key was pressed while the list was read
+};
+
+void List_Input(ListRunRec& run)
 {
-    for (const std::string& whole : List_Text) {
-        // A key pressed while the list is read ends the program before the file is touched.
-        if (Host_Key_Waiting()) Halt(0);
+    for (const std::string& whole : run.Lines) {
+        // A key pressed while the list is read gives the sort up before the file is touched; the
+        // key only says so and is used up.
+        if (Host_Key_Waiting()) {
+            Next_Key();
+            run.Cancelled = true;
+            return;
+        }
         std::string line = whole.substr(0, List_Text_Len);
         std::string key = line;
-        for (int i = 0; i < List_Key_Col - 1 && i < static_cast<int>(key.size()); ++i) key[static_cast<size_t>(i)] = ' ';
+        for (int i = 0; i < run.Key_Col - 1 && i < static_cast<int>(key.size()); ++i) key[static_cast<size_t>(i)] = ' ';
         uint8_t item[List_Item_Size] = {};
         Put_Str(item + List_Line_At, List_Text_Len, line);
         Put_Str(item + List_Key_At, List_Text_Len, key);
         Sort_Release(item);
-        ++Released;
+        ++run.Released;
     }
 }
 
@@ -234,8 +287,9 @@ bool List_Less(const void* a, const void* b)
                     List_Text_Len);
 }
 
-void List_Output()
+void List_Output(const ListRunRec& run)
 {
+    if (run.Cancelled) return;   // the old list stays as it was
     std::string text;
     long written = 0;
     uint8_t item[List_Item_Size];
@@ -244,9 +298,9 @@ void List_Output()
         text += Get_Str(item + List_Line_At, List_Text_Len) + "\r\n";
         ++written;
     }
-    if (written != Released) return;   // ended early: the old list stays as it was
+    if (written != run.Released) return;   // ended early: the old list stays as it was
     text += List_End;
-    if (Try_Write_File_Safely(List_Name, text) != 0) {
+    if (Try_Write_File_Safely(run.Name, text) != 0) {
         Bad_Or_Missing_File();   // its own wait for Enter keeps it in view
         return;
     }
@@ -281,12 +335,10 @@ void Sort_List_File(const std::string& file, int key_col)
         Bad_Or_Missing_File();
         return;
     }
-    List_Name = file;
-    List_Text = List_Lines(bytes);
-    List_Key_Col = key_col < 1 ? 1 : key_col;
-    Released = 0;
-    Write_Back_Failed = false;
-    int code = Sort_Run(List_Item_Size, List_Input, List_Less, List_Output);
-    List_Text.clear();
-    Show_Result(code, true);
+    ListRunRec run;
+    run.Name = file;
+    run.Lines = List_Lines(bytes);
+    run.Key_Col = key_col < 1 ? 1 : key_col;
+    int code = Sort_Run(List_Item_Size, [&run] { List_Input(run); }, List_Less, [&run] { List_Output(run); });
+    Show_Result(code, false, true);
 }

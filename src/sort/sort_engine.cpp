@@ -81,14 +81,15 @@ struct EngineRec {
     uint64_t Use_Tick = 0;
     Slot_Ptr Slot_Memory[Sort_Max_Slots];
     std::vector<int8_t> Page_Slot;             // the slot holding each page, or -1
-    std::unique_ptr<uint8_t[]> Pivot, Swap_Buffer;
+    std::unique_ptr<uint8_t[]> Pivot;          // the swap needs no buffer: it goes 16 bytes at a time
     Int Item_Count = 0;
     Int Fill_Page = 0, Fill_Index = 0;
     Int Out_Index = 0;
     bool Work_Open = false;
     int Sort_Error = 0;
     RecFile Work;
-    Sort_Less_Proc Less;
+    Sort_Less_Proc Less;                       // the order: a less function or a key
+    Sort_Key_Proc Key;
     Phase State = Phase::Idle;
     Cursor Cur_I, Cur_J, Cur_Out;              // the quicksort's two ends and the output's place
 };
@@ -164,8 +165,41 @@ inline uint8_t* Locate(E& e, typename E::Cursor& c, typename E::Item_Int k, int 
     return c.Base + static_cast<long>(k - c.First) * e.Item_Size;
 }
 
-template <typename E>
-void Quicksort(E& e)
+// Exchanges two items of `size` bytes in place, a register's width at a time (no library call per item).
+inline void Swap_Items(uint8_t* a, uint8_t* b, long size)
+{
+    long k = 0;
+    for (; k + 16 <= size; k += 16) {
+        uint8_t x[16], y[16];
+        std::memcpy(x, a + k, 16);
+        std::memcpy(y, b + k, 16);
+        std::memcpy(a + k, y, 16);
+        std::memcpy(b + k, x, 16);
+    }
+    for (; k < size; ++k) std::swap(a[k], b[k]);
+}
+
+// The two ways an order is given, as the quicksort asks them: is an item before the pivot, after it.
+struct Less_Order {
+    const Sort_Less_Proc& Less;
+    const uint8_t* Pivot;
+    void Pivot_Set() {}
+    bool Before_Pivot(const uint8_t* item) const { return Less(item, Pivot); }
+    bool After_Pivot(const uint8_t* item) const { return Less(Pivot, item); }
+};
+
+struct Key_Order {
+    const Sort_Key_Proc& Key;
+    const uint8_t* Pivot;
+    Sort_Key Pivot_Key{};
+    static bool Below(const Sort_Key& a, const Sort_Key& b) { return a.High < b.High || (a.High == b.High && a.Low < b.Low); }
+    void Pivot_Set() { Pivot_Key = Key(Pivot); }
+    bool Before_Pivot(const uint8_t* item) const { return Below(Key(item), Pivot_Key); }
+    bool After_Pivot(const uint8_t* item) const { return Below(Pivot_Key, Key(item)); }
+};
+
+template <typename E, typename Order>
+void Quicksort(E& e, Order order)
 {
     using Int = typename E::Item_Int;
     using Unsigned = std::make_unsigned_t<Int>;
@@ -176,10 +210,8 @@ void Quicksort(E& e)
     int top = 0;
     const long size = e.Item_Size;
     uint8_t* const pivot = e.Pivot.get();
-    uint8_t* const spare = e.Swap_Buffer.get();
     typename E::Cursor& ci = e.Cur_I;
     typename E::Cursor& cj = e.Cur_J;
-    const Sort_Less_Proc& less = e.Less;
     if (e.Item_Count > 0) stack[top++] = {0, static_cast<Int>(e.Item_Count - 1)};
     while (top > 0) {
         Pair p = stack[--top];
@@ -192,26 +224,25 @@ void Quicksort(E& e)
             uint8_t* at = Locate(e, ci, mid, cj.Slot);
             if (!at) return;
             std::memcpy(pivot, at, static_cast<size_t>(size));
+            order.Pivot_Set();
             do {
                 uint8_t* ai = Locate(e, ci, i, cj.Slot);
                 if (!ai) return;
-                while (less(ai, pivot)) {
+                while (order.Before_Pivot(ai)) {
                     ++i;
                     if (i <= ci.Last) ai += size;
                     else if (!(ai = Locate(e, ci, i, cj.Slot))) return;
                 }
                 uint8_t* aj = Locate(e, cj, j, ci.Slot);
                 if (!aj) return;
-                while (less(pivot, aj)) {
+                while (order.After_Pivot(aj)) {
                     --j;
                     if (j >= cj.First) aj -= size;
                     else if (!(aj = Locate(e, cj, j, ci.Slot))) return;
                 }
                 if (i <= j) {
                     if (i != j) {
-                        std::memcpy(spare, ai, static_cast<size_t>(size));
-                        std::memcpy(ai, aj, static_cast<size_t>(size));
-                        std::memcpy(aj, spare, static_cast<size_t>(size));
+                        Swap_Items(ai, aj, size);
                         e.Slot_Dirty[ci.Slot] = true;
                         e.Slot_Dirty[cj.Slot] = true;
                     }
@@ -308,10 +339,10 @@ struct Cleanup_Guard {
             e.Work_Open = false;
         }
         for (int s = Sort_Max_Slots - 1; s >= 0; --s) e.Slot_Memory[s].reset();
-        e.Swap_Buffer.reset();
         e.Pivot.reset();
         std::vector<int8_t>().swap(e.Page_Slot);
         e.Less = nullptr;
+        e.Key = nullptr;
         e.State = Phase::Idle;
     }
 };
@@ -341,7 +372,7 @@ void Prepare_Paging(E& e)
 }
 
 template <typename E>
-int Run(E& e, int item_size, Sort_Input_Proc input, Sort_Less_Proc less, Sort_Output_Proc output)
+int Run(E& e, int item_size, Sort_Input_Proc input, Sort_Less_Proc less, Sort_Key_Proc key, Sort_Output_Proc output)
 {
     if (e.State != Phase::Idle) return Sort_Code::No_Memory;   // its memory is held by the sort running
     if (item_size < 2) return Sort_Code::Bad_Item_Size;
@@ -356,7 +387,6 @@ int Run(E& e, int item_size, Sort_Input_Proc input, Sort_Less_Proc less, Sort_Ou
     e.Items_Per_Page = static_cast<typename E::Item_Int>(plan.Items_Per_Page);
     try {
         e.Pivot.reset(new uint8_t[static_cast<size_t>(item_size)]);
-        e.Swap_Buffer.reset(new uint8_t[static_cast<size_t>(item_size)]);
         for (int s = 0; s < e.Page_Count; ++s) e.Slot_Memory[s] = New_Slot(e.Page_Bytes);
     } catch (const std::bad_alloc&) {
         return Sort_Code::No_Memory;
@@ -368,6 +398,7 @@ int Run(E& e, int item_size, Sort_Input_Proc input, Sort_Less_Proc less, Sort_Ou
     e.Fill_Index = 0;
     e.Out_Index = 0;
     e.Less = std::move(less);
+    e.Key = std::move(key);
     for (int s = 0; s < e.Page_Count; ++s) {
         e.Slot_Page[s] = static_cast<typename E::Page_Type>(s);
         e.Slot_Dirty[s] = false;
@@ -382,7 +413,8 @@ int Run(E& e, int item_size, Sort_Input_Proc input, Sort_Less_Proc less, Sort_Ou
         } catch (const std::bad_alloc&) {
             return Sort_Code::No_Memory;
         }
-        Quicksort(e);
+        if (e.Key) Quicksort(e, Key_Order{e.Key, e.Pivot.get()});
+        else Quicksort(e, Less_Order{e.Less, e.Pivot.get()});
         e.Out_Index = 0;
         if (e.Sort_Error == 0) {
             e.State = Phase::Output;
@@ -395,7 +427,11 @@ int Run(E& e, int item_size, Sort_Input_Proc input, Sort_Less_Proc less, Sort_Ou
 
 int Sort_Run(int item_size, Sort_Input_Proc input, Sort_Less_Proc less, Sort_Output_Proc output)
 {
-    return Run(Short_State, item_size, std::move(input), std::move(less), std::move(output));
+    return Run(Short_State, item_size, std::move(input), std::move(less), nullptr, std::move(output));
+}
+int Sort_Run_By_Key(int item_size, Sort_Input_Proc input, Sort_Key_Proc key, Sort_Output_Proc output)
+{
+    return Run(Short_State, item_size, std::move(input), nullptr, std::move(key), std::move(output));
 }
 void Sort_Release(const void* item) { Release(Short_State, item); }
 bool Sort_Return(void* item) { return Return(Short_State, item); }
@@ -404,7 +440,11 @@ bool Sort_End() { return At_End(Short_State); }
 namespace LSort {
 int Sort_Run(int item_size, Sort_Input_Proc input, Sort_Less_Proc less, Sort_Output_Proc output)
 {
-    return Run(Long_State, item_size, std::move(input), std::move(less), std::move(output));
+    return Run(Long_State, item_size, std::move(input), std::move(less), nullptr, std::move(output));
+}
+int Sort_Run_By_Key(int item_size, Sort_Input_Proc input, Sort_Key_Proc key, Sort_Output_Proc output)
+{
+    return Run(Long_State, item_size, std::move(input), nullptr, std::move(key), std::move(output));
 }
 void Sort_Release(const void* item) { Release(Long_State, item); }
 bool Sort_Return(void* item) { return Return(Long_State, item); }

@@ -15,6 +15,14 @@ using Sort_Input_Proc = std::function<void()>;                          // calls
 using Sort_Less_Proc = std::function<bool(const void* a, const void* b)>;  // a sorts before b
 using Sort_Output_Proc = std::function<void()>;                         // calls Sort_Return until Sort_End
 
+// An order given as a key instead of a less function: a sorts before b exactly when Key(a) < Key(b),
+// keys compared by High, then Low. The quicksort is the same; every comparison it makes is with its
+// pivot, whose key is then worked out once per partition instead of at every comparison.
+struct Sort_Key {
+    uint64_t High = 0, Low = 0;
+};
+using Sort_Key_Proc = std::function<Sort_Key(const void* item)>;
+
 // The work file, in the current directory, present only while a sort that overflowed memory runs.
 extern const char* const Sort_Work_File;
 
@@ -49,6 +57,7 @@ SortPlanRec Sort_Plan(int item_size, double avail);
 // 16-bit variant.
 constexpr int32_t Sort_Max_Items = 32767;
 int Sort_Run(int item_size, Sort_Input_Proc input, Sort_Less_Proc less, Sort_Output_Proc output);
+int Sort_Run_By_Key(int item_size, Sort_Input_Proc input, Sort_Key_Proc key, Sort_Output_Proc output);
 void Sort_Release(const void* item);
 bool Sort_Return(void* item);   // false when nothing was copied (the end, or an error)
 bool Sort_End();
@@ -56,6 +65,7 @@ bool Sort_End();
 namespace LSort {
 constexpr int32_t Sort_Max_Items = 2147483647;
 int Sort_Run(int item_size, Sort_Input_Proc input, Sort_Less_Proc less, Sort_Output_Proc output);
+int Sort_Run_By_Key(int item_size, Sort_Input_Proc input, Sort_Key_Proc key, Sort_Output_Proc output);
 void Sort_Release(const void* item);
 bool Sort_Return(void* item);   // false when nothing was copied (the end, or an error)
 bool Sort_End();

@@ -1,16 +1,18 @@
 // The shared date check and list checks of the transaction screens.
 #include "transactions/entry_checks.h"
 
+#include <functional>
 #include <vector>
 
 #include "data/datafiles.h"
 #include "ui/messages.h"
 #include "data/newyear.h"
+#include "data/records.h"
 #include "platform/console.h"
+#include "platform/host.h"
 #include "platform/sound.h"
 #include "ui/colors.h"
 #include "ui/frames.h"
-#include "ui/dates.h"
 #include "data/entry_state.h"
 #include "ui/dates.h"
 #include "ui/form.h"
@@ -41,33 +43,49 @@ void Check_Entry_Date(const std::string& month, const std::string& day, const st
     if (!Two_Digits(month) || month < "01" || month > "12") Date_Complaint(" Invalid MONTH - check your entry ");
 
     bool short_month = month == "04" || month == "06" || month == "09" || month == "11";
-    bool leap = year == "92" || year == "96";
+    bool leap = Two_Digits(year) && Is_Leap_Year(Expand_Year(Text_To_Int(year)));
     if (!Two_Digits(day) || day < "01" || day > "31" || (short_month && day > "30") ||
         (month == "02" && day > "29") || (month == "02" && day > "28" && !leap)) {
         Date_Complaint(" Invalid DAY - check your entry ");
         return;
     }
-    if (!Two_Digits(year) || year < "89" || year > "99") Date_Complaint(" Invalid YEAR - check your entry ");
+    // Two-digit years stand for 1978..2077; entries of the years before 1989 are refused.
+    if (!Two_Digits(year) || Expand_Year(Text_To_Int(year)) < First_Entry_Year) Date_Complaint(" Invalid YEAR - check your entry ");
 }
 
 void Check_Typed_Date(const std::string& date)
 {
-    Check_Entry_Date(Left_Part(date, 2), Mid_Part(date, 3, 2), Right_Part(date, 2));
+    // A date short of six characters has no year of its own: its last two are the day's.
+    Check_Entry_Date(Left_Part(date, 2), Mid_Part(date, 3, 2), date.size() >= 6 ? Right_Part(date, 2) : "");
 }
 
-void Check_Date_Until_Valid(const std::string& date)
+bool Input_Until_Confirmed(const std::string& date, const std::function<bool()>& confirm, bool give_up_counts)
 {
-    Check_Typed_Date(date);
-    while (EntryStatus == Entry_Status::Date_Invalid) {
-        Run_Form(1);
+    int start = 2;
+    for (;;) {
+        Run_Form(start);
+        if (give_up_counts && EntryStatus == Entry_Status::Give_Up) return false;
+        const bool by_esc = Last_Form_End() == Form_End::Esc;
+        // Esc did not store the field it was pressed in: the question comes first, and only a
+        // save stores the field and checks the date, so that what is saved is what was shown.
+        if (by_esc && !confirm()) return false;
+        if (by_esc && Store_Current_Field() != Field_Check::Valid) {
+            start = Current_Field();
+            continue;
+        }
         Check_Typed_Date(date);
+        if (EntryStatus == Entry_Status::Date_Invalid) {
+            start = 1;
+            continue;
+        }
+        return by_esc || confirm();
     }
 }
 
-bool Confirm_Save()
+bool Confirm_Save(const std::string& first_line)
 {
     Open_Popup(15, 10, 66, 13, Colors[Role::Popup_Fg], Colors[Role::Popup_Bg], Colors[Role::Popup_Style]);
-    Put_Text(20, 11, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " Press <ENTER> to save this entry to disk.");
+    Put_Text(20, 11, Colors[Role::Message_Fg], Colors[Role::Message_Bg], first_line);
     Put_Text(20, 12, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " Press <ESC> to exit without saving entry.");
     KeyCode key = Next_Key();
     Close_Popup();
@@ -90,13 +108,16 @@ bool Offer_Create_Data_Files(const std::string& which)
     KeyCode key = Next_Key();
     Close_Popup();
     if (!Is_Yes(key)) return false;
-    Create_Data_Files();
+    Create_Missing_Data_Files();
     return true;
 }
 
 bool Open_Entry_File(RecFile& f, const std::string& name, long rec_size, const std::string& which)
 {
-    if (Rec_Try_Open(f, name, rec_size) == 0) return true;
+    int code = Rec_Try_Open(f, name, rec_size);
+    if (code == 0) return true;
+    // Only a missing file is offered for creating; one that is there but cannot be opened stops.
+    if (File_Exists(name)) Runtime_Error(code, name);
     if (!Offer_Create_Data_Files(which)) return false;
     Rec_Open(f, name, rec_size);
     return true;

@@ -164,10 +164,8 @@ bool Run_Entry_Screen(const Entry_Screen<Rec>& screen, Rec& rec, Entry_Mode mode
     Set_Message_Row(21);
     Put_Centred(18, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " Press <esc> to exit without saving ");
 
-    Run_Form(2);
-    if (kind.Missing_List_Gives_Up && EntryStatus == Entry_Status::Give_Up) return false;
-    Check_Date_Until_Valid(rec.Date);
-    if (!Confirm_Save()) return false;
+    if (!Input_Until_Confirmed(rec.Date, [] { return Confirm_Save(Save_Entry_Line); }, kind.Missing_List_Gives_Up))
+        return false;
     EntryStatus = Entry_Status::Date_Valid;
     if (!kind.Check_Lists(rec)) return false;
     Write_New_Entry(kind, rec, at);

@@ -26,7 +26,7 @@ bool Check_Expense_Lists(ExpenseRec& rec)
 
 using F = Screen_Field<ExpenseRec>;
 constexpr F Expense_Fields[] = {
-    {"Date Paid", 11, "##/##/19##", Date_Options, " Enter the date you paid by check or cash. (MM/DD/YY) ", &ExpenseRec::Date},
+    {"Date Paid", 11, "##/##/##", Date_Options, " Enter the date you paid by check or cash. (MM/DD/YY) ", &ExpenseRec::Date},
     {"To Whom Paid", 9, "!!!!!!!!!!!!!!!!!!!!!!!!!", Default_Options, " Press F1 for a list of regular suppliers. ",
      &ExpenseRec::PaidTo, nullptr, Pick_Source::Suppliers},
     {"Account Number", 10, "##", Number_Options, " Press  F2  for a list of account numbers. ", &ExpenseRec::Account,

@@ -24,7 +24,7 @@ bool Check_Receipt_Lists(ReceiptRec& rec)
 
 using F = Screen_Field<ReceiptRec>;
 constexpr F Receipt_Fields[] = {
-    {"Date received", 8, "##/##/19##", Date_Options, " Enter date payment was received. ", &ReceiptRec::Date},
+    {"Date received", 8, "##/##/##", Date_Options, " Enter date payment was received. ", &ReceiptRec::Date},
     {"Received from", 7, "!!!!!!!!!!!!!!!!!!!!!!!!!", Default_Options, " Press F3 for a list of regular customers. ",
      &ReceiptRec::ReceivedFrom, nullptr, Pick_Source::Customers},
     {"For invoice number", 9, "******", Number_Options, " Enter the invoice # for payment received. ", &ReceiptRec::InvoiceNo},

@@ -7,9 +7,7 @@
 
 uint8_t Colors[Color_Slots];
 
-namespace {
-const char* Cfg_Name = "Tallix.Cfg";
-}
+const char* const Cfg_Name = "Tallix.Cfg";
 
 void Default_Colors()
 {

@@ -41,6 +41,7 @@ enum : int {
 };
 }  // namespace Role
 
+extern const char* const Cfg_Name;   // "Tallix.Cfg" in the current directory
 void Load_Colors();          // from "Tallix.Cfg" when it exists, else the defaults
 void Save_Colors();          // writes the 37 bytes as record 0 of "Tallix.Cfg"
 void Default_Colors();       // the defaults (slot 27 keeps its value)

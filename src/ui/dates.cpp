@@ -209,7 +209,9 @@ std::string Long_Date()
            std::to_string(c.Year);
 }
 
-void Show_Clock() { Put_Text(Clock_Col, Clock_Row, Clock_Fg, Clock_Bg, Clock_Text()); }
+// Always the same cells: padded to the longest time ("12:00:00 p.m."), so a shorter one after
+// midnight leaves no character of the longer one behind.
+void Show_Clock() { Put_Text(Clock_Col, Clock_Row, Clock_Fg, Clock_Bg, Pad_Right(Clock_Text(), 13, ' ')); }
 
 int Printer_Status() { return Host_Printer_Status(); }
 bool Printer_Ready() { return Printer_Status() == 0; }

@@ -54,6 +54,9 @@ struct InputField {
     Real48 Minimum, Maximum;
 };
 
+// How the last run of a form ended.
+enum class Form_End { Link, End_Key, Esc, Hook };
+
 struct InputTable {
     std::vector<InputField> Fields;              // field k is Fields[k - 1]
     int N = 0;
@@ -69,6 +72,7 @@ struct InputTable {
     bool Insert_Mode = true;
     Key_Hook_Proc Key_Hook;                      // empty: does nothing
     KeyCode End_Key = Key::F10;
+    Form_End Ended_By = Form_End::Link;
 };
 
 // On while the current field has just been entered and no key has been handled in it.

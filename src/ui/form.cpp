@@ -333,7 +333,10 @@ static bool Dispatch_Key(InputTable& t, KeyCode key)
     case Key::Down: case Key::Mouse_Down:
         return Move_To(t, f.Down);
     case Key::Esc: case Key::Right_Button:
-        if (t.Esc_Ends) return true;
+        if (t.Esc_Ends) {
+            t.Ended_By = Form_End::Esc;
+            return true;
+        }
         Field_Beep();
         return false;
     case Key::Left: Cursor_Slot_Left(f); return false;
@@ -368,7 +371,10 @@ static bool Key_Step(InputTable& t)
         Draw_Field(t, Field_No(t, t.Current), true);
     } else if (refresh == Refresh_All || refresh == Refresh_All_And_End) {
         Reload_All(t);
-        if (refresh == Refresh_All_And_End) return true;
+        if (refresh == Refresh_All_And_End) {
+            t.Ended_By = Form_End::Hook;
+            return true;
+        }
     }
 
     // A field number outside 0..n from the hook is ignored.
@@ -379,6 +385,7 @@ static bool Key_Step(InputTable& t)
         InputField& f = Field_No(t, t.Current);
         if (Validate_Field(t, f) == Field_Check::Valid) {
             Store_Field(t, f);
+            t.Ended_By = Form_End::End_Key;
             return true;
         }
     } else if (Set_Is_Restricted(Field_No(t, t.Current).Allowed) && !Field_No(t, t.Current).Allowed.test(key) &&
@@ -419,6 +426,30 @@ void Run_Form(int start_field)
     Enter_Current(t);
     First_Key = true;
     Set_Cursor_Shape(t);
+    t.Ended_By = Form_End::Link;
     while (!Key_Step(t)) {
     }
+}
+
+Form_End Last_Form_End()
+{
+    Need_Tables();
+    return Active_Input_Table().Ended_By;
+}
+
+Field_Check Store_Current_Field()
+{
+    Need_Tables();
+    InputTable& t = Active_Input_Table();
+    if (!t.Fields_Created) Form_Fatal(3);
+    InputField& f = Field_No(t, t.Current);
+    Field_Check check = Validate_Field(t, f);
+    if (check == Field_Check::Valid) Store_Field(t, f);
+    return check;
+}
+
+int Current_Field()
+{
+    Need_Tables();
+    return Active_Input_Table().Current;
 }

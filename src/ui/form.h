@@ -54,6 +54,13 @@ void Add_Message(int field, int column, int row, const std::string& text);
 void Set_Message_Row(int row);
 void Set_Key_Hook(Key_Hook_Proc hook);
 void Run_Form(int start_field);
+// How the last Run_Form of the active table ended.
+Form_End Last_Form_End();
+// After an input that ended without storing its field (Esc): validates and stores the current
+// field as leaving it would. Not Valid: the field keeps its text (its message was shown) and the
+// caller runs the form again from Current_Field().
+Field_Check Store_Current_Field();
+int Current_Field();
 
 // The set-up error line on row 12, a wait for a key, exit code 10.
 [[noreturn]] void Form_Fatal(int code, int value = 0);

@@ -10,7 +10,16 @@ int Mouse_Step_X = 1, Mouse_Step_Y = 1;
 
 namespace {
 void Do_Nothing() {}
+// Where the pointer was for the mouse code last returned (0 = not a mouse code or not known).
+int Last_Mouse_Col = 0, Last_Mouse_Row = 0;
 }  // namespace
+
+bool Mouse_Cell(int& col, int& row)
+{
+    col = Last_Mouse_Col;
+    row = Last_Mouse_Row;
+    return col >= 1 && row >= 1;
+}
 
 Idle_Proc Idle_Hook = Do_Nothing;
 
@@ -30,6 +39,7 @@ KeyCode Next_Key()
         // Mouse input is always taken off the queue: left there without a mouse, it would keep
         // the keys behind it from ever being read.
         if (uint8_t code = Host_Mouse_Code(); code && Mouse_Present) {
+            if (!Host_Mouse_Cell(Last_Mouse_Col, Last_Mouse_Row)) Last_Mouse_Col = Last_Mouse_Row = 0;
             if (code == Key::Left_Button || code == Key::Right_Button) {
                 // One press is one key: presses queued behind it are not reported.
                 Sound_Delay(200);
@@ -40,6 +50,7 @@ KeyCode Next_Key()
         if (Host_Key_Waiting()) break;
         Host_Idle_Wait();
     }
+    Last_Mouse_Col = Last_Mouse_Row = 0;
     for (;;) {
         uint8_t ch = Host_Read_Key();
         if (ch != 0) return ch;

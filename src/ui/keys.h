@@ -25,6 +25,18 @@ extern Idle_Proc Idle_Hook;
 void Keys_Init();                 // mouse test, steps 1, idle hook does nothing
 void Set_Idle_Hook(Idle_Proc proc);
 KeyCode Next_Key();
+// The pointer cell (1-based) of the key Next_Key last returned, when that was a mouse code from a
+// terminal that tells where the pointer is; false for keyboard keys and cells not known.
+bool Mouse_Cell(int& col, int& row);
+
+// No idle hook (no running clock) while it lives: for screens that have no clock.
+struct Idle_Paused {
+    Idle_Proc Saved;
+    Idle_Paused() : Saved(Idle_Hook) { Set_Idle_Hook(nullptr); }
+    ~Idle_Paused() { Set_Idle_Hook(Saved); }
+    Idle_Paused(const Idle_Paused&) = delete;
+    Idle_Paused& operator=(const Idle_Paused&) = delete;
+};
 
 // "Y" and "y" both mean yes.
 inline bool Is_Yes(KeyCode key) { return key == 'Y' || key == 'y'; }

@@ -44,6 +44,19 @@ void Draw_Pick(const Layout& l, int n, bool high)
     }
 }
 
+// What a click at (col, row) means: the pick under the pointer (its marker cell included), 0 for a
+// click elsewhere inside the menu, -1 for one outside it.
+int Pick_Under(const Layout& l, int col, int row)
+{
+    for (int n = 1; n <= l.M.Total_Picks; ++n) {
+        int x, y;
+        Pick_Place(l, n, x, y);
+        if (row == y && col >= x - 1 && col <= x + l.Max_Len - 1) return n;
+    }
+    bool inside = col >= l.M.Left_Col && col <= l.Right_Edge && row >= l.M.Top_Row && row <= l.Bottom_Edge;
+    return inside ? 0 : -1;
+}
+
 Layout Lay_Out(const MenuRec& menu)
 {
     Layout l;
@@ -222,8 +235,16 @@ void Run_Menu(const MenuRec& menu, bool popup, int16_t& choice, int16_t& exit_co
         int c = choice;
         bool chosen = false, left_menu = false;
         switch (key) {
-        case Key::Enter:
-        case Key::Left_Button: chosen = true; break;
+        case Key::Enter: chosen = true; break;
+        case Key::Left_Button: {
+            // A click on a pick chooses it; one outside the menu (or from a terminal that does not
+            // say where) acts as Enter; one on the menu's frame or title does nothing.
+            int at_col, at_row;
+            int under = Mouse_Cell(at_col, at_row) ? Pick_Under(l, at_col, at_row) : -1;
+            if (under > 0) move(under);
+            chosen = under != 0;
+            break;
+        }
         case 0: exit_code = hook_code; left_menu = true; break;
         case Key::Esc:
         case Key::Right_Button:

@@ -219,6 +219,19 @@ void Pick_List(const std::string* first, int width, int count)
     KeyCode key;
     for (;;) {
         key = Next_Key();
+        if (key == Key::Left_Button && In(Pick_Exit_Keys, key)) {
+            // A click on an entry line chooses that entry; one outside the box ends the list on the
+            // highlighted entry, as Enter; one on the frame does nothing.
+            int col, row;
+            if (Mouse_Cell(col, row) && col >= Box_Left && col <= Box_Right && row >= Box_Top && row <= Box_Bottom) {
+                int entry = Pick_First + (row - Box_Top - 1);
+                bool on_line = col > Box_Left && col < Box_Right && row > Box_Top && row < Box_Bottom &&
+                               entry <= Count;
+                if (!on_line) continue;
+                Pick_Current = entry;
+            }
+            break;
+        }
         if (In(Pick_Exit_Keys, key)) break;
         int old_current = Pick_Current, old_first = Pick_First;
         if (Pick_Allow_Tick && In(Pick_Tick_Keys, key)) {

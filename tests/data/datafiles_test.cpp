@@ -100,6 +100,36 @@ TEST_F(Headless, MonthIndexIsSetOnlyOnce)
     EXPECT_EQ(b.substr(2, 20), empty.substr(2, 20));
 }
 
+// A record number the 16-bit cell cannot hold as itself (past 32767, which would wrap to a negative
+// number) or that reads as the "none yet" marker 9999 is not written: the month keeps 9999 and the
+// next record of the month that fits is taken.
+TEST_F(Headless, MonthIndexNeverWrapsNorWritesTheMarker)
+{
+    std::string empty;
+    for (int i = 0; i < 12; ++i) empty += "\x0F\x27";
+    struct Case {
+        long First, Then;
+        const char* Cell;
+    };
+    const Case cases[] = {
+        {38492, 38493, "0F 27"},   // would be stored as -27,044
+        {32768, 5, "05 00"},
+        {9999, 10000, "10 27"},
+        {32767, 1, "FF 7F"},       // the largest that fits
+        {-1, 0, "00 00"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.First);
+        Write_Bytes("Expenses.Idx", empty);
+        Set_Month_Index("Expenses.Idx", 3, c.First);
+        Set_Month_Index("Expenses.Idx", 3, c.Then);
+        std::string b = Read_Bytes("Expenses.Idx");
+        ASSERT_EQ(b.size(), 24u);
+        EXPECT_EQ(To_Hex(b.substr(4, 2)), c.Cell);
+        EXPECT_EQ(b.substr(0, 4) + b.substr(6), empty.substr(0, 4) + empty.substr(6));
+    }
+}
+
 TEST(ListFiles, LinesEndAtCrLfAndTheTextAtCtrlZ)
 {
     using V = std::vector<std::string>;

@@ -123,6 +123,13 @@ TEST(Records, DatesAndRecordNumbers)
     EXPECT_EQ(Stored_Date("010591"), "910105");
     EXPECT_EQ(Typed_Date("910105"), "010591");
     EXPECT_EQ(Shown_Date("910105"), "01/05/1991");
+    // The century comes from the two-digit year rule; a damaged year is shown as it stands.
+    EXPECT_EQ(Shown_Date("261224"), "12/24/2026");
+    EXPECT_EQ(Shown_Date("910315"), "03/15/1991");
+    EXPECT_EQ(Shown_Date("000229"), "02/29/2000");
+    EXPECT_EQ(Shown_Date("771231"), "12/31/2077");
+    EXPECT_EQ(Shown_Date("780101"), "01/01/1978");
+    EXPECT_EQ(Shown_Date("A10105"), "01/05/A1");
     EXPECT_EQ(Month_Of_Stored("911231"), 12);
     EXPECT_LT(std::string("910105"), std::string("911231"));
     EXPECT_GT(std::string("910105"), std::string("901231"));

@@ -272,3 +272,39 @@ TEST_F(PickList, NoEntriesShowNothing)
     ASSERT_TRUE(::Run([] { Result = Pick_Name(); }).Returned);
     EXPECT_EQ(Result, "");
 }
+
+TEST_F(PickList, AClickOnAnEntryChoosesItAndOneOutsideActsAsEnter)
+{
+    // The three-entry box runs from (48, 5) to (65, 9); its entries are on rows 6 to 8.
+    struct Case {
+        const char* Name;
+        const char* Keys;
+        int Choice;
+    };
+    const Case cases[] = {
+        {"a click on the third entry", "{Click 55,8}", 3},
+        {"a click on the first entry's marker cell", "{Down}{Click 49,6}", 1},
+        {"a click outside the box: the highlighted entry", "{Down}{Click 10,20}", 2},
+        {"a click from a terminal that does not say where", "{Down}{Click}", 2},
+        {"a click on the frame does nothing", "{Click 48,7}{Click 55,5}{Click 55,9}{Down}{Enter}", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Suppliers(Three);
+        Type(c.Keys);
+        ASSERT_TRUE(::Run([] { Result = Pick_Name(); }).Returned) << Screen_Dump();
+        EXPECT_EQ(Pick_Choice, c.Choice);
+        EXPECT_EQ(Result, Three[static_cast<size_t>(c.Choice - 1)]);
+    }
+}
+
+TEST_F(PickList, AClickInAScrolledListChoosesTheLineShown)
+{
+    Suppliers(Twenty());
+    // Entries 2..16 shown on rows 6..20 after fifteen moves down; row 8 shows entry 4.
+    std::string keys;
+    for (int i = 0; i < 15; ++i) keys += "{Down}";
+    Type(keys + "{Click 53,8}");
+    ASSERT_TRUE(::Run([] { Result = Pick_Name(); }).Returned) << Screen_Dump();
+    EXPECT_EQ(Result, "Item 04");
+}

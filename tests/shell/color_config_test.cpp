@@ -6,6 +6,8 @@
 #include "platform/keyboard.h"
 #include "shell/color_config.h"
 #include "ui/colors.h"
+#include "ui/frames.h"
+#include "ui/keys.h"
 #include "shell/menu_tree.h"
 #include "ui/screen.h"
 
@@ -164,6 +166,18 @@ TEST_F(ColorConfig, ScreensListTheirKeysAndDrawTheirSamples)
     ::Run(Change_Colors);
     EXPECT_EQ(Screen_Text(53, 10, 14), "] Box Header [");
     EXPECT_EQ(Attr_At(53, 10), Make_Attr(4, 3));
+}
+
+TEST_F(ColorConfig, TheColourScreensHaveNoClockOverTheirKeyLines)
+{
+    Draw_Status_Line();   // as the main loop leaves it: the clock runs in every wait
+    Type("A{Wait 3}");
+    ::Run(Change_Colors);
+    EXPECT_EQ(Row_Text(3), "Up      = Normal screen foreground color" + std::string(40, ' ')) << Screen_Dump();
+    Keys_Clear();
+    Type("A{Enter}I");
+    EXPECT_TRUE(::Run(Change_Colors).Returned);
+    EXPECT_EQ(Idle_Hook, &Show_Status_Clock) << "running again after the screens";
 }
 
 TEST_F(ColorConfig, WindowSampleIsClosedWhenTheScreenIsLeft)

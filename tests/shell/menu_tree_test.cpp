@@ -189,6 +189,7 @@ TEST_F(Menus, SubmenuLeavesWithItsLastPickOrEsc)
 TEST_F(Menus, ManualMenuLettersStartTheirServices)
 {
     Manual_Viewers = {"ledgerly-no-such-viewer"};
+    Write_Bytes("Tallix.Doc", "manual\r\n");   // with the manual there, the viewer is looked for
     Type("A");
     ::Run(Manual_Menu);
     EXPECT_TRUE(Row_Has(10, " Cannot find ZARIVI.EXE or not enough memory. ")) << Screen_Dump();
@@ -254,7 +255,7 @@ TEST_F(Menus, SortFilesPicksSortTheirOwnListByItsKeyColumn)
         Write_Bytes("BOOKS/Customer.Dat", names);
         Write_Bytes("BOOKS/Creditor.Dat", names);
         Keys_Clear();
-        Type(c.Key);   // nothing more: a key waiting during a list sort ends the program
+        Type(c.Key);   // nothing more: a key waiting during a list sort cancels it
         RunResult r = ::Run(Sort_Files_Menu);
         ASSERT_TRUE(r.Script_Ran_Out) << c.Key << Screen_Dump();
         for (const char* file : {"Accounts.Dat", "Customer.Dat", "Creditor.Dat"}) {

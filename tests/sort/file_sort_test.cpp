@@ -111,6 +111,27 @@ TEST_F(FileSort, ReceiptsCountWhatTheySendAndDoNotBeep)
     EXPECT_FALSE(Sort_Leftovers());
 }
 
+// Two-digit years of 00 to 77 are 2000 to 2077: they sort after the years of the 1900s.
+TEST_F(FileSort, DatesSortAcrossTheTurnOfTheCentury)
+{
+    struct Case {
+        const char* Host_File;
+        std::function<std::string(const std::string&, const std::string&)> Record;
+        void (*Sort)();
+    } cases[] = {
+        {"books/Expenses.Dat", [](const std::string& d, const std::string& n) { return Expense(d, n); }, Sort_Expense_File},
+        {"books/Receipts.Dat", [](const std::string& d, const std::string& n) { return Receipt(d, n); }, Sort_Receipt_File},
+    };
+    for (const Case& c : cases) {
+        Write_Bytes(c.Host_File, c.Record("991231", "A") + c.Record("000101", "B") + c.Record("950101", "DELETED RECORD") +
+                                     c.Record("260101", "C") + c.Record("890101", "D"));
+        EXPECT_TRUE(::Run(c.Sort).Returned);
+        EXPECT_EQ(Read_Bytes(c.Host_File),
+                  c.Record("890101", "D") + c.Record("991231", "A") + c.Record("000101", "B") + c.Record("260101", "C"))
+            << c.Host_File;
+    }
+}
+
 TEST_F(FileSort, NothingButDeletedRecordsOrNothingAtAllEndsEmpty)
 {
     for (const std::string& bytes : {Expense("910101", "DELETED RECORD") + Expense("910102", "DELETED RECORD"), std::string()}) {
@@ -212,6 +233,26 @@ TEST_F(FileSort, EngineFailureLeavesTheFileAndShowsItsMessage)
     EXPECT_EQ(Read_Bytes("books/Expenses.Dat"), original);
     Expect_Shown(1, 3, "Error:  not enough memory to sort");
     EXPECT_EQ(Keys_Pending(), 0);
+    size_t at = Row_Text(24).find(" Press any key to continue ");
+    ASSERT_NE(at, std::string::npos) << Screen_Dump();
+    EXPECT_EQ(Attr_At(static_cast<int>(at) + 2, 24), Colors[Role::Message_Fg] + 16 * Colors[Role::Message_Bg]);
+}
+
+// A failed sort waits for any key, not only Enter, with its message in view.
+TEST_F(FileSort, FailedSortWaitsForAnyKey)
+{
+    std::string original = "07 Rent\r\n03 Advertising\r\n";
+    Write_Bytes("books/Accounts.Dat", original);
+    Sort_Memory = 2200;
+    RunResult r = ::Run([] { Sort_List_File(Data_File_Names.Accounts, 4); });
+    EXPECT_TRUE(r.Script_Ran_Out);   // still showing the message
+    Expect_Shown(1, 3, "Error:  not enough memory to sort");
+    EXPECT_NE(Row_Text(24).find(" Press any key to continue "), std::string::npos) << Screen_Dump();
+    Keys_Clear();
+    Type("{Wait 1}q");
+    EXPECT_TRUE(::Run([] { Sort_List_File(Data_File_Names.Accounts, 4); }).Returned);
+    EXPECT_EQ(Keys_Pending(), 0);
+    EXPECT_EQ(Read_Bytes("books/Accounts.Dat"), original);
 }
 
 TEST(SortResult, TextsOfTheEngineCodes)
@@ -258,16 +299,36 @@ TEST_F(FileSort, ListsComeBackInKeyOrder)
     }
 }
 
-TEST_F(FileSort, KeyPressedWhileReadingAListEndsTheProgram)
+// A key pressed while a list is read gives the sort up: the key is used up, the list is left byte
+// for byte, nothing is left behind and the sort returns.
+TEST_F(FileSort, KeyPressedWhileReadingAListCancelsTheSort)
 {
     std::string original = "07 Rent\r\n03 Advertising\r\n";
     Write_Bytes("books/Accounts.Dat", original);
     Type("x");
     RunResult r = ::Run([] { Sort_List_File(Data_File_Names.Accounts, 4); });
-    EXPECT_TRUE(r.Halted);
-    EXPECT_EQ(r.Exit_Code, 0);
+    EXPECT_TRUE(r.Returned);
     EXPECT_EQ(Read_Bytes("books/Accounts.Dat"), original);
+    EXPECT_EQ(Keys_Pending(), 0);
+    EXPECT_EQ(Tones_Of(220), 0);
     EXPECT_FALSE(Sort_Leftovers());
+}
+
+TEST_F(FileSort, KeyDuringAListSortBringsTheMenuBackAndTheProgramGoesOn)
+{
+    std::string original = "07 Rent\r\n03 Advertising\r\n";
+    Write_Bytes("books/Accounts.Dat", original);
+    Init_Menu(Menu);
+    Set_Menu_Defaults();
+    Type("Cx");   // the account sort, and a key while it reads the list
+    RunResult r = ::Run(Sort_Files_Menu);
+    EXPECT_TRUE(r.Script_Ran_Out);   // waiting in the menu again
+    EXPECT_FALSE(r.Halted);
+    EXPECT_NE(Screen_Dump().find("Sort Files Menu"), std::string::npos) << Screen_Dump();
+    EXPECT_EQ(Read_Bytes("books/Accounts.Dat"), original);
+    Type("C{Wait 1}");
+    EXPECT_TRUE(::Run(Sort_Files_Menu).Script_Ran_Out);
+    EXPECT_EQ(Read_Bytes("books/Accounts.Dat"), "03 Advertising\r\n07 Rent\r\n\x1A");
 }
 
 TEST_F(FileSort, MissingListShowsTheWindowAndLeavesEntryStatus)
@@ -285,7 +346,7 @@ TEST_F(FileSort, ListThatCannotBeWrittenBackStaysAsItWas)
     Write_Bytes("books/Accounts.Dat", original);
     for (Fault_Op op : {Fault_Op::Create, Fault_Op::Write, Fault_Op::Rename}) {
         Fault_Set(op, 1);
-        Type("{Wait 1}{Enter}");   // a key waiting while the list is read would end the program
+        Type("{Wait 1}{Enter}");   // a key waiting while the list is read would cancel the sort
         EXPECT_TRUE(::Run([] { Sort_List_File(Data_File_Names.Accounts, 4); }).Returned);
         EXPECT_EQ(Read_Bytes("books/Accounts.Dat"), original);
         EXPECT_EQ(Keys_Pending(), 0);
@@ -372,7 +433,7 @@ TEST_F(FileSort, FailureMessageStaysWholeWhileTheClockRuns)
         EXPECT_EQ(Screen_Text(1, 3, 80), c.Message + std::string(80 - std::string(c.Message).size(), ' '))
             << Screen_Dump();
         EXPECT_EQ(Keys_Pending(), 0);
-        EXPECT_EQ(Idle_Hook, &Show_Clock);   // running again for the menu
+        EXPECT_EQ(Idle_Hook, &Show_Status_Clock);   // running again for the menu
         Fault_Clear();
     }
 }

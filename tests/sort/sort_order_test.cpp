@@ -68,7 +68,9 @@ ItemsRec Engine_Out;
 bool Engine_Long = true;
 Less_Fn Engine_Less;
 
-int Engine_Sort(ItemsRec& in, bool use_long, const Less_Fn& less)
+// With by_key the order goes to the engine as a key (the first two bytes, big-endian), else as
+// the less function given.
+int Engine_Sort(ItemsRec& in, bool use_long, const Less_Fn& less, bool by_key = false)
 {
     Engine_In = &in;
     Engine_Long = use_long;
@@ -88,6 +90,13 @@ int Engine_Sort(ItemsRec& in, bool use_long, const Less_Fn& less)
             Engine_Out.Bytes.insert(Engine_Out.Bytes.end(), item.begin(), item.end());
         }
     };
+    if (by_key) {
+        auto key = [](const void* a) {
+            const uint8_t* item = static_cast<const uint8_t*>(a);
+            return Sort_Key{static_cast<uint64_t>(item[0] << 8 | item[1]), 0};
+        };
+        return use_long ? LSort::Sort_Run_By_Key(in.Size, input, key, output) : Sort_Run_By_Key(in.Size, input, key, output);
+    }
     return use_long ? LSort::Sort_Run(in.Size, input, compare, output) : Sort_Run(in.Size, input, compare, output);
 }
 
@@ -113,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(Variants, SortOrder, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "LSort" : "Short"; });
 }  // namespace
 
-// Every budget, in memory or through the work file, leaves the quicksort's order.
+// Every budget, in memory or through the work file, and the order given as a less function or as
+// a key, leave the quicksort's order.
 TEST_P(SortOrder, EveryBudgetLeavesTheQuicksortsOrder)
 {
     struct Case {
@@ -128,11 +138,14 @@ TEST_P(SortOrder, EveryBudgetLeavesTheQuicksortsOrder)
     };
     for (const Case& c : cases) {
         ItemsRec items = Tied_Items(c.Size, c.Count, c.Keys, static_cast<uint32_t>(c.Count + c.Keys));
+        ItemsRec expected = items;
+        Reference_Quicksort(expected, Two_Byte_Less);
         Sort_Memory = c.Budget;
-        ASSERT_EQ(Engine_Sort(items, GetParam(), Two_Byte_Less), 0) << c.Size << " " << c.Budget;
-        Reference_Quicksort(items, Two_Byte_Less);
-        EXPECT_TRUE(Engine_Out.Bytes == items.Bytes) << c.Size << " " << c.Count << " " << c.Budget;
-        EXPECT_FALSE(Exists(Sort_Work_File));
+        for (bool by_key : {false, true}) {
+            ASSERT_EQ(Engine_Sort(items, GetParam(), Two_Byte_Less, by_key), 0) << c.Size << " " << c.Budget;
+            EXPECT_TRUE(Engine_Out.Bytes == expected.Bytes) << c.Size << " " << c.Count << " " << c.Budget << " " << by_key;
+            EXPECT_FALSE(Exists(Sort_Work_File));
+        }
     }
     Sort_Memory = Sort_Default_Memory;
 }

@@ -9,11 +9,15 @@ class Date_Check : public Entry {};
 
 TEST_F(Date_Check, ValidAndInvalidDates)
 {
+    // Years 89..99 and 00..77 (1989..2077); 78..88 refused; 29 February in every leap year.
     struct Case { const char* Typed; bool Valid; int Complaints; };
     const Case cases[] = {
         {"022992", true, 0},   {"022996", true, 0},   {"123199", true, 0},   {"010189", true, 0},
+        {"122426", true, 0},   {"022900", true, 0},   {"022924", true, 0},   {"010100", true, 0},
+        {"123177", true, 0},   {"022976", true, 0},
         {"022993", false, 1},  {"043191", false, 1},  {"113191", false, 1},  {"000591", false, 1},
-        {"120188", false, 1},  {"010100", false, 1},  {"134091", false, 2},  {"0105", false, 1},
+        {"120188", false, 1},  {"010178", false, 1},  {"134091", false, 2},  {"0105", false, 1},
+        {"01059", false, 1},   {"022923", false, 1},  {"022995", false, 1},  {"022977", false, 1},
         {"1-0591", false, 1},  {"01.591", false, 1},  {"0105E1", false, 1},  {"01059e", false, 1},
         {"", false, 2},        {"023091", false, 1},  {"022988", false, 1},  {"133288", false, 2},
     };
@@ -31,11 +35,11 @@ TEST_F(Date_Check, ValidAndInvalidDates)
 TEST_F(Date_Check, ComplaintPausesTwoSeconds)
 {
     Sound_Log.clear();
-    RunResult r = Run_Headless([] { Check_Entry_Date("01", "05", "05"); });
+    RunResult r = Run_Headless([] { Check_Entry_Date("01", "05", "80"); });
     ASSERT_TRUE(r.Returned);
     ASSERT_FALSE(Sound_Log.empty());
     long start = Sound_Log.front().At_Ms;
-    RunResult r2 = Run_Headless([] { Check_Entry_Date("01", "05", "05"); });
+    RunResult r2 = Run_Headless([] { Check_Entry_Date("01", "05", "80"); });
     ASSERT_TRUE(r2.Returned);
     // The second complaint starts after the first one's beeps (500 ms) and its 2000 ms pause.
     EXPECT_GE(Sound_Log[6].At_Ms - start, 2500);
@@ -50,7 +54,14 @@ TEST_F(Date_Check, ComplaintBoxTextAndPlace)
         {"130591", " Invalid MONTH - check your entry "},
         {"043191", " Invalid DAY - check your entry "},
         {"134091", " Invalid DAY - check your entry "},
-        {"010100", " Invalid YEAR - check your entry "},
+        {"010180", " Invalid YEAR - check your entry "},
+        // The dates of the two-digit year rule that entry refuses, each with its one complaint.
+        {"022923", " Invalid DAY - check your entry "},
+        {"022995", " Invalid DAY - check your entry "},
+        {"010178", " Invalid YEAR - check your entry "},
+        {"123188", " Invalid YEAR - check your entry "},
+        {"130126", " Invalid MONTH - check your entry "},
+        {"0105", " Invalid YEAR - check your entry "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Typed);
@@ -65,6 +76,7 @@ TEST_F(Date_Check, ComplaintBoxTextAndPlace)
         EXPECT_EQ(Attr_At(20, 10), Make_Attr(Colors[Role::Popup_Fg], Colors[Role::Popup_Bg]));
         EXPECT_EQ(Attr_At(60, 12), Make_Attr(Colors[Role::Popup_Fg], Colors[Role::Popup_Bg]));
         EXPECT_EQ(Popups_Open(), 10);
+        EXPECT_EQ(EntryStatus, Entry_Status::Date_Invalid);
     }
 }
 

@@ -75,7 +75,7 @@ TEST_F(Expense, ScreenLayoutAndFirstFieldBeforeAnyKey)
     EXPECT_NE(Row_Text(18).find(" Press <esc> to exit without saving "), std::string::npos);
     EXPECT_NE(Row_Text(20).find(" Press F1 for a list of regular suppliers. "), std::string::npos);
     // Today's date in the date field, the cursor in To Whom Paid in the active colours.
-    EXPECT_EQ(Screen_Text(42, 11, 10), "03/15/1991");
+    EXPECT_EQ(Screen_Text(42, 11, 10), "03/15/91  ");
     EXPECT_EQ(Attr_At(42, 9), Make_Attr(Colors[Role::Field_Active_Fg], Colors[Role::Field_Active_Bg]));
     EXPECT_EQ(Attr_At(42, 10), Make_Attr(Colors[Role::Field_Idle_Fg], Colors[Role::Field_Idle_Bg]));
     EXPECT_EQ(Display_Cursor.Row, 9);
@@ -115,10 +115,11 @@ TEST_F(Expense, PickKeyInTheWrongFieldOnlyBeeps)
     }
 }
 
-TEST_F(Expense, EscInTheFormStillChecksTheDateAndAsks)
+TEST_F(Expense, EscInTheFormAsksThenChecksTheDate)
 {
-    // A bad date left with Enter, then Esc: two complaints and the input again in the date field.
-    Type("{Tab}{Tab}134091{Enter}{Esc}");
+    // A bad date left with Enter, then Esc and Enter at the confirmation: two complaints and the
+    // input again in the date field.
+    Type("{Tab}{Tab}134091{Enter}{Esc}{Enter}");
     RunResult r = Run_Headless([] { Enter_Expense(); });
     ASSERT_TRUE(r.Script_Ran_Out);
     EXPECT_EQ(Beep_Count(), 4);
@@ -245,9 +246,9 @@ TEST_F(Expense, MissingExpenseFileOffersToCreateTheDataFiles)
     EXPECT_FALSE(Exists("Expenses.Dat"));
     EXPECT_EQ(Popups_Open(), 0);
 
-    // Y: the new-year creation asks its three keep questions, then the expense screen opens.
+    // Y: the missing file is created, without the keep questions, and the expense screen opens.
     Fresh_Run();
-    Type("y{Enter}{Enter}{Enter}");
+    Type("y");
     r = Run_Headless([] { Enter_Expense(); });
     ASSERT_TRUE(r.Script_Ran_Out) << Screen_Dump();
     EXPECT_TRUE(Exists("Expenses.Dat"));
@@ -302,7 +303,7 @@ TEST_F(Expense, EditingFormsOpenWithTheRecordsStoredDate)
     });
     ASSERT_TRUE(r.Script_Ran_Out);
     EXPECT_EQ(expense.Date, "010591");
-    EXPECT_EQ(Screen_Text(42, 11, 10), "01/05/1991");
+    EXPECT_EQ(Screen_Text(42, 11, 10), "01/05/91  ");
 
     r = Run_Headless([] {
         Draw_Screen(Receipt_Screen);
@@ -311,7 +312,7 @@ TEST_F(Expense, EditingFormsOpenWithTheRecordsStoredDate)
     });
     ASSERT_TRUE(r.Script_Ran_Out);
     EXPECT_EQ(receipt.Date, "122992");
-    EXPECT_EQ(Screen_Text(42, 8, 10), "12/29/1992");
+    EXPECT_EQ(Screen_Text(42, 8, 10), "12/29/92  ");
 }
 
 TEST_F(Expense, EnterWalksTheFieldsTopToBottomWithTheirMessages)

@@ -160,9 +160,9 @@ TEST_F(SaveFaults, ReceiptSaveStopsAtTheFailingStep)
     Sweep(Receipt_With_New_Customer, Fault_Op::Read, 100);
 }
 
-// With Expenses.Dat missing the entry first creates a new year, keeping the three lists. A create
-// failing anywhere stops the program with the lists, the company record and the colours unchanged.
-TEST_F(SaveFaults, NewYearFromTheEntryScreenKeepsTheListsWhenACreateFails)
+// With Expenses.Dat missing the entry first creates it. A create failing anywhere stops the
+// program with the lists, the company record and the colours unchanged.
+TEST_F(SaveFaults, MissingFileFromTheEntryScreenKeepsTheListsWhenACreateFails)
 {
     auto prepare = [this] {
         Make_Data_Set();
@@ -172,7 +172,7 @@ TEST_F(SaveFaults, NewYearFromTheEntryScreenKeepsTheListsWhenACreateFails)
         Fresh_Run();
         Entry_Saved = false;
         EntryStatus = Entry_Status::None;
-        Type("YY{Enter}Y{Enter}Y{Enter}");
+        Type("Y");
         Type("ACME SUPPLY{Enter}3{Enter}010591{Enter}1234{Enter}1250{Enter}Paper{F10}{Enter}");
     };
     prepare();

@@ -27,7 +27,7 @@ TEST_F(Receipt, ScreenLayoutBeforeAnyKey)
         EXPECT_EQ(Screen_Text(15, 7 + i, static_cast<int>(std::string(labels[i]).size())), labels[i]);
         EXPECT_EQ(Attr_At(15, 7 + i), Make_Attr(Colors[Role::Screen_Fg], Colors[Role::Screen_Bg]));
     }
-    EXPECT_EQ(Screen_Text(42, 8, 10), "03/15/1991");
+    EXPECT_EQ(Screen_Text(42, 8, 10), "03/15/91  ");
     EXPECT_EQ(Screen_Text(42, 11, 7), "\u00b7\u00b7\u00b7\u00b7.\u00b7\u00b7");
     EXPECT_NE(Row_Text(20).find(" Press F3 for a list of regular customers. "), std::string::npos);
     EXPECT_EQ(Display_Cursor.Row, 7);
@@ -157,15 +157,15 @@ TEST_F(Receipt, DefaultDatesFollowTheLastSavedEntryAcrossScreens)
     Type("SMITH CO{Enter}020391{F10}{Enter}");
     RunResult r = Run_Headless([] {
         Enter_Receipt();
-        EXPECT_EQ(Screen_Text(42, 8, 10), "03/15/1991");
+        EXPECT_EQ(Screen_Text(42, 8, 10), "03/15/91  ");
         Enter_Expense();
         Enter_Receipt();
-        EXPECT_EQ(Screen_Text(42, 8, 10), "01/05/1991");
+        EXPECT_EQ(Screen_Text(42, 8, 10), "01/05/91  ");
         Enter_Receipt();
         Enter_Expense();
     });
     ASSERT_TRUE(r.Script_Ran_Out);
-    EXPECT_EQ(Screen_Text(42, 11, 10), "02/03/1991");
+    EXPECT_EQ(Screen_Text(42, 11, 10), "02/03/91  ");
     EXPECT_EQ(Last_Entry_Date, "020391");
 }
 

@@ -6,6 +6,9 @@
 #include "platform/clock.h"
 #include "platform/sound.h"
 #include "ui/dates.h"
+#include "ui/frames.h"
+#include "ui/keys.h"
+#include "ui/screen.h"
 
 namespace {
 
@@ -143,6 +146,35 @@ TEST_F(Dates, ShowClockWritesAtTheClockSettings)
     Show_Clock();
     EXPECT_EQ(Screen_Text(34, 3, 13), " 1:07:09 p.m.");
     EXPECT_EQ(Attr_At(34, 3), 15 + 16);
+}
+
+TEST_F(Dates, TheClockCoversTheSameCellsWhateverItsLength)
+{
+    Clock_Col = 34;
+    Clock_Row = 3;
+    Clock_Fg = 15;
+    Clock_Bg = 1;
+    Clock_Set(1993, 3, 8, 23, 59, 59);
+    Show_Clock();
+    EXPECT_EQ(Screen_Text(34, 3, 13), "11:59:59 p.m.");
+    Clock_Set(1993, 3, 9, 0, 0, 0);
+    Show_Clock();
+    // One character shorter: the last cell is a blank in the clock's colours, not a stray ".".
+    EXPECT_EQ(Screen_Text(34, 3, 13), "0:00:00 a.m. ");
+    EXPECT_EQ(Attr_At(46, 3), 15 + 16);
+}
+
+TEST_F(Dates, TheDateBandFollowsTheDayWhileTheProgramWaits)
+{
+    Clock_Set(1993, 3, 8, 23, 59, 58);
+    Draw_Status_Line();
+    EXPECT_EQ(Screen_Text(26, 2, 29), "    Monday March 8, 1993     ");
+    Type("{Wait 3}x");
+    ASSERT_TRUE(::Run([] { EXPECT_EQ(Next_Key(), 'x'); }).Returned);
+    EXPECT_EQ(Screen_Text(26, 2, 29), "    Tuesday March 9, 1993    ") << Screen_Dump();
+    EXPECT_EQ(Attr_At(26, 2), Make_Attr(15, 15));
+    EXPECT_EQ(Attr_At(30, 2), Make_Attr(0, 7));
+    EXPECT_EQ(Screen_Text(34, 3, 13), "0:00:01 a.m. ");
 }
 
 TEST_F(Dates, ErrorBeepSoundsTwoTonesThenSilence)

@@ -94,6 +94,38 @@ struct Key_Case {
     int Code;
 };
 
+TEST_F(Menu, AClickOnAPickChoosesItAndOneOutsideActsAsEnter)
+{
+    MenuRec m = Plain_Menu(5);
+    m.Prefix_Style = 2;
+    // Draws the menu once to find where its picks and frame are.
+    Outcome probe = Run_Menu_With(m, "", 1);
+    ASSERT_TRUE(probe.Result.Script_Ran_Out);
+    auto [col4, row4] = Find_On_Screen("D T04");
+    ASSERT_GT(col4, 0) << Screen_Dump();
+    // The bar on top of the menu: four picks up and one line of frame.
+    const int frame_col = col4, frame_row = row4 - 5;
+    struct Case {
+        const char* Name;
+        std::string Keys;
+        int Choice;
+    };
+    const Case cases[] = {
+        {"the fourth pick", "{Click " + std::to_string(col4 + 2) + "," + std::to_string(row4) + "}", 4},
+        {"the marker cell left of a pick", "{Click " + std::to_string(col4 - 1) + "," + std::to_string(row4) + "}", 4},
+        {"outside the menu: the highlighted pick", "{Down}{Click 79,24}", 2},
+        {"without a pointer cell: the highlighted pick", "{Down}{Click}", 2},
+        {"on the frame: nothing", "{Click " + std::to_string(frame_col) + "," + std::to_string(frame_row) + "}{Enter}", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Outcome o = Run_Menu_With(m, c.Keys, 1);
+        ASSERT_TRUE(o.Result.Returned) << Screen_Dump();
+        EXPECT_EQ(o.Choice, c.Choice);
+        EXPECT_EQ(o.Code, 0);
+    }
+}
+
 TEST_F(Menu, KeysMoveTheHighlightAndChoose)
 {
     const Key_Case cases[] = {

@@ -1,0 +1,175 @@
+// Reading the books whole for the command line.
+#include "cli/books.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "data/datafiles.h"
+#include "platform/files.h"
+#include "platform/host.h"
+#include "ui/dates.h"
+#include "ui/text.h"
+
+std::string Shown_Name(const std::string& file) { return Host_Path(file); }
+
+std::string Error_Text(int code)
+{
+    switch (code) {
+    case Runtime_Code::File_Not_Found: return "file not found";
+    case Runtime_Code::Path_Not_Found: return "folder not found";
+    case Runtime_Code::Too_Many_Open_Files: return "too many open files";
+    case Runtime_Code::Access_Denied: return "access denied";
+    case Runtime_Code::Read_Past_End: return "read past the end of the file";
+    case Runtime_Code::Disk_Full: return "disk full or write failed";
+    case Runtime_Code::Hardware_Failure: return "input/output error";
+    default: return Runtime_Error_Name(code);
+    }
+}
+
+namespace {
+[[noreturn]] void Bad_Data(const std::string& file, const std::string& what)
+{
+    throw Cli_Failure{Cli_Status::Bad_Data, Shown_Name(file) + ": " + what};
+}
+
+std::string Read_Data_File(const std::string& file)
+{
+    std::string bytes;
+    int code = Try_Read_File(file, bytes);
+    if (code == Runtime_Code::File_Not_Found || code == Runtime_Code::Path_Not_Found)
+        Bad_Data(file, "missing data file");
+    if (code != 0) Bad_Data(file, "cannot be read: " + Error_Text(code));
+    return bytes;
+}
+
+std::string Records_Text(size_t count) { return std::to_string(count) + (count == 1 ? " byte" : " bytes"); }
+
+std::string Read_Records(const std::string& file, long rec_size)
+{
+    std::string bytes = Read_Data_File(file);
+    if (bytes.size() % static_cast<size_t>(rec_size) != 0)
+        Bad_Data(file, "damaged data file: " + Records_Text(bytes.size()) + " is not a whole number of " +
+                           std::to_string(rec_size) + "-byte records");
+    return bytes;
+}
+
+const uint8_t* Record_Bytes(const std::string& bytes, long rec_size, size_t i)
+{
+    return reinterpret_cast<const uint8_t*>(bytes.data()) + i * static_cast<size_t>(rec_size);
+}
+}  // namespace
+
+std::vector<ExpenseRec> Load_Expenses()
+{
+    std::string bytes = Read_Records(Data_File_Names.Expenses, Expense_Size);
+    std::vector<ExpenseRec> recs;
+    size_t n = bytes.size() / Expense_Size;
+    recs.reserve(n);
+    for (size_t i = 0; i < n; ++i) recs.push_back(Expense_From_Bytes(Record_Bytes(bytes, Expense_Size, i)));
+    return recs;
+}
+
+std::vector<ReceiptRec> Load_Receipts()
+{
+    std::string bytes = Read_Records(Data_File_Names.Receipts, Receipt_Size);
+    std::vector<ReceiptRec> recs;
+    size_t n = bytes.size() / Receipt_Size;
+    recs.reserve(n);
+    for (size_t i = 0; i < n; ++i) recs.push_back(Receipt_From_Bytes(Record_Bytes(bytes, Receipt_Size, i)));
+    return recs;
+}
+
+std::vector<std::string> Load_List(const std::string& file)
+{
+    // Missing is told apart first: the list reader only says it could not open the file.
+    Read_Data_File(file);
+    std::vector<std::string> lines;
+    if (!Read_List_File(file, lines)) Bad_Data(file, "cannot be read");
+    return lines;
+}
+
+std::string Load_Fixed_File(const std::string& file, long rec_size, int records)
+{
+    std::string bytes = Read_Data_File(file);
+    size_t want = static_cast<size_t>(rec_size) * static_cast<size_t>(records);
+    if (bytes.size() != want)
+        Bad_Data(file, "damaged data file: " + Records_Text(bytes.size()) + " where " + std::to_string(records) +
+                           " records make " + std::to_string(want));
+    return bytes;
+}
+
+Real48 Total_At(const std::string& bytes, int record)
+{
+    Real48 r;
+    std::memcpy(r.B, bytes.data() + static_cast<size_t>(record) * Total_Size, Total_Size);
+    return r;
+}
+
+int16_t Index_At(const std::string& bytes, int record)
+{
+    const uint8_t* b = reinterpret_cast<const uint8_t*>(bytes.data()) + static_cast<size_t>(record) * Index_Size;
+    return static_cast<int16_t>(b[0] | (b[1] << 8));
+}
+
+bool Parse_Stored_Date(const std::string& stored, Calendar_Date& date)
+{
+    if (stored.size() != 6) return false;
+    for (char c : stored)
+        if (c < '0' || c > '9') return false;
+    auto two = [&](size_t at) { return (stored[at] - '0') * 10 + (stored[at + 1] - '0'); };
+    date.Year = Expand_Year(two(0));
+    date.Month = two(2);
+    date.Day = two(4);
+    return date.Month >= 1 && date.Month <= 12 && date.Day >= 1 && date.Day <= Days_In_Month(date.Month, date.Year);
+}
+
+Calendar_Date Record_Date(const std::string& stored, const std::string& file, long record_no)
+{
+    Calendar_Date date;
+    if (!Parse_Stored_Date(stored, date))
+        Bad_Data(file, "record " + std::to_string(record_no) + ": the date \"" + stored + "\" names no day");
+    return date;
+}
+
+std::string Iso_Date(const Calendar_Date& d)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.Year, d.Month, d.Day);
+    return text;
+}
+
+int Date_Key(const Calendar_Date& d) { return d.Year * 10000 + d.Month * 100 + d.Day; }
+
+bool Cents_Of(Real48 value, int64_t& cents)
+{
+    double v = Real48_To_Double(value) * 100.0;
+    // Far beyond any amount or total of the books (999999.99 a record): only a damaged field.
+    if (!(std::fabs(v) < 1e15)) return false;
+    cents = static_cast<int64_t>(std::llround(v));
+    return true;
+}
+
+int64_t Record_Cents(Real48 value, const std::string& file, long record_no)
+{
+    int64_t cents = 0;
+    if (!Cents_Of(value, cents))
+        Bad_Data(file, "record " + std::to_string(record_no) + ": an amount out of any range the books hold");
+    return cents;
+}
+
+std::string Cents_Text(int64_t cents)
+{
+    bool negative = cents < 0;
+    uint64_t mag = negative ? static_cast<uint64_t>(-(cents + 1)) + 1 : static_cast<uint64_t>(cents);
+    std::string text = std::to_string(mag / 100) + "." + std::to_string(mag % 100 / 10) + std::to_string(mag % 10);
+    return negative ? "-" + text : text;
+}
+
+std::string Account_Line(const std::vector<std::string>& accounts, int account)
+{
+    for (const std::string& line : accounts)
+        if (Text_To_Int(Left_Part(line, 2)) == account) return line;
+    return "";
+}
+
+bool Is_Deleted(const std::string& name) { return name == Deleted_Record_Name; }

@@ -1,0 +1,235 @@
+// Parsing the command line and running its command.
+#include "cli/cli.h"
+
+#include <optional>
+
+#include "cli/books.h"
+#include "cli/export.h"
+#include "data/company.h"
+#include "data/datafiles.h"
+#include "platform/files.h"
+#include "platform/host.h"
+
+const char* const Ledgerly_Version = "3.8";
+
+namespace {
+const char* const Help_Text =
+    "Usage: ledgerly                 start the full-screen program\n"
+    "       ledgerly COMMAND [OPTIONS]\n"
+    "\n"
+    "Commands:\n"
+    "  export csv expenses|receipts|accounts|suppliers|customers\n"
+    "                           a transaction file or a list as CSV (UTF-8, ISO dates)\n"
+    "  export journal           the live records as a plain-text accounting journal\n"
+    "                           (hledger -f FILE, ledger -f FILE)\n"
+    "  --help                   this text\n"
+    "  --version                the program's version\n"
+    "\n"
+    "Options:\n"
+    "  --data DIR               the data directory (a folder, or a name such as C:\\BOOKS\\);\n"
+    "                           without it, the one named in Company.NFO in the working folder\n"
+    "  -o FILE                  write to FILE, put in place only when complete (default: standard output)\n"
+    "\n"
+    "Exit status: 0 done, 1 check found totals that disagree with the records, 2 a bad command\n"
+    "line, 3 a missing or damaged data file, 4 output that could not be written.\n";
+
+[[noreturn]] void Usage(const std::string& what)
+{
+    throw Cli_Failure{Cli_Status::Usage, what + " (ledgerly --help lists the commands)"};
+}
+
+// The command line taken apart: the words of the command, its options, and the options every
+// command takes.
+struct Command_Line {
+    std::vector<std::string> Words;
+    std::vector<std::string> Flags;         // "--dry-run", ...
+    std::optional<std::string> Data_Dir;
+    std::optional<std::string> Output;
+};
+
+// An option's value: "--data DIR" or "--data=DIR".
+std::string Option_Value(const std::vector<std::string>& args, size_t& i, const std::string& name)
+{
+    const std::string& arg = args[i];
+    if (arg.size() > name.size() && arg.compare(0, name.size() + 1, name + "=") == 0)
+        return arg.substr(name.size() + 1);
+    if (i + 1 >= args.size() || args[i + 1].empty()) Usage("option " + name + " needs a value");
+    return args[++i];
+}
+
+bool Is_Option(const std::string& arg, const std::string& name)
+{
+    return arg == name || arg.compare(0, name.size() + 1, name + "=") == 0;
+}
+
+Command_Line Parse(const std::vector<std::string>& args)
+{
+    Command_Line cl;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (Is_Option(arg, "--data")) {
+            if (cl.Data_Dir) Usage("option --data given twice");
+            cl.Data_Dir = Option_Value(args, i, "--data");
+        } else if (arg == "-o" || Is_Option(arg, "--output")) {
+            if (cl.Output) Usage("option -o given twice");
+            cl.Output = Option_Value(args, i, arg == "-o" ? "-o" : "--output");
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            cl.Flags.push_back(arg);
+        } else {
+            cl.Words.push_back(arg);
+        }
+    }
+    return cl;
+}
+
+// Refuses any flag the command does not know.
+void Allow_Flags(const Command_Line& cl, const std::vector<std::string>& known, const std::string& command)
+{
+    for (const std::string& flag : cl.Flags) {
+        bool ok = false;
+        for (const std::string& k : known) ok = ok || flag == k;
+        if (!ok) Usage("unknown option \"" + flag + "\" for " + command);
+    }
+}
+
+bool Has_Flag(const Command_Line& cl, const std::string& flag)
+{
+    for (const std::string& f : cl.Flags)
+        if (f == flag) return true;
+    return false;
+}
+
+void Expect_Words(const Command_Line& cl, size_t count, const std::string& command)
+{
+    if (cl.Words.size() > count) Usage("unexpected \"" + cl.Words[count] + "\" after " + command);
+}
+
+// DataDir from --data, or from the company information as the full-screen program reads it.
+void Find_Data_Dir(const Command_Line& cl)
+{
+    if (cl.Data_Dir) {
+        std::string dir = *cl.Data_Dir;
+        if (dir.back() != '\\' && dir.back() != '/') dir += '\\';
+        if (!Dir_Exists(dir))
+            throw Cli_Failure{Cli_Status::Bad_Data, Shown_Name(dir) + ": no such data directory"};
+        DataDir = dir;
+        Build_File_Names();
+        return;
+    }
+    std::string bytes;
+    int code = Try_Read_File(Company_File, bytes);
+    if (code == Runtime_Code::File_Not_Found || code == Runtime_Code::Path_Not_Found)
+        throw Cli_Failure{Cli_Status::Bad_Data, std::string(Company_File) +
+                                                    ": missing in the working folder (start ledgerly to enter the "
+                                                    "company information, or give --data DIR)"};
+    if (code != 0)
+        throw Cli_Failure{Cli_Status::Bad_Data, std::string(Company_File) + ": cannot be read: " + Error_Text(code)};
+    if (bytes.size() < static_cast<size_t>(Company_Size))
+        throw Cli_Failure{Cli_Status::Bad_Data, std::string(Company_File) + ": damaged: " +
+                                                    std::to_string(bytes.size()) + " bytes, a company record is " +
+                                                    std::to_string(Company_Size)};
+    Read_Company_File();
+    Use_Company_Data_Dir();
+    if (!DataDir.empty() && !Dir_Exists(DataDir))
+        throw Cli_Failure{Cli_Status::Bad_Data, Shown_Name(DataDir) + ": the data directory named in " +
+                                                    Company_File + " does not exist"};
+}
+
+// Every file of the books, which -o must never name.
+std::vector<std::string> Books_Files()
+{
+    const FileNamesRec& n = Data_File_Names;
+    std::vector<std::string> files = {n.Expenses,       n.Accounts,       n.Suppliers,     n.Receipts,
+                                      n.Customers,      n.Expense_Totals, n.Receipt_Totals, n.Receipt_Index,
+                                      n.Expense_Index,  Company_File};
+    for (int m = 1; m <= 12; ++m) files.push_back(Month_File_Name(m));
+    return files;
+}
+
+void Check_Output_Name(const std::string& output)
+{
+    for (const std::string& file : Books_Files())
+        if (Same_File(output, file))
+            throw Cli_Failure{Cli_Status::Usage, "-o " + output + " names a file of the books (" +
+                                                     Shown_Name(file) + "); give another file"};
+}
+
+std::optional<Csv_Table> Table_Named(const std::string& name)
+{
+    if (name == "expenses") return Csv_Table::Expenses;
+    if (name == "receipts") return Csv_Table::Receipts;
+    if (name == "accounts") return Csv_Table::Accounts;
+    if (name == "suppliers") return Csv_Table::Suppliers;
+    if (name == "customers") return Csv_Table::Customers;
+    return std::nullopt;
+}
+
+std::string Run_Export(const Command_Line& cl)
+{
+    if (cl.Words.size() < 2) Usage("export needs a form: export csv TABLE or export journal");
+    const std::string& form = cl.Words[1];
+    if (form == "csv") {
+        Allow_Flags(cl, {}, "export csv");
+        if (cl.Words.size() < 3) Usage("export csv needs a table: expenses, receipts, accounts, suppliers or customers");
+        Expect_Words(cl, 3, "export csv " + cl.Words[2]);
+        std::optional<Csv_Table> table = Table_Named(cl.Words[2]);
+        if (!table) Usage("unknown table \"" + cl.Words[2] + "\" for export csv");
+        Find_Data_Dir(cl);
+        if (cl.Output) Check_Output_Name(*cl.Output);
+        return Export_Csv(*table);
+    }
+    if (form == "journal") {
+        Allow_Flags(cl, {}, "export journal");
+        Expect_Words(cl, 2, "export journal");
+        Find_Data_Dir(cl);
+        if (cl.Output) Check_Output_Name(*cl.Output);
+        return Export_Journal();
+    }
+    Usage("unknown export form \"" + form + "\"");
+}
+
+// Runs the command; its output as one text.
+std::string Run(const Command_Line& cl, std::ostream& out)
+{
+    if (cl.Words.empty()) {
+        if (Has_Flag(cl, "--help") || Has_Flag(cl, "-h")) return Help_Text;
+        if (Has_Flag(cl, "--version")) return std::string("Ledgerly ") + Ledgerly_Version + "\n";
+        if (!cl.Flags.empty()) Usage("unknown option \"" + cl.Flags[0] + "\"");
+        Usage("no command given");
+    }
+    (void)out;
+    const std::string& command = cl.Words[0];
+    if (command == "help") return Help_Text;
+    if (command == "export") return Run_Export(cl);
+    Usage("unknown command \"" + command + "\"");
+}
+
+void Write_Output(const Command_Line& cl, const std::string& text, std::ostream& out)
+{
+    if (cl.Output) {
+        if (int code = Try_Write_File_Safely(*cl.Output, text))
+            throw Cli_Failure{Cli_Status::Output_Failed,
+                              "cannot write " + *cl.Output + ": " + Error_Text(code)};
+        return;
+    }
+    out << text;
+    out.flush();
+    if (!out) throw Cli_Failure{Cli_Status::Output_Failed, "cannot write to standard output"};
+}
+}  // namespace
+
+int Run_Command_Line(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
+{
+    try {
+        Command_Line cl = Parse(args);
+        std::string text = Run(cl, out);
+        Write_Output(cl, text, out);
+        return static_cast<int>(Cli_Status::Ok);
+    } catch (const Cli_Failure& failure) {
+        err << "ledgerly: " << failure.Message << "\n";
+        return static_cast<int>(failure.Status);
+    } catch (const Program_Halt& halt) {
+        // A failure deep in a file operation has already printed its one line.
+        return halt.Code;
+    }
+}

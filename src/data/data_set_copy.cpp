@@ -1,0 +1,150 @@
+// Copying a data set all or nothing, and keeping the old account year in a folder of its own.
+#include "data/data_set_copy.h"
+
+#include <map>
+
+#include "data/company.h"
+#include "data/datafiles.h"
+#include "data/records.h"
+#include "platform/files.h"
+#include "ui/dates.h"
+#include "ui/text.h"
+
+std::vector<std::string> Data_Set_Names()
+{
+    const FileNamesRec& n = Data_File_Names;
+    std::vector<std::string> full = {n.Expenses,       n.Accounts,       n.Suppliers,     n.Receipts,     n.Customers,
+                                     n.Expense_Totals, n.Receipt_Totals, n.Receipt_Index, n.Expense_Index};
+    for (int month = 1; month <= 12; ++month) full.push_back(Month_File_Name(month));
+    std::vector<std::string> names;
+    for (const std::string& f : full) names.push_back(f.substr(DataDir.size()));
+    return names;
+}
+
+std::string Copy_Temp_Name(const std::string& to) { return to + ".cpy$"; }
+
+Copy_Report Copy_And_Verify(const std::vector<Copy_Item>& items)
+{
+    Copy_Report report;
+    auto fail = [&report](Copy_Outcome outcome, int code, const std::string& name) {
+        report.Outcome = outcome;
+        report.Code = code;
+        report.File = name;
+        return report;
+    };
+    std::vector<std::string> bytes(items.size());
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (int code = Try_Read_File(items[i].From, bytes[i]))
+            return fail(Copy_Outcome::Source_Unreadable, code, items[i].Name);
+        if (items[i].Adjust) items[i].Adjust(bytes[i]);
+    }
+
+    // Every copy complete and compared before any file in the target is replaced.
+    auto drop_temps = [&items](size_t from) {
+        for (size_t i = from; i < items.size(); ++i) Delete_File(Copy_Temp_Name(items[i].To));
+    };
+    for (size_t i = 0; i < items.size(); ++i) {
+        const std::string temp = Copy_Temp_Name(items[i].To);
+        if (int code = Try_Write_File_Safely(temp, bytes[i])) {
+            drop_temps(0);
+            return fail(Copy_Outcome::Write_Failed, code, items[i].Name);
+        }
+        std::string back;
+        int code = Try_Read_File(temp, back);
+        if (code != 0 || back != bytes[i]) {
+            drop_temps(0);
+            return fail(Copy_Outcome::Verify_Failed, code, items[i].Name);
+        }
+    }
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (!Rename_File(Copy_Temp_Name(items[i].To), items[i].To)) {
+            drop_temps(i);
+            return fail(Copy_Outcome::Replace_Failed, 5, items[i].Name);
+        }
+        ++report.Copied;
+    }
+    return report;
+}
+
+namespace {
+int Digits_Value(const std::string& text, size_t at, size_t n)
+{
+    if (text.size() < at + n) return -1;
+    int v = 0;
+    for (size_t i = at; i < at + n; ++i) {
+        if (text[i] < '0' || text[i] > '9') return -1;
+        v = v * 10 + (text[i] - '0');
+    }
+    return v;
+}
+
+// The account year a date (year, MMDD) belongs to, with the financial year starting at start_mmdd.
+int Account_Year(int year, int mmdd, int start_mmdd) { return mmdd < start_mmdd ? year - 1 : year; }
+
+void Count_Years(const std::string& file, long rec_size, int start_mmdd, std::map<int, int>& years)
+{
+    std::string bytes;
+    if (Try_Read_File(file, bytes) != 0) return;
+    for (size_t at = 0; at + static_cast<size_t>(rec_size) <= bytes.size(); at += static_cast<size_t>(rec_size)) {
+        std::string date = Get_Str(reinterpret_cast<const uint8_t*>(bytes.data() + at), 6);   // YYMMDD
+        int yy = Digits_Value(date, 0, 2), mmdd = Digits_Value(date, 2, 4);
+        if (yy < 0 || mmdd < 101 || mmdd > 1231) continue;
+        ++years[Account_Year(Expand_Year(yy), mmdd, start_mmdd)];
+    }
+}
+}  // namespace
+
+int Data_Set_Year()
+{
+    std::string start = Digits_Only(Company.Year_Start);
+    int start_mmdd = Digits_Value(start, 0, 4);
+    if (start_mmdd < 101 || start_mmdd > 1231) start_mmdd = 101;
+    std::map<int, int> years;
+    Count_Years(Data_File_Names.Expenses, Expense_Size, start_mmdd, years);
+    Count_Years(Data_File_Names.Receipts, Receipt_Size, start_mmdd, years);
+    int best = 0, most = 0;
+    for (const auto& [year, count] : years)   // in year order: a tie goes to the earlier year
+        if (count > most) {
+            best = year;
+            most = count;
+        }
+    if (most > 0) return best;
+    // Today_Text is MM/DD/YY.
+    int mm = Digits_Value(Today_Text, 0, 2), dd = Digits_Value(Today_Text, 3, 2), yy = Digits_Value(Today_Text, 6, 2);
+    if (mm < 0 || dd < 0 || yy < 0) return 0;
+    return Account_Year(Expand_Year(yy), mm * 100 + dd, start_mmdd);
+}
+
+Archive_Result Archive_Data_Set()
+{
+    Archive_Result result;
+    if (!File_Exists(Data_File_Names.Expenses) && !File_Exists(Data_File_Names.Receipts)) return result;
+
+    std::string base = DataDir + "YEAR" + std::to_string(Data_Set_Year());
+    std::string folder = base;
+    for (int n = 2; File_Exists(folder); ++n) folder = base + "-" + std::to_string(n);
+    result.Folder = folder + "\\";
+    if (!Make_Dir(folder)) {
+        result.Failed = true;
+        result.Folder_Code = Dir_Exists(DataDir.empty() ? "." : DataDir) ? 5 : 3;
+        return result;
+    }
+
+    std::vector<Copy_Item> items;
+    for (const std::string& name : Data_Set_Names())
+        if (File_Exists(DataDir + name)) items.push_back({DataDir + name, result.Folder + name, name, {}});
+    if (File_Exists(Company_File)) items.push_back({Company_File, result.Folder + Company_File, Company_File, {}});
+    result.Report = Copy_And_Verify(items);
+    if (result.Report.Outcome != Copy_Outcome::Done) {
+        // The folder is new: whatever reached it goes again, so no half year is left to be taken for a whole one.
+        for (const Copy_Item& item : items) {
+            Delete_File(item.To);
+            Delete_File(Copy_Temp_Name(item.To));
+        }
+        Remove_Dir(folder);
+        result.Failed = true;
+        return result;
+    }
+    result.Archived = true;
+    return result;
+}

@@ -1,0 +1,55 @@
+// Copying a data set from one folder to another, all or nothing: every file is read whole, written
+// beside its place under a temporary name, read back and compared, and only when every copy
+// compares equal are they put in place. Backup, restore and the keeping of an old account year
+// all copy through here.
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+// The plain names of the files of the data set ("Expenses.Dat" .. "Expnse12.Dat"), in the order
+// of Data_File_Names and then the twelve month files.
+std::vector<std::string> Data_Set_Names();
+
+struct Copy_Item {
+    std::string From;   // DOS-style full names
+    std::string To;
+    std::string Name;   // shown in messages
+    // Applied to the bytes read before they are written (and compared); empty: copied as they are.
+    std::function<void(std::string&)> Adjust;
+};
+
+enum class Copy_Outcome {
+    Done,
+    Source_Unreadable,   // nothing was written
+    Write_Failed,        // nothing was put in place
+    Verify_Failed,       // a copy read back differed; nothing was put in place
+    Replace_Failed,      // putting in place stopped: Copied files were replaced, the others not
+};
+
+struct Copy_Report {
+    Copy_Outcome Outcome = Copy_Outcome::Done;
+    int Copied = 0;      // files put in place, each read back and found equal
+    int Code = 0;        // the runtime error number of the failure
+    std::string File;    // the name of the file that failed
+};
+
+// The temporary name a copy has until it is put in place.
+std::string Copy_Temp_Name(const std::string& to);
+Copy_Report Copy_And_Verify(const std::vector<Copy_Item>& items);
+
+// Keeping the old year before a new one: the data set of DataDir (every file that exists) and
+// "Company.NFO" copied into a new folder DataDir + "YEAR" + yyyy (then "-2", "-3", ... when
+// taken), yyyy the account year its records belong to. Nothing is archived when DataDir holds no
+// transaction file. A failure leaves no folder behind.
+struct Archive_Result {
+    bool Archived = false;   // a folder was made and holds every file
+    bool Failed = false;     // nothing was kept (Report or Folder_Code tell why)
+    std::string Folder;      // DOS-style, ending with "\"
+    int Folder_Code = 0;     // error number when the folder could not be made
+    Copy_Report Report;
+};
+Archive_Result Archive_Data_Set();
+// The account year of the records of DataDir: the year in which the financial year (from
+// Company.Year_Start) holding most of them began; without records, the one holding today.
+int Data_Set_Year();

@@ -1,0 +1,199 @@
+// Backup and restore of the data set: the folder screen, the question and the outcome messages.
+// The copying itself (all or nothing, each copy read back) is the data set copy's.
+#include "lists/backup.h"
+
+#include <string>
+#include <vector>
+
+#include "data/company.h"
+#include "data/data_set_copy.h"
+#include "data/datafiles.h"
+#include "lists/screen_table.h"
+#include "platform/files.h"
+#include "platform/host.h"
+#include "ui/colors.h"
+#include "ui/keys.h"
+#include "ui/messages.h"
+#include "ui/screen.h"
+#include "ui/text.h"
+
+namespace {
+const char* const Colour_File = "Tallix.Cfg";
+
+struct Folder_Entry {
+    std::string Folder;
+};
+
+Screen_Table<Folder_Entry> Folder_Screen(const char* title, const char* label, const char* action)
+{
+    return {title,
+            {{7, 9, label, 33, std::string(40, '!'), Opt_May_Be_Empty | Opt_Clear_On_First_Key, 0,
+              " Enter drive and path - eg. B:\\  or  /MEDIA/USB/BOOKS91 ", &Folder_Entry::Folder}},
+            {{0, 12, action}, {0, 14, " Press <Esc> to return to the menu "}},
+            true};
+}
+
+// The folder typed on the screen, ending with a separator; empty when the user gave none or left
+// with Esc.
+std::string Ask_For_Folder(const Screen_Table<Folder_Entry>& screen)
+{
+    Folder_Entry rec;
+    Build_Screen(screen, rec);
+    bool escaped = false;
+    Set_Key_Hook([&escaped](KeyCode& key, int&, int&) {
+        if (key == Key::Esc || key == Key::Right_Button) escaped = true;
+    });
+    Run_Form(1);
+    std::string folder = Strip_Char(rec.Folder, 'B', ' ');
+    if (escaped || folder.empty()) return "";
+    if (folder.back() != '\\' && folder.back() != '/') folder += "\\";
+    return folder;
+}
+
+void Tell(const std::vector<std::string>& lines)
+{
+    std::vector<MessageLine> shown;
+    int row = 10;
+    for (const std::string& line : lines) shown.push_back({0, row++, line});
+    shown.push_back({0, row + 1, " Press any key to continue "});
+    Message_Box(6, 9, 74, row + 2, shown, Message_Wait::Any_Key);
+}
+
+// Cut to fit a message line.
+std::string Fit(const std::string& text, int width = 60)
+{
+    return static_cast<int>(text.size()) <= width ? text : "..." + Right_Part(text, width - 3);
+}
+
+// The data directory (or the folder Ledgerly runs in) given as the backup folder would have
+// every file copied onto itself.
+bool Is_Own_Folder(const std::string& folder)
+{
+    return Same_File(folder, DataDir.empty() ? "." : DataDir) || Same_File(folder, ".");
+}
+
+std::string Failure_Text(const Copy_Report& r)
+{
+    std::string why = r.Code ? Runtime_Error_Name(r.Code) : std::string("the copy read back was not the same");
+    return " " + r.File + ": " + why + " ";
+}
+
+void Report_Copy(const Copy_Report& r, size_t total, const std::string& where, bool restoring)
+{
+    if (r.Outcome == Copy_Outcome::Done) {
+        Tell({" " + std::to_string(r.Copied) + " files copied and verified" + (restoring ? " " : " to "),
+              restoring ? " into the data directory. " : " " + Fit(where) + " "});
+        return;
+    }
+    std::string what = restoring ? " No file of the data directory was changed. " : " No file in " + Fit(where, 40) + " was changed. ";
+    if (r.Outcome == Copy_Outcome::Replace_Failed)
+        what = " " + std::to_string(r.Copied) + " of " + std::to_string(total) +
+               " files were replaced; the others are as they were. ";
+    Tell({" The copying failed and was stopped. ", Failure_Text(r), what});
+}
+
+std::vector<std::string> Config_Names() { return {Company_File, Colour_File}; }
+}  // namespace
+
+void Backup_Data_Files()
+{
+    std::string folder = Ask_For_Folder(Folder_Screen("] Backup Data Files [", "Folder for the copies",
+                                                      " Press <F10> to copy the data files to this folder "));
+    if (folder.empty()) return;
+    if (!Dir_Exists(folder)) {
+        Open_Popup(6, 9, 74, 13, Colors[Role::Popup_Fg], Colors[Role::Popup_Bg], Colors[Role::Popup_Style]);
+        Put_Centred(10, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " The folder " + Fit(folder, 44) + " does not exist. ");
+        Put_Centred(11, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " Do you wish to create it? (Y/N) ");
+        KeyCode key = Next_Key();
+        Close_Popup();
+        if (!Is_Yes(key)) return;
+        if (!Make_Dirs(folder)) {
+            Tell({" The folder " + Fit(folder, 44) + " could not be made. ", " Nothing was copied. "});
+            return;
+        }
+    }
+    if (Is_Own_Folder(folder)) {
+        Tell({" That folder holds the files themselves. ", " Choose another folder. Nothing was copied. "});
+        return;
+    }
+
+    std::vector<Copy_Item> items;
+    for (const std::string& name : Data_Set_Names())
+        if (File_Exists(DataDir + name)) items.push_back({DataDir + name, folder + name, name, {}});
+    for (const std::string& name : Config_Names())
+        if (File_Exists(name)) items.push_back({name, folder + name, name, {}});
+    if (items.empty()) {
+        Tell({" There are no data files to copy. ", " Nothing was copied. "});
+        return;
+    }
+    Open_Popup(10, 10, 70, 14, Colors[Role::Popup_Fg], Colors[Role::Popup_Bg], Colors[Role::Popup_Style]);
+    Put_Centred(12, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " Stand by... Copying data files... ");
+    Copy_Report r = Copy_And_Verify(items);
+    Close_Popup();
+    Report_Copy(r, items.size(), folder, false);
+}
+
+void Restore_Data_Files()
+{
+    std::string folder = Ask_For_Folder(Folder_Screen("] Copy Data Files Back [", "Folder holding the copies",
+                                                      " Press <F10> to copy the data files back from this folder "));
+    if (folder.empty()) return;
+    if (!Dir_Exists(folder)) {
+        Tell({" The folder " + Fit(folder, 44) + " does not exist. ", " Nothing was copied. "});
+        return;
+    }
+    if (Is_Own_Folder(folder)) {
+        Tell({" That folder holds the files themselves. ", " Choose another folder. Nothing was copied. "});
+        return;
+    }
+
+    // The company file keeps the data directory in force: the data comes back to where it is read.
+    std::string live_company;
+    bool have_company = Try_Read_File(Company_File, live_company) == 0 && live_company.size() >= Company_Size;
+    auto keep_data_dir = [live_company](std::string& bytes) {
+        const auto& f = Company_Layout::Data_Dir;
+        if (bytes.size() >= static_cast<size_t>(f.Offset + f.Width))
+            bytes.replace(static_cast<size_t>(f.Offset), static_cast<size_t>(f.Width), live_company,
+                          static_cast<size_t>(f.Offset), static_cast<size_t>(f.Width));
+    };
+
+    std::vector<Copy_Item> items;
+    std::vector<std::string> replaced;
+    for (const std::string& name : Data_Set_Names())
+        if (File_Exists(folder + name)) items.push_back({folder + name, DataDir + name, name, {}});
+    for (const std::string& name : Config_Names())
+        if (File_Exists(folder + name)) {
+            Copy_Item item{folder + name, name, name, {}};
+            if (name == Company_File && have_company) item.Adjust = keep_data_dir;
+            items.push_back(item);
+        }
+    if (items.empty()) {
+        Tell({" The folder " + Fit(folder, 44) + " holds no data files. ", " Nothing was copied. "});
+        return;
+    }
+    for (const Copy_Item& item : items)
+        if (File_Exists(item.To)) replaced.push_back(item.Name);
+
+    // What will be replaced, four names a row, and the question.
+    Open_Popup(5, 5, 75, 20, Colors[Role::Popup_Fg], Colors[Role::Popup_Bg], Colors[Role::Popup_Style]);
+    int fg = Colors[Role::Message_Fg], bg = Colors[Role::Message_Bg];
+    Put_Centred(6, fg, bg, " " + std::to_string(items.size()) + " files will be copied back from " + Fit(folder, 30) + " ");
+    Put_Centred(7, fg, bg, replaced.empty() ? std::string(" They replace no file here. ")
+                                            : " These " + std::to_string(replaced.size()) + " files here will be replaced: ");
+    for (size_t i = 0; i < replaced.size(); ++i)
+        Put_Text(9 + static_cast<int>(i % 4) * 16, 9 + static_cast<int>(i / 4), fg, bg, replaced[i]);
+    Put_Centred(18, fg, bg, " Do you wish to replace them? (Y/N) ");
+    KeyCode key = Next_Key();
+    Close_Popup();
+    if (!Is_Yes(key)) return;
+
+    if (!DataDir.empty() && !Dir_Exists(DataDir) && !Make_Dirs(DataDir)) {
+        Tell({" The data directory " + Fit(DataDir, 40) + " could not be made. ", " Nothing was copied. "});
+        return;
+    }
+    Open_Popup(10, 10, 70, 14, Colors[Role::Popup_Fg], Colors[Role::Popup_Bg], Colors[Role::Popup_Style]);
+    Put_Centred(12, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " Stand by... Copying data files back... ");
+    Copy_Report r = Copy_And_Verify(items);
+    Close_Popup();
+    Report_Copy(r, items.size(), folder, true);
+}

@@ -1,0 +1,144 @@
+// The command line: help and version, the data directory, -o, and every way a command fails
+// (one line on standard error, its exit code, nothing written).
+#include <cstdlib>
+
+#include "books_fixture.h"
+#include "cli/cli.h"
+#include "data/company.h"
+
+TEST_F(Command_Line, HelpAndVersionPrintAndSucceed)
+{
+    Cli_Result help = Cli({"--help"});
+    EXPECT_EQ(help.Code, 0);
+    EXPECT_NE(help.Out.find("Usage: ledgerly"), std::string::npos);
+    EXPECT_NE(help.Out.find("export csv expenses|receipts|accounts|suppliers|customers"), std::string::npos);
+    EXPECT_EQ(help.Err, "");
+    Cli_Result version = Cli({"--version"});
+    EXPECT_EQ(version.Code, 0);
+    EXPECT_EQ(version.Out, std::string("Ledgerly ") + Ledgerly_Version + "\n");
+    // Neither needs the books.
+    EXPECT_FALSE(Exists("Company.NFO"));
+}
+
+TEST_F(Command_Line, DataDirectoryFromCompanyInformationOrOption)
+{
+    Make_Books();
+    Cli_Result from_company = Cli({"export", "csv", "suppliers"});
+    EXPECT_EQ(from_company.Code, 0) << from_company.Err;
+    EXPECT_EQ(from_company.Out, "name\r\nOFFICE DEPOT\r\n\"SMITH, \"\"BIG\"\" JOHN\"\r\nCAFÉ ROYAL\r\n");
+    // --data takes a host path or a DOS-style name, found whatever its letter case.
+    ASSERT_EQ(std::rename("Company.NFO", "Company.bak"), 0);
+    for (std::string dir : std::vector<std::string>{"books", Dir + "/books/", "C:\\BOOKS", "--data=books"}) {
+        std::vector<std::string> args = {"export", "csv", "suppliers"};
+        if (dir.rfind("--data=", 0) == 0) {
+            args.push_back(dir);
+        } else {
+            args.push_back("--data");
+            args.push_back(dir);
+        }
+        Cli_Result r = Cli(args);
+        EXPECT_EQ(r.Code, 0) << dir << ": " << r.Err;
+        EXPECT_EQ(r.Out, from_company.Out) << dir;
+    }
+}
+
+TEST_F(Command_Line, OutputFileIsPutInPlaceWhole)
+{
+    Make_Books();
+    Write_Bytes("out.csv", "old");
+    Cli_Result r = Cli({"export", "csv", "customers", "-o", "out.csv"});
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(r.Out, "");
+    EXPECT_EQ(Read_Bytes("out.csv"), "name\r\n\"ACME, INC.\"\r\nÇA VA\r\n");
+    EXPECT_FALSE(Exists("out.csv.new$"));
+    r = Cli({"--output=out2.csv", "export", "csv", "customers"});
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(Read_Bytes("out2.csv"), Read_Bytes("out.csv"));
+}
+
+// Each failure: its exit code, one line on standard error naming what is wrong, nothing on
+// standard output and no file changed.
+TEST_F(Command_Line, FailuresSayWhatIsWrongAndWriteNothing)
+{
+    struct Case {
+        const char* Name;
+        std::function<void()> Setup;
+        std::vector<std::string> Args;
+        int Code;
+        std::string Message;
+    };
+    auto none = [] {};
+    auto remove = [](const char* path) { return [path] { ASSERT_EQ(std::remove(path), 0); }; };
+    auto replace = [](const char* path, std::string bytes) { return [path, bytes] { Write_Bytes(path, bytes); }; };
+    std::vector<Case> cases = {
+        {"no command", none, {"-o", "out.csv"}, 2, "ledgerly: no command given"},
+        {"unknown command", none, {"frobnicate", "-o", "out.csv"}, 2, "ledgerly: unknown command \"frobnicate\""},
+        {"unknown option", none, {"export", "csv", "expenses", "--color", "-o", "out.csv"}, 2,
+         "ledgerly: unknown option \"--color\" for export csv"},
+        {"unknown global option", none, {"--frob"}, 2, "ledgerly: unknown option \"--frob\""},
+        {"unknown table", none, {"export", "csv", "invoices", "-o", "out.csv"}, 2,
+         "ledgerly: unknown table \"invoices\" for export csv"},
+        {"unknown export form", none, {"export", "xml", "-o", "out.csv"}, 2, "ledgerly: unknown export form \"xml\""},
+        {"missing table", none, {"export", "csv", "-o", "out.csv"}, 2, "ledgerly: export csv needs a table"},
+        {"extra word", none, {"export", "csv", "expenses", "now", "-o", "out.csv"}, 2,
+         "ledgerly: unexpected \"now\" after export csv expenses"},
+        {"option without value", none, {"export", "csv", "expenses", "-o"}, 2, "ledgerly: option -o needs a value"},
+        {"option twice", none, {"--data", "books", "--data", "books", "export", "csv", "expenses", "-o", "out.csv"}, 2,
+         "ledgerly: option --data given twice"},
+        {"output names a data file", none, {"export", "csv", "expenses", "-o", "books/EXPENSES.DAT"}, 2,
+         "ledgerly: -o books/EXPENSES.DAT names a file of the books"},
+        {"missing company information", remove("Company.NFO"), {"export", "csv", "expenses", "-o", "out.csv"}, 3,
+         "ledgerly: Company.NFO: missing in the working folder"},
+        {"damaged company information", replace("Company.NFO", "short"), {"export", "csv", "expenses", "-o", "out.csv"},
+         3, "ledgerly: Company.NFO: damaged: 5 bytes, a company record is 204"},
+        {"missing data directory", none, {"--data", "nowhere", "export", "csv", "expenses", "-o", "out.csv"}, 3,
+         "ledgerly: nowhere/: no such data directory"},
+        {"missing expenses", remove("books/Expenses.Dat"), {"export", "csv", "expenses", "-o", "out.csv"}, 3,
+         "ledgerly: books/Expenses.Dat: missing data file"},
+        {"missing account list", remove("books/Accounts.Dat"), {"export", "csv", "expenses", "-o", "out.csv"}, 3,
+         "ledgerly: books/Accounts.Dat: missing data file"},
+        {"damaged receipts", [] { Append_File("books/Receipts.Dat", "xyz"); }, {"export", "csv", "receipts", "-o", "out.csv"},
+         3, "ledgerly: books/Receipts.Dat: damaged data file: 513 bytes is not a whole number of 102-byte records"},
+        {"damaged date", [] {
+             std::string b = Read_Bytes("books/Expenses.Dat");
+             b.replace(80 * 2 + 1, 6, "991340");
+             Write_Bytes("books/Expenses.Dat", b);
+         }, {"export", "csv", "expenses", "-o", "out.csv"}, 3,
+         "ledgerly: books/Expenses.Dat: record 3: the date \"991340\" names no day"},
+        {"unwritable output", none, {"export", "csv", "expenses", "-o", "nowhere/out.csv"}, 4,
+         "ledgerly: cannot write nowhere/out.csv: folder not found"},
+        {"output is a folder", none, {"export", "csv", "expenses", "-o", "books"}, 4, "ledgerly: cannot write books:"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_EQ(std::system(("rm -rf '" + Dir + "'/* '" + Dir + "'/.??*").c_str()), 0);
+        Make_Books();
+        c.Setup();
+        Files_Map before = Snapshot();
+        Cli_Result r = Cli(c.Args);
+        EXPECT_EQ(r.Code, c.Code);
+        EXPECT_EQ(r.Out, "");
+        EXPECT_EQ(r.Err.rfind(c.Message, 0), 0u) << r.Err;
+        EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 1) << r.Err;
+        EXPECT_EQ(Changed(before, Snapshot()), "");
+    }
+}
+
+TEST_F(Command_Line, ProgramWithArgumentsRunsTheCommandLineWithoutTerminal)
+{
+    const char* bin = std::getenv("LEDGERLY_BIN");
+    if (!bin) GTEST_SKIP() << "LEDGERLY_BIN is not set";
+    // No terminal at all: standard input from /dev/null, output to files.
+    Cli_Result version = Shell(std::string(bin) + " --version < /dev/null");
+    EXPECT_EQ(version.Code, 0);
+    EXPECT_EQ(version.Out, std::string("Ledgerly ") + Ledgerly_Version + "\n");
+    EXPECT_EQ(version.Err, "");
+    Cli_Result bad = Shell(std::string(bin) + " frobnicate < /dev/null");
+    EXPECT_EQ(bad.Code, 2);
+    EXPECT_EQ(bad.Out, "");
+    EXPECT_EQ(bad.Err, "ledgerly: unknown command \"frobnicate\" (ledgerly --help lists the commands)\n");
+    Make_Books();
+    Cli_Result full = Shell(std::string(bin) + " export csv customers > /dev/full");
+    EXPECT_EQ(full.Code, 4);
+    EXPECT_EQ(full.Err, "ledgerly: cannot write to standard output\n");
+}

@@ -1,0 +1,242 @@
+// Backup and restore of the data files: the folder screen, a round trip byte for byte, and
+// failures of the file layer that leave the live data as it was and say so.
+#include "harness.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "data/company.h"
+#include "data/data_set_copy.h"
+#include "data/datafiles.h"
+#include "data/newyear.h"
+#include "lists/backup.h"
+#include "platform/files.h"
+#include "platform/keyboard.h"
+#include "ui/screen.h"
+
+namespace {
+class Backup : public Headless {
+protected:
+    void SetUp() override
+    {
+        Headless::SetUp();
+        DataDir = "DATA\\";
+        Build_File_Names();
+        Make_Dir("DATA");
+        int i = 0;
+        for (const std::string& name : Data_Set_Names()) Write_Bytes("DATA/" + name, "bytes of " + name + std::string(static_cast<size_t>(i++) * 7, '\x1A'));
+        std::string company(Company_Size, 'c');
+        company.replace(151, 6, std::string("\x05" "DATA\\", 6));
+        Write_Bytes("Company.NFO", company);
+        Write_Bytes("Tallix.Cfg", std::string(37, '\x07'));
+    }
+    // The live files: the data set and the two files of the current directory.
+    static Files_Map Live()
+    {
+        Files_Map m;
+        for (const std::string& name : Data_Set_Names()) m["DATA/" + name] = Read_Bytes("DATA/" + name);
+        m["Company.NFO"] = Read_Bytes("Company.NFO");
+        m["Tallix.Cfg"] = Read_Bytes("Tallix.Cfg");
+        return m;
+    }
+    static bool Says(const std::string& text)
+    {
+        for (int row = 1; row <= 25; ++row)
+            if (Row_Text(row).find(text) != std::string::npos) return true;
+        return false;
+    }
+};
+}  // namespace
+
+TEST_F(Backup, TheFolderScreen)
+{
+    Type("b:\\");
+    ::Run(Backup_Data_Files);
+    EXPECT_TRUE(Says("] Backup Data Files [")) << Screen_Dump();
+    EXPECT_EQ(Screen_Text(7, 9, 21), "Folder for the copies");
+    EXPECT_EQ(Screen_Text(33, 9, 3), "B:\\");
+    Keys_Clear();
+    Type("x{Esc}");
+    ASSERT_TRUE(::Run(Restore_Data_Files).Returned);
+    EXPECT_TRUE(Says("] Copy Data Files Back [")) << Screen_Dump();
+}
+
+TEST_F(Backup, ARoundTripRestoresEveryByte)
+{
+    const Files_Map before = Live();
+    Make_Dir("BOOKS91");
+    Type("books91{F10}");
+    ::Run(Backup_Data_Files);
+    EXPECT_TRUE(Says(" 23 files copied and verified to ")) << Screen_Dump();
+    for (const auto& [path, bytes] : before) {
+        std::string name = path.substr(path.find('/') + 1);
+        EXPECT_EQ(Read_Bytes("BOOKS91/" + name), bytes) << name;
+    }
+
+    // Damage and lose live files, then copy them back.
+    Write_Bytes("DATA/Expenses.Dat", "changed");
+    Delete_File("DATA/Expnse07.Dat");
+    Write_Bytes("Tallix.Cfg", "x");
+    Keys_Clear();
+    Type("{Enter}books91{F10}");
+    ::Run(Restore_Data_Files);
+    EXPECT_TRUE(Says(" 23 files will be copied back from ")) << Screen_Dump();
+    EXPECT_TRUE(Says(" These 22 files here will be replaced: "));
+    EXPECT_TRUE(Says("Expenses.Dat"));
+    Keys_Clear();
+    Type("books91{F10}y");
+    ::Run(Restore_Data_Files);
+    EXPECT_TRUE(Says(" 23 files copied and verified ")) << Screen_Dump();
+    EXPECT_EQ(Live(), before);
+    EXPECT_EQ(Changed(before, Live()), "");
+    EXPECT_FALSE(Exists("DATA/Expenses.Dat.cpy$"));
+}
+
+TEST_F(Backup, RestoreAskedNoChangesNothing)
+{
+    Make_Dir("COPY");
+    Write_Bytes("COPY/Accounts.Dat", "01 Rent\r\n");
+    const Files_Map before = Live();
+    Type("copy{F10}n");
+    ASSERT_TRUE(::Run(Restore_Data_Files).Returned);
+    EXPECT_EQ(Live(), before);
+}
+
+TEST_F(Backup, RestoreKeepsTheDataDirectoryInForce)
+{
+    Make_Dir("COPY");
+    std::string other(Company_Size, 'o');
+    other.replace(151, 7, std::string("\x06" "OTHER\\", 7));
+    Write_Bytes("COPY/Company.NFO", other);
+    std::string live = Read_Bytes("Company.NFO");
+    Type("copy{F10}y");
+    ::Run(Restore_Data_Files);
+    std::string expected = other;
+    expected.replace(151, 41, live, 151, 41);
+    EXPECT_EQ(Read_Bytes("Company.NFO"), expected);
+}
+
+TEST_F(Backup, MissingFoldersGetAClearMessage)
+{
+    Type("nowhere{F10}");
+    ::Run(Restore_Data_Files);
+    EXPECT_TRUE(Says(" The folder NOWHERE\\ does not exist. ")) << Screen_Dump();
+    EXPECT_TRUE(Says(" Nothing was copied. "));
+
+    Keys_Clear();
+    Type("new{F10}n");
+    ASSERT_TRUE(::Run(Backup_Data_Files).Returned);
+    EXPECT_FALSE(Exists("NEW"));
+    Keys_Clear();
+    Type("new{F10}y");
+    ::Run(Backup_Data_Files);
+    EXPECT_TRUE(Says(" 23 files copied and verified to ")) << Screen_Dump();
+    EXPECT_EQ(Read_Bytes("NEW/Accounts.Dat"), Read_Bytes("DATA/Accounts.Dat"));
+
+    Make_Dir("EMPTY");
+    Keys_Clear();
+    Type("empty{F10}");
+    ::Run(Restore_Data_Files);
+    EXPECT_TRUE(Says(" holds no data files. ")) << Screen_Dump();
+
+    Keys_Clear();
+    Type("data{F10}");
+    ::Run(Backup_Data_Files);
+    EXPECT_TRUE(Says(" That folder holds the files themselves. ")) << Screen_Dump();
+}
+
+TEST_F(Backup, AnUnwritableFolderIsSaidAndLeavesNothing)
+{
+    Make_Dir("LOCKED");
+    chmod("LOCKED", 0555);
+    if (access("LOCKED", W_OK) == 0) GTEST_SKIP() << "running as a user that writes anywhere";
+    Type("locked{F10}");
+    ::Run(Backup_Data_Files);
+    EXPECT_TRUE(Says(" The copying failed and was stopped. ")) << Screen_Dump();
+    EXPECT_TRUE(Says(" No file in LOCKED\\ was changed. "));
+}
+
+TEST_F(Backup, AFailureInTheMiddleLeavesTheLiveDataAndSaysSo)
+{
+    Make_Dir("BOOKS91");
+    Type("books91{F10}");
+    ::Run(Backup_Data_Files);
+    const Files_Map backup_before = Snapshot(true);
+    for (const auto& [path, bytes] : Live()) Write_Bytes(path, bytes + "new");   // the live set moves on
+    const Files_Map live_before = Live();
+
+    // A restore creates and writes 23 copies, reads the live company file, 23 sources and 23
+    // copies back, renames 23 finished copies and puts 23 in place: each fails once in its turn,
+    // and one run past the last has none left to fail.
+    const std::pair<Fault_Op, int> sweeps[] = {
+        {Fault_Op::Create, 24}, {Fault_Op::Write, 24}, {Fault_Op::Read, 48}, {Fault_Op::Rename, 47}};
+    for (const auto& [op, runs] : sweeps) {
+        for (int n = 1; n <= runs; ++n) {
+            SCOPED_TRACE(std::string(Op_Name(op)) + " " + std::to_string(n));
+            Keys_Clear();
+            Type("books91{F10}y");
+            Fault_Set(op, n);
+            ::Run(Restore_Data_Files);
+            Fault_Clear();
+            for (const auto& [path, bytes] : Snapshot(true))
+                EXPECT_EQ(path.find("$"), std::string::npos) << path << " left behind";
+            if (Says(" 23 files copied and verified ")) {   // no operation of the kind was left to fail
+                EXPECT_NE(Changed(live_before, Live()), "");
+                for (const auto& [path, bytes] : live_before) Write_Bytes(path, bytes);
+                continue;
+            }
+            EXPECT_TRUE(Says(" The copying failed and was stopped. ")) << Screen_Dump();
+            // Nothing of the live data changes unless the failure came while the copies were put
+            // in place, and then the message says how far it went.
+            if (Says(" of 23 files were replaced; the others are as they were. ")) {
+                EXPECT_EQ(op, Fault_Op::Rename);
+            } else {
+                EXPECT_EQ(Changed(live_before, Live()), "");
+                EXPECT_TRUE(Says(" No file of the data directory was changed. ")) << Screen_Dump();
+            }
+            for (const auto& [path, bytes] : live_before) Write_Bytes(path, bytes);
+        }
+    }
+    // The backup folder itself was only read.
+    Files_Map now = Snapshot(true);
+    for (const auto& [path, bytes] : backup_before)
+        if (path.rfind("BOOKS91/", 0) == 0) {
+            EXPECT_EQ(now[path], bytes) << path;
+        }
+}
+
+TEST_F(Backup, ABackupThatFailsLeavesTheFolderAsItWasAndSaysSo)
+{
+    const Files_Map live = Live();
+    Make_Dir("USB");
+    Write_Bytes("USB/Expenses.Dat", "an older backup");
+    for (Fault_Op op : {Fault_Op::Create, Fault_Op::Write, Fault_Op::Read}) {
+        SCOPED_TRACE(Op_Name(op));
+        Keys_Clear();
+        Type("usb{F10}");
+        Fault_Set(op, 12);
+        ::Run(Backup_Data_Files);
+        Fault_Clear();
+        EXPECT_TRUE(Says(" The copying failed and was stopped. ")) << Screen_Dump();
+        EXPECT_TRUE(Says(" No file in USB\\ was changed. "));
+        Files_Map now = Snapshot(true);
+        for (const auto& [path, bytes] : now)
+            if (path.rfind("USB/", 0) == 0) {
+                EXPECT_EQ(path, "USB/Expenses.Dat");
+            }
+        EXPECT_EQ(Read_Bytes("USB/Expenses.Dat"), "an older backup");
+        EXPECT_EQ(Live(), live);
+    }
+}
+
+TEST_F(Backup, AYearKeptByANewYearComesBackThroughTheRestoreScreen)
+{
+    const Files_Map last_year = Live();
+    Type("Y{Enter}Y{Enter}{Enter}{Enter}{Enter}x");
+    ASSERT_TRUE(::Run(Start_New_Year).Returned) << Screen_Dump();
+    ASSERT_EQ(Read_Bytes("DATA/Accounts.Dat"), "");
+    Type("data\\year1991{F10}y");
+    ::Run(Restore_Data_Files);
+    EXPECT_TRUE(Says(" 22 files copied and verified ")) << Screen_Dump();
+    EXPECT_EQ(Changed(last_year, Live()), "");
+}
