@@ -7,6 +7,7 @@
 #include "data/newyear.h"
 #include "lists/backup.h"
 #include "lists/list_screens.h"
+#include "reports/printed_lists.h"
 #include "reports/report_frame.h"
 #include "reports/reports.h"
 #include "sort/file_sort.h"
@@ -135,9 +136,9 @@ constexpr PickRec Lists_Picks[] = {
     {" Edit  our frequent customer names", Edit_Customer_List},
     {" Edit  our frequent supplier names", Edit_Supplier_List},
     {Rule33, nullptr},
-    {" Print our account numbers on printer", Not_Yet},
-    {" Print our customers names on printer", Not_Yet},
-    {" Print our suppliers names on printer", Not_Yet},
+    {" Print our account numbers on printer", [] { Print_Account_List(); }},
+    {" Print our customers names on printer", [] { Print_Customer_List(); }},
+    {" Print our suppliers names on printer", [] { Print_Supplier_List(); }},
     {" Return to Main Menu", nullptr},
 };
 
