@@ -34,7 +34,8 @@ bool Tmux_Run::Start(const std::string& prefix, const std::function<void(const s
     // A recorded run starts only once the recording is on, so its first screen is recorded whole.
     std::string wait = Record ? "while [ ! -f go ]; do sleep 0.05; done; " : "";
     std::string cmd = "tmux -S " + Socket + " -f /dev/null new-session -d -s lt -x 80 -y 25 \"cd " + Dir + " && " +
-                      wait + "TERM=xterm-256color " + Env + " " + bin + "; echo \\$? > " + Dir + "/rc; sleep " +
+                      (Prelude.empty() ? "" : Prelude + "; ") + wait + "TERM=xterm-256color " + Env + " " +
+                      Wrapper + " " + bin + "; echo \\$? > " + Dir + "/rc; sleep " +
                       std::to_string(linger) + "\"";
     if (std::system(cmd.c_str()) != 0) return false;
     if (Record) {

@@ -14,6 +14,10 @@ struct Tmux_Run {
     // whether every byte the program writes is recorded from its very start (read with Output).
     std::string Env;
     bool Record = false;
+    // A command run in the pane before the program (it leaves the terminal's own screen behind).
+    std::string Prelude;
+    // A command put in front of the program ("faketime '2026-12-31 23:59:57'").
+    std::string Wrapper;
 
     // Makes the folder, lets prepare put files there, then starts the program. False when tmux or
     // the built program (LEDGERLY_BIN) is missing.

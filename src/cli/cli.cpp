@@ -20,6 +20,8 @@ const char* const Help_Text =
     "Commands:\n"
     "  export csv expenses|receipts|accounts|suppliers|customers\n"
     "                           a transaction file or a list as CSV (UTF-8, ISO dates)\n"
+    "  export journal           the live records as a plain-text accounting journal\n"
+    "                           (hledger -f FILE, ledger -f FILE)\n"
     "  --help                   this text\n"
     "  --version                the program's version\n"
     "\n"
@@ -164,7 +166,7 @@ std::optional<Csv_Table> Table_Named(const std::string& name)
 
 std::string Run_Export(const Command_Line& cl)
 {
-    if (cl.Words.size() < 2) Usage("export needs a form: export csv TABLE");
+    if (cl.Words.size() < 2) Usage("export needs a form: export csv TABLE or export journal");
     const std::string& form = cl.Words[1];
     if (form == "csv") {
         Allow_Flags(cl, {}, "export csv");
@@ -175,6 +177,13 @@ std::string Run_Export(const Command_Line& cl)
         Find_Data_Dir(cl);
         if (cl.Output) Check_Output_Name(*cl.Output);
         return Export_Csv(*table);
+    }
+    if (form == "journal") {
+        Allow_Flags(cl, {}, "export journal");
+        Expect_Words(cl, 2, "export journal");
+        Find_Data_Dir(cl);
+        if (cl.Output) Check_Output_Name(*cl.Output);
+        return Export_Journal();
     }
     Usage("unknown export form \"" + form + "\"");
 }

@@ -10,6 +10,7 @@
 #include "reports/report_frame.h"
 #include "ui/colors.h"
 #include "ui/dates.h"
+#include "ui/messages.h"
 #include "ui/screen.h"
 
 std::string Shell_Program;
@@ -112,6 +113,17 @@ void Child_Failed(const char* error)
     Console_Read_Line();
 }
 
+// A program that ran but ended with an error: said in a box before the menu comes back, since
+// what it wrote is gone with the screen the program draws again.
+void Child_Ended_Badly(const char* program, int status)
+{
+    std::string line = std::string(" ") + program + " ended with an error (exit code " + std::to_string(status) + "). ";
+    int width = static_cast<int>(line.size()) + 4;
+    int x1 = (80 - width) / 2 + 1;
+    Message_Box(x1, 9, x1 + width - 1, 14, {{0, 11, line}, {0, 12, " Press <enter> to continue.... "}},
+                Message_Wait::Enter);
+}
+
 }  // namespace
 
 void Show_Help()
@@ -128,22 +140,29 @@ void Shell_To_Dos()
 {
     Child_Title(" Type EXIT to return to Ledgerly... ");
     std::string shell = Shell_Program.empty() ? User_Shell() : Shell_Program;
-    if (Run_Child(shell, {}) < 0) Child_Failed(No_Shell);
+    int status = Run_Child(shell, {});
+    if (status < 0) Child_Failed(No_Shell);
+    else if (status > 0) Child_Ended_Badly("The command shell", status);
     Console_Clear();
 }
 
 void Read_Manual()
 {
+    // Looked for before any viewer starts: a viewer would only say so on a screen that is gone
+    // again at once.
+    if (!File_Exists(Manual_File)) {
+        Bad_Or_Missing_File();
+        return;
+    }
     Child_Title(" Stand by... Loading the documentation... ");
     std::string manual = Host_Path(Manual_File);
-    bool started = false;
+    int status = -1;
     for (const std::string& viewer : Manual_Viewers) {
-        if (Run_Child(viewer, {manual}) >= 0) {
-            started = true;
-            break;
-        }
+        status = Run_Child(viewer, {manual});
+        if (status >= 0) break;
     }
-    if (!started) Child_Failed(No_Viewer);
+    if (status < 0) Child_Failed(No_Viewer);
+    else if (status > 0) Child_Ended_Badly("The manual viewer", status);
     Console_Clear();
 }
 

@@ -211,12 +211,13 @@ TEST_F(Faults, NewYearStopsAtTheFailingStepAndCanBeRunAgain)
         const char* Keys;
         bool Keep_Lists;
     } cases[] = {
-        {"Y{Enter}Y{Enter}Y{Enter}y{Enter}Y{Enter}", true},   // through the warning, keeping the lists
+        // Keeping the lists. (The menu's way in first keeps the old year: its own sweep is in
+        // year_archive_test.cpp.)
+        {"Y{Enter}y{Enter}Y{Enter}", true},
         {"{Enter}{Enter}{Enter}", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Keys);
-        const bool from_menu = c.Keep_Lists;
         SweepRec s;
         s.Setup = [&] {
             std::filesystem::remove_all("DATA");
@@ -225,7 +226,7 @@ TEST_F(Faults, NewYearStopsAtTheFailingStepAndCanBeRunAgain)
             DataDir = "C:\\DATA\\";
             Build_File_Names();
         };
-        s.Operation = [from_menu] { from_menu ? Start_New_Year() : Create_Data_Files(); };
+        s.Operation = [] { Create_Data_Files(); };
         Fault_Op op_now = Fault_Op::Create;
         s.Check = [&](int nth, const RunResult& r, const Files_Map& before, const Files_Map& after) {
             EXPECT_TRUE(r.Halted);
@@ -249,7 +250,7 @@ TEST_F(Faults, NewYearStopsAtTheFailingStepAndCanBeRunAgain)
             // write: the states a failed write leaves differ only in how far one file got).
             if (op_now == Fault_Op::Write && nth % 10 != 1) return;
             Fresh_Run(c.Keys);
-            ASSERT_TRUE(::Run([from_menu] { from_menu ? Start_New_Year() : Create_Data_Files(); }).Returned);
+            ASSERT_TRUE(::Run([] { Create_Data_Files(); }).Returned);
             for (const char* name : Fresh_Names)
                 EXPECT_EQ(Read_Bytes(std::string("DATA/") + name), Fresh_Bytes(name)) << name;
         };

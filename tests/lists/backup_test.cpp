@@ -8,6 +8,7 @@
 #include "data/company.h"
 #include "data/data_set_copy.h"
 #include "data/datafiles.h"
+#include "data/newyear.h"
 #include "lists/backup.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
@@ -226,4 +227,16 @@ TEST_F(Backup, ABackupThatFailsLeavesTheFolderAsItWasAndSaysSo)
         EXPECT_EQ(Read_Bytes("USB/Expenses.Dat"), "an older backup");
         EXPECT_EQ(Live(), live);
     }
+}
+
+TEST_F(Backup, AYearKeptByANewYearComesBackThroughTheRestoreScreen)
+{
+    const Files_Map last_year = Live();
+    Type("Y{Enter}Y{Enter}{Enter}{Enter}{Enter}x");
+    ASSERT_TRUE(::Run(Start_New_Year).Returned) << Screen_Dump();
+    ASSERT_EQ(Read_Bytes("DATA/Accounts.Dat"), "");
+    Type("data\\year1991{F10}y");
+    ::Run(Restore_Data_Files);
+    EXPECT_TRUE(Says(" 22 files copied and verified ")) << Screen_Dump();
+    EXPECT_EQ(Changed(last_year, Live()), "");
 }

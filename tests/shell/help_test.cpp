@@ -1,4 +1,5 @@
 // Help screen, command shell, manual viewer and the manual's printing.
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -117,6 +118,7 @@ TEST_F(Help, ProgramsThatCannotStartShowTheirErrorAndWaitForEnter)
     };
     Shell_Program = "/nonexistent/ledgerly-shell";
     Manual_Viewers = {"ledgerly-no-such-viewer", "/nonexistent/viewer"};
+    Write_Bytes("Tallix.Doc", "manual\r\n");
     for (const Case& c : cases) {
         Keys_Clear();
         RunResult r = ::Run(c.Service);
@@ -134,10 +136,56 @@ TEST_F(Help, ProgramsThatCannotStartShowTheirErrorAndWaitForEnter)
 TEST_F(Help, ViewerFallsBackToTheNextProgramAndRunsWithoutWaiting)
 {
     Manual_Viewers = {"ledgerly-no-such-viewer", "true"};
+    Write_Bytes("Tallix.Doc", "manual\r\n");
     RunResult r = ::Run(Read_Manual);
     EXPECT_TRUE(r.Returned);
     EXPECT_EQ(Row_Text(10), Line(""));
     EXPECT_EQ(Row_Text(7), Line(""));
+}
+
+TEST_F(Help, AMissingManualShowsTheMissingFileBoxAndStartsNoViewer)
+{
+    std::remove("Tallix.Doc");
+    // A viewer that would leave a mark if it ran.
+    Manual_Viewers = {"sh"};
+    Type("{Enter}");
+    EXPECT_TRUE(::Run(Read_Manual).Returned);
+    EXPECT_EQ(Popups_Open(), 0) << "closed again";
+    EXPECT_FALSE(Row_Has(10, "Bad or Missing file.")) << Screen_Dump();
+
+    Keys_Clear();
+    RunResult r = ::Run(Read_Manual);
+    EXPECT_TRUE(r.Script_Ran_Out) << "waits for Enter";
+    EXPECT_TRUE(Row_Has(10, "Bad or Missing file.")) << Screen_Dump();
+    EXPECT_TRUE(Row_Has(14, "Press <enter> to continue.")) << Screen_Dump();
+    EXPECT_FALSE(Row_Has(7, "Loading the documentation")) << Screen_Dump();
+}
+
+TEST_F(Help, AChildThatEndsWithAnErrorSaysSoBeforeTheMenuReturns)
+{
+    struct Case {
+        void (*Service)();
+        const char* Text;
+    };
+    const Case cases[] = {
+        {Shell_To_Dos, " The command shell ended with an error (exit code 1). "},
+        {Read_Manual, " The manual viewer ended with an error (exit code 1). "},
+    };
+    Shell_Program = "false";
+    Manual_Viewers = {"false"};
+    Write_Bytes("Tallix.Doc", "manual\r\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Text);
+        Keys_Clear();
+        RunResult r = ::Run(c.Service);
+        EXPECT_TRUE(r.Script_Ran_Out) << "waits for Enter";
+        EXPECT_TRUE(Row_Has(11, c.Text)) << Screen_Dump();
+        EXPECT_TRUE(Row_Has(12, " Press <enter> to continue.... ")) << Screen_Dump();
+        EXPECT_EQ(Attr_At(40, 11), Make_Attr(Colors[Role::Message_Fg], Colors[Role::Message_Bg]));
+        Type("x{Enter}");
+        EXPECT_TRUE(::Run(c.Service).Returned);
+        EXPECT_EQ(Row_Text(11), Line("")) << "cleared on return";
+    }
 }
 
 TEST_F(Help, ShellThatRunsReturnsToAClearedScreen)

@@ -189,6 +189,7 @@ TEST_F(Menus, SubmenuLeavesWithItsLastPickOrEsc)
 TEST_F(Menus, ManualMenuLettersStartTheirServices)
 {
     Manual_Viewers = {"ledgerly-no-such-viewer"};
+    Write_Bytes("Tallix.Doc", "manual\r\n");   // with the manual there, the viewer is looked for
     Type("A");
     ::Run(Manual_Menu);
     EXPECT_TRUE(Row_Has(10, " Cannot find ZARIVI.EXE or not enough memory. ")) << Screen_Dump();

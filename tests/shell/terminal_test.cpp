@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <thread>
@@ -54,5 +55,132 @@ TEST(Terminal, TerminationSignalEndsThroughTheCleanWayOut)
     EXPECT_EQ(t.Exit_Code(), "143");
     // The terminal's own screen is back (a killed program would leave the menu on the screen).
     EXPECT_EQ(t.Capture().find("Quit/Return to DOS"), std::string::npos) << t.Screen;
+    t.Stop(::testing::Test::HasFailure());
+}
+
+namespace {
+void Empty_Company(const std::string& dir)
+{
+    std::ofstream(dir + "/Company.NFO", std::ios::binary) << std::string(204, '\0');
+}
+
+std::string Row(const std::string& screen, int row)
+{
+    size_t start = 0;
+    for (int line = 1; line < row && start != std::string::npos; ++line) {
+        start = screen.find('\n', start);
+        if (start != std::string::npos) ++start;
+    }
+    if (start == std::string::npos) return "";
+    return screen.substr(start, screen.find('\n', start) - start);
+}
+
+// Bytes as a terminal sends them, written into the pane's input.
+void Send_Bytes(const Tmux_Run& t, const std::string& bytes)
+{
+    std::string hex;
+    char buf[4];
+    for (unsigned char c : bytes) {
+        std::snprintf(buf, sizeof buf, "%02x ", c);
+        hex += buf;
+    }
+    Shell_Output("tmux -S " + t.Socket + " send-keys -t lt -H " + hex);
+}
+}  // namespace
+
+TEST(Terminal, AClickOnTheFourthPickChoosesItAtOnce)
+{
+    Tmux_Run t;
+    if (!t.Start("ledgerly-click", Empty_Company)) GTEST_SKIP() << "needs tmux and the built program";
+    ASSERT_TRUE(t.Wait_For("Quit/Return to DOS")) << t.Screen;
+    std::string row = Row(t.Screen, 13);
+    size_t at = row.find("D  Miscellaneous Features Menu");
+    ASSERT_NE(at, std::string::npos) << t.Screen;
+    int col = 0;
+    for (size_t i = 0; i < at; ++i) col += (static_cast<unsigned char>(row[i]) & 0xC0) != 0x80;
+    // Press and, 50 ms later, release, as a terminal reports a click (the cell 1-based).
+    std::string cell = std::to_string(col + 6) + ";13";
+    Send_Bytes(t, "\x1b[<0;" + cell + "M");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    Send_Bytes(t, "\x1b[<0;" + cell + "m");
+    // No other key: the submenu comes at once.
+    EXPECT_TRUE(t.Wait_For("Shell to DOS", 15)) << t.Screen;
+    t.Stop(::testing::Test::HasFailure());
+}
+
+TEST(Terminal, TheColourScreensHaveNoClock)
+{
+    Tmux_Run t;
+    if (!t.Start("ledgerly-colours", Empty_Company)) GTEST_SKIP() << "needs tmux and the built program";
+    ASSERT_TRUE(t.Wait_For("Quit/Return to DOS")) << t.Screen;
+    t.Keys("H");
+    ASSERT_TRUE(t.Wait_For("Change Screen Colors")) << t.Screen;
+    t.Keys("A");
+    ASSERT_TRUE(t.Wait_For("Colors for normal screens")) << t.Screen;
+    t.Keys("A");
+    ASSERT_TRUE(t.Wait_For("Press the arrow keys")) << t.Screen;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+    std::string line = Row(t.Capture(), 3);
+    line.erase(line.find_last_not_of(' ') + 1);
+    EXPECT_EQ(line, "Up      = Normal screen foreground color") << t.Screen;
+    t.Stop(::testing::Test::HasFailure());
+}
+
+TEST(Terminal, AClockThatCrossesMidnightLeavesNothingBehindAndTheDateFollows)
+{
+    if (Shell_Output("command -v faketime").empty()) GTEST_SKIP() << "needs faketime";
+    Tmux_Run t;
+    t.Wrapper = "faketime -f '@2026-12-31 23:59:57'";
+    if (!t.Start("ledgerly-midnight", Empty_Company)) GTEST_SKIP() << "needs tmux and the built program";
+    ASSERT_TRUE(t.Wait_For("11:59:5")) << t.Screen;
+    EXPECT_NE(Row(t.Screen, 2).find("Thursday December 31, 2026"), std::string::npos) << t.Screen;
+    ASSERT_TRUE(t.Wait_For("0:00:0", 60)) << t.Screen;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::string screen = t.Capture();
+    EXPECT_NE(Row(screen, 2).find("Friday January 1, 2027"), std::string::npos) << screen;
+    std::string clock = Row(screen, 3);
+    EXPECT_NE(clock.find(" a.m. "), std::string::npos) << clock;
+    EXPECT_EQ(clock.find("m.."), std::string::npos) << clock;
+    t.Stop(::testing::Test::HasFailure());
+}
+
+TEST(Terminal, AMissingManualShowsTheMissingFileBox)
+{
+    Tmux_Run t;
+    if (!t.Start("ledgerly-manual", Empty_Company)) GTEST_SKIP() << "needs tmux and the built program";
+    ASSERT_TRUE(t.Wait_For("Quit/Return to DOS")) << t.Screen;
+    t.Keys("K");
+    ASSERT_TRUE(t.Wait_For("Read or browse the manual")) << t.Screen;
+    t.Keys("A");
+    ASSERT_TRUE(t.Wait_For("Bad or Missing file.")) << t.Screen;
+    EXPECT_EQ(t.Screen.find("Loading the documentation"), std::string::npos) << t.Screen;
+    t.Keys("Enter");
+    ASSERT_TRUE(t.Wait_For("Read or browse the manual")) << t.Screen;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(t.Capture().find("Bad or Missing file."), std::string::npos) << t.Screen;
+    t.Stop(::testing::Test::HasFailure());
+}
+
+TEST(Terminal, AfterAShellQuitBringsBackTheTerminalsOwnScreenNotTheShells)
+{
+    Tmux_Run t;
+    t.Prelude = "echo BEFORE-LEDGERLY";
+    if (!t.Start("ledgerly-shell", Empty_Company, 5)) GTEST_SKIP() << "needs tmux and the built program";
+    ASSERT_TRUE(t.Wait_For("Quit/Return to DOS")) << t.Screen;
+    t.Keys("D");
+    ASSERT_TRUE(t.Wait_For("Shell to DOS")) << t.Screen;
+    t.Keys("B");
+    ASSERT_TRUE(t.Wait_For("Type EXIT to return to Ledgerly")) << t.Screen;
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    t.Text("echo CHILD-MARK; exit 0");
+    t.Keys("Enter");
+    ASSERT_TRUE(t.Wait_For("Show Calendar")) << t.Screen;
+    t.Keys("E");
+    ASSERT_TRUE(t.Wait_For("Quit/Return to DOS")) << t.Screen;
+    t.Keys("L");
+    ASSERT_EQ(t.Exit_Code(), "0");
+    std::string screen = t.Capture();
+    EXPECT_NE(screen.find("BEFORE-LEDGERLY"), std::string::npos) << screen;
+    EXPECT_EQ(screen.find("CHILD-MARK"), std::string::npos) << screen;
     t.Stop(::testing::Test::HasFailure());
 }
