@@ -165,7 +165,9 @@ void Screen_Row_Done(ReportSink& sink)
 void Screen_Detail(ReportSink& sink, const std::string& line)
 {
     Console_Goto(1, sink.Row);
-    Console_Write_Line(line);
+    Console_Write(line);
+    // The line end goes to the next row even when the line filled all 80 columns.
+    Console_Goto(1, sink.Row + 1);
     Screen_Row_Done(sink);
 }
 

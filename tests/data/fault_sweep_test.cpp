@@ -1,5 +1,6 @@
 // Every write of the colour table, the company information, a new account year and a list line,
-// made to fail at each create, write and rename it reaches: the program stops with the error
+// made to fail at each create, write (whole or cut short) and rename it reaches, and to meet a pipe
+// or device at each file it opens: the program stops with the error
 // number, files it did not mean to replace keep their bytes, and what it promises still holds.
 #include "harness.h"
 
@@ -125,7 +126,8 @@ TEST_F(Faults, ColourSaveLeavesTheOldTableOrNone)
             EXPECT_TRUE(::Run(Load_Colors).Returned);
             EXPECT_EQ(Colors[Role::Screen_Fg], had_file ? 3 : 14);
         };
-        for (Fault_Op op : {Fault_Op::Create, Fault_Op::Write, Fault_Op::Rename}) Sweep(s, op, 101);
+        for (Fault_Op op : {Fault_Op::Create, Fault_Op::Write, Fault_Op::Short_Write, Fault_Op::Rename}) Sweep(s, op, 101);
+        Sweep(s, Fault_Op::Not_Regular, 5);   // a pipe or device met in a file's place
         // And the save itself, once nothing fails.
         s.Setup();
         ASSERT_TRUE(::Run(s.Operation).Returned);
@@ -163,7 +165,8 @@ TEST_F(Faults, CompanySaveLeavesTheOldRecordOrNone)
             EXPECT_EQ(Changed(before, after), "");
             EXPECT_EQ(Exists("Company.NFO"), had_file);
         };
-        for (Fault_Op op : {Fault_Op::Create, Fault_Op::Write, Fault_Op::Rename}) Sweep(s, op, 101);
+        for (Fault_Op op : {Fault_Op::Create, Fault_Op::Write, Fault_Op::Short_Write, Fault_Op::Rename}) Sweep(s, op, 101);
+        Sweep(s, Fault_Op::Not_Regular, 5);   // a pipe or device met in a file's place
         s.Setup();
         ASSERT_TRUE(::Run(s.Operation).Returned);
         EXPECT_EQ(Read_Bytes("Company.NFO").substr(0, 9), "\x08NEW NAME");
@@ -260,6 +263,9 @@ TEST_F(Faults, NewYearStopsAtTheFailingStepAndCanBeRunAgain)
         op_now = Fault_Op::Write;
         s.Stride = 7;   // meets every file, and in each of them records at many places
         Sweep(s, Fault_Op::Write, 101, false);   // the first failing write stops it either way
+        Sweep(s, Fault_Op::Short_Write, 101, false);
+        s.Stride = 1;
+        Sweep(s, Fault_Op::Not_Regular, 5);
     }
 }
 
@@ -280,7 +286,8 @@ TEST_F(Faults, ListLineThatCannotBeAddedLeavesTheList)
             EXPECT_TRUE(r.Halted);
             EXPECT_EQ(Changed(before, after), "");
         };
-        for (Fault_Op op : {Fault_Op::Create, Fault_Op::Write, Fault_Op::Rename}) Sweep(s, op, 101);
+        for (Fault_Op op : {Fault_Op::Create, Fault_Op::Write, Fault_Op::Short_Write, Fault_Op::Rename}) Sweep(s, op, 101);
+        Sweep(s, Fault_Op::Not_Regular, 5);   // a pipe or device met in a file's place
         s.Setup();
         ASSERT_TRUE(::Run(s.Operation).Returned);
         std::vector<std::string> lines;

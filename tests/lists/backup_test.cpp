@@ -169,7 +169,8 @@ TEST_F(Backup, AFailureInTheMiddleLeavesTheLiveDataAndSaysSo)
     // copies back, renames 23 finished copies and puts 23 in place: each fails once in its turn,
     // and one run past the last has none left to fail.
     const std::pair<Fault_Op, int> sweeps[] = {
-        {Fault_Op::Create, 24}, {Fault_Op::Write, 24}, {Fault_Op::Read, 48}, {Fault_Op::Rename, 47}};
+        {Fault_Op::Create, 24}, {Fault_Op::Write, 24}, {Fault_Op::Short_Write, 24}, {Fault_Op::Read, 48},
+        {Fault_Op::Rename, 47}, {Fault_Op::Not_Regular, 72}};
     for (const auto& [op, runs] : sweeps) {
         for (int n = 1; n <= runs; ++n) {
             SCOPED_TRACE(std::string(Op_Name(op)) + " " + std::to_string(n));
@@ -210,7 +211,7 @@ TEST_F(Backup, ABackupThatFailsLeavesTheFolderAsItWasAndSaysSo)
     const Files_Map live = Live();
     Make_Dir("USB");
     Write_Bytes("USB/Expenses.Dat", "an older backup");
-    for (Fault_Op op : {Fault_Op::Create, Fault_Op::Write, Fault_Op::Read}) {
+    for (Fault_Op op : {Fault_Op::Create, Fault_Op::Write, Fault_Op::Short_Write, Fault_Op::Read, Fault_Op::Not_Regular}) {
         SCOPED_TRACE(Op_Name(op));
         Keys_Clear();
         Type("usb{F10}");
