@@ -158,27 +158,37 @@ TEST_F(YearArchive, TheFolderIsNamedAfterTheAccountYearOfItsRecords)
 TEST_F(YearArchive, AFailingCopyChangesNothingLiveAndLeavesNoHalfArchive)
 {
     // The archive reads the two transaction files for the year's name, then copies 22 files:
-    // 22 creates and writes, 22 reads of the sources and 22 of the copies, 44 renames.
-    const std::pair<Fault_Op, std::pair<int, int>> sweeps[] = {{Fault_Op::Create, {1, 22}},
-                                                               {Fault_Op::Write, {1, 22}},
-                                                               {Fault_Op::Read, {3, 46}},
-                                                               {Fault_Op::Rename, {1, 44}}};
-    for (const auto& [op, range] : sweeps)
-        for (int n = range.first; n <= range.second; ++n) {
+    // 22 creates and writes, 22 reads of the sources and 22 of the copies, 44 renames. Every
+    // operation of each kind fails in its turn; a run past the last of its kind keeps the year
+    // whole and goes on to the questions of the new year.
+    const std::pair<Fault_Op, int> sweeps[] = {{Fault_Op::Create, 23},      {Fault_Op::Write, 23},
+                                               {Fault_Op::Short_Write, 23}, {Fault_Op::Read, 47},
+                                               {Fault_Op::Rename, 45},      {Fault_Op::Not_Regular, 47}};
+    for (const auto& [op, runs] : sweeps) {
+        int failed = 0;
+        for (int n = 1; n <= runs; ++n) {
             SCOPED_TRACE(std::string(Op_Name(op)) + " " + std::to_string(n));
             std::filesystem::remove_all("DATA");
             A_Year_Of_Entries();
             const Files_Map before = Snapshot(true);
+            const Files_Map old_year = Data_Files();
             Keys_Clear();
-            Type("Y{Enter}Y{Enter}");   // the message then waits for a key
+            Type("Y{Enter}Y{Enter}");   // the message, or the first keep question, then waits
             Fault_Set(op, n);
             RunResult r = ::Run(Start_New_Year);
             Fault_Clear();
-            ASSERT_TRUE(r.Script_Ran_Out) << "the message waits";
+            ASSERT_TRUE(r.Script_Ran_Out);
+            if (Has_Year_Folder()) {
+                EXPECT_EQ(Folder("DATA/YEAR1991"), old_year);
+                EXPECT_EQ(Data_Files(), old_year) << "the questions come before any file is touched";
+                continue;
+            }
             EXPECT_NE(Row_Text(10).find(" The old year could not be kept: the new year was not started. "),
                       std::string::npos)
                 << Screen_Dump();
             EXPECT_EQ(Changed(before, Snapshot(true)), "");
-            EXPECT_FALSE(Has_Year_Folder());
+            ++failed;
         }
+        EXPECT_GT(failed, 0) << Op_Name(op);
+    }
 }
