@@ -34,7 +34,7 @@ Copy_Report Copy_And_Verify(const std::vector<Copy_Item>& items)
     };
     std::vector<std::string> bytes(items.size());
     for (size_t i = 0; i < items.size(); ++i) {
-        if (int code = Try_Read_File(items[i].From, bytes[i]))
+        if (int code = Try_Read_File(items[i].From, bytes[i], Max_Data_File))
             return fail(Copy_Outcome::Source_Unreadable, code, items[i].Name);
         if (items[i].Adjust) items[i].Adjust(bytes[i]);
     }
@@ -50,7 +50,7 @@ Copy_Report Copy_And_Verify(const std::vector<Copy_Item>& items)
             return fail(Copy_Outcome::Write_Failed, code, items[i].Name);
         }
         std::string back;
-        int code = Try_Read_File(temp, back);
+        int code = Try_Read_File(temp, back, Max_Data_File);
         if (code != 0 || back != bytes[i]) {
             drop_temps(0);
             return fail(Copy_Outcome::Verify_Failed, code, items[i].Name);
@@ -84,7 +84,7 @@ int Account_Year(int year, int mmdd, int start_mmdd) { return mmdd < start_mmdd 
 void Count_Years(const std::string& file, long rec_size, int start_mmdd, std::map<int, int>& years)
 {
     std::string bytes;
-    if (Try_Read_File(file, bytes) != 0) return;
+    if (Try_Read_File(file, bytes, Max_Data_File) != 0) return;
     for (size_t at = 0; at + static_cast<size_t>(rec_size) <= bytes.size(); at += static_cast<size_t>(rec_size)) {
         std::string date = Get_Str(reinterpret_cast<const uint8_t*>(bytes.data() + at), 6);   // YYMMDD
         int yy = Digits_Value(date, 0, 2), mmdd = Digits_Value(date, 2, 4);

@@ -188,9 +188,10 @@ TEST_F(Backup, AFailureInTheMiddleLeavesTheLiveDataAndSaysSo)
             }
             EXPECT_TRUE(Says(" The copying failed and was stopped. ")) << Screen_Dump();
             // Nothing of the live data changes unless the failure came while the copies were put
-            // in place, and then the message says how far it went.
+            // in place (a rename, or a pipe met in a live file's place), and then the message says
+            // how far it went.
             if (Says(" of 23 files were replaced; the others are as they were. ")) {
-                EXPECT_EQ(op, Fault_Op::Rename);
+                EXPECT_TRUE(op == Fault_Op::Rename || op == Fault_Op::Not_Regular) << Op_Name(op);
             } else {
                 EXPECT_EQ(Changed(live_before, Live()), "");
                 EXPECT_TRUE(Says(" No file of the data directory was changed. ")) << Screen_Dump();
