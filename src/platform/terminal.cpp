@@ -51,6 +51,7 @@ enum class Colour_Mode { Mono, Eight, Sixteen };
 struct Terminal_State {
     Colour_Mode Colours = Colour_Mode::Mono;
     bool Erase_With_Colour = false;   // an erase takes the current background colour
+    const char* Erase_Chars = nullptr;   // erases n characters from the cursor, which stays
     bool Cursor_Styles = false;       // the terminal takes the standard cursor-style sequences
     bool Styled = false;              // a cursor style was sent, so the terminal's own goes back at the end
     CellRec Shown[Screen_Rows][Screen_Cols];
@@ -74,9 +75,17 @@ const char* Cap(const char* name)
     return s && s != reinterpret_cast<const char*>(-1) ? s : nullptr;
 }
 
+int Buffer_Char(int c)
+{
+    T.Buf += static_cast<char>(c);
+    return c;
+}
+
+// Through the library's output routine, which also turns padding ("$<2>") into what the
+// terminal needs.
 void Send(const char* s)
 {
-    if (s) T.Buf += s;
+    if (s) tputs(s, 1, Buffer_Char);
 }
 
 void Flush()
@@ -150,7 +159,7 @@ bool Known_Cursor_Styles(const char* term)
 void Setup_Terminal()
 {
     T = Terminal_State{};
-    if (has_colors()) {
+    if (has_colors() && Cap("setaf") && Cap("setab")) {
         start_color();
         // The library's own colour pair 0 is only used for the too-small notice and its blank screen.
         use_default_colors();
@@ -158,9 +167,11 @@ void Setup_Terminal()
     }
     Display_Colour = T.Colours != Colour_Mode::Mono;
     const char* term = std::getenv("TERM");
-    // tmux erases with the current colour whether or not its description says so.
-    T.Erase_With_Colour = tigetflag(const_cast<char*>("bce")) > 0 || std::getenv("TMUX") != nullptr ||
-                          (term && std::strncmp(term, "tmux", 4) == 0);
+    // tmux erases with the current colour, and erases characters, though its own descriptions do not
+    // say so. (Only those: a "screen" description under tmux may as well be a real screen.)
+    bool tmux = term && std::strncmp(term, "tmux", 4) == 0;
+    T.Erase_With_Colour = tigetflag(const_cast<char*>("bce")) > 0 || tmux;
+    T.Erase_Chars = Cap("ech") ? Cap("ech") : tmux ? "\x1b[%p1%dX" : nullptr;
     T.Cursor_Styles = Cap("Ss") != nullptr || Known_Cursor_Styles(term);
     Setup_Glyphs();
 }
@@ -168,7 +179,7 @@ void Setup_Terminal()
 void Send_Cursor_Style(int n)
 {
     if (const char* ss = Cap("Ss")) Send(tiparm(ss, n));
-    else T.Buf += "\x1b[" + std::to_string(n) + " q";
+    else Send(("\x1b[" + std::to_string(n) + " q").c_str());
 }
 
 // Plain attributes, as the library believes them to be when it draws on its own.
@@ -252,7 +263,8 @@ void Put_Glyph(uint8_t ch)
         T.Line_Set = g.Line_Set;
     }
     T.Buf += g.Text;
-    if (++T.Col >= Screen_Cols) T.Col = -1;   // a pending wrap: where the cursor stands is not sure
+    // After the last column the cursor waits to wrap or has wrapped: where it stands is not sure.
+    if (++T.Col >= Screen_Cols) T.Row = T.Col = -1;
 }
 
 bool Blank(const CellRec& c) { return c.Ch == ' ' || c.Ch == 0; }
@@ -351,6 +363,14 @@ bool Term_Start()
         return false;
     }
     set_term(Scr);
+    // Without cursor addressing no screen can be drawn.
+    if (!Cap("cup")) {
+        endwin();
+        delscreen(Scr);
+        Scr = nullptr;
+        std::fprintf(stderr, "Ledgerly cannot use this terminal (it cannot place the cursor).\n");
+        return false;
+    }
     Active = true;
     raw();
     noecho();
@@ -441,11 +461,11 @@ void Term_Present()
                 int end = c;
                 while (end < Screen_Cols && Blank(Display[r][end]) && Display[r][end].Attr == cell.Attr) ++end;
                 int run = end - c;
-                if (run > 4 && (Cap("ech") || (end == Screen_Cols && Cap("el")))) {
+                if (run > 4 && (T.Erase_Chars || (end == Screen_Cols && Cap("el")))) {
                     Move_To(r, c);
                     Set_Attr(cell.Attr);
                     if (end == Screen_Cols && Cap("el")) Send(Cap("el"));
-                    else Send(tiparm(Cap("ech"), run));
+                    else Send(tiparm(T.Erase_Chars, run));
                     for (int k = c; k < end; ++k) T.Shown[r][k] = Display[r][k];
                     c = end - 1;
                     continue;

@@ -161,11 +161,16 @@ TEST(Terminal, AMissingManualShowsTheMissingFileBox)
     t.Stop(::testing::Test::HasFailure());
 }
 
-TEST(Terminal, AfterAShellQuitBringsBackTheTerminalsOwnScreenNotTheShells)
+TEST(Terminal, AShellGetsTheTerminalsOwnCursorAndQuitBringsBackTheTerminalsScreenNotTheShells)
 {
     Tmux_Run t;
     t.Prelude = "echo BEFORE-LEDGERLY";
-    if (!t.Start("ledgerly-shell", Empty_Company, 5)) GTEST_SKIP() << "needs tmux and the built program";
+    t.Record = true;
+    // A fresh folder: the company form (with its cursor style) comes first.
+    if (!t.Start("ledgerly-shell", nullptr, 5)) GTEST_SKIP() << "needs tmux and the built program";
+    ASSERT_TRUE(t.Wait_For("Company name")) << t.Screen;
+    t.Text("Shell Co");
+    t.Keys("F10");
     ASSERT_TRUE(t.Wait_For("Quit/Return to DOS")) << t.Screen;
     t.Keys("D");
     ASSERT_TRUE(t.Wait_For("Shell to DOS")) << t.Screen;
@@ -182,5 +187,14 @@ TEST(Terminal, AfterAShellQuitBringsBackTheTerminalsOwnScreenNotTheShells)
     std::string screen = t.Capture();
     EXPECT_NE(screen.find("BEFORE-LEDGERLY"), std::string::npos) << screen;
     EXPECT_EQ(screen.find("CHILD-MARK"), std::string::npos) << screen;
+
+    // Before the shell: the terminal's own cursor style and a visible cursor.
+    std::string out = t.Output();
+    size_t child = out.find("CHILD-MARK");
+    ASSERT_NE(child, std::string::npos);
+    std::string before = out.substr(0, child);
+    ASSERT_NE(before.rfind("\x1b[4 q"), std::string::npos);
+    EXPECT_GT(before.rfind("\x1b[0 q"), before.rfind("\x1b[4 q"));
+    EXPECT_GT(before.rfind("\x1b[?25h"), before.rfind("\x1b[?25l"));
     t.Stop(::testing::Test::HasFailure());
 }
