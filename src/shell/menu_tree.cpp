@@ -97,10 +97,10 @@ constexpr PickRec Report_Picks[10] = {
     {" Expense details - all accounts", [] { Expense_Details_All(D); }},
     {" Expense details - select account", [] { Expense_Details_Account(D); }},
     {" Expense details - select supplier", [] { Supplier_Payments(D); }},
-    {" Receipt summary - year to date", Not_Yet},
-    {" Receipt details - all receipts", Not_Yet},
-    {" Receipt details - select customer", Not_Yet},
-    {" Profit/Loss     - for any date", Not_Yet},
+    {" Receipt summary - year to date", [] { Receipt_Summary(D); }},
+    {" Receipt details - all receipts", [] { Receipt_Details_All(D); }},
+    {" Receipt details - select customer", [] { Receipt_Details_Customer(D); }},
+    {" Profit/Loss     - for any date", [] { Profit_Loss(D); }},
     {" Return to Reports Menu", nullptr},
 };
 

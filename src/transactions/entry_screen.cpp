@@ -8,6 +8,7 @@
 #include "data/entry_state.h"
 #include "platform/console.h"
 #include "transactions/entry_checks.h"
+#include "transactions/save_check.h"
 #include "ui/colors.h"
 #include "ui/frames.h"
 #include "ui/keys.h"
@@ -101,6 +102,18 @@ int Linked_Field(std::span<const Screen_Field<Rec>> fields, size_t k, int step)
     return best != 0 ? best : wrap;
 }
 
+// The files a save writes: the transaction file, the totals cells of the records given, and the
+// month index of a new entry.
+template <class Rec>
+void Check_Save(const Transaction_Kind<Rec>& kind, Entry_Place at, const std::vector<const Rec*>& counted, int index_month)
+{
+    std::vector<Save_File> files = {{at.File.Name, kind.Record_Size, at.Record}};
+    if (index_month > 0) files.push_back({Data_File_Names.*kind.Index, Index_Size, index_month});
+    for (const Rec* r : counted)
+        for (const Total_Cell& cell : kind.Totals(*r)) files.push_back({cell.File, Total_Size, cell.Record + 1});
+    Check_Save_Files(files);
+}
+
 // The save of a new entry after the list checks: the record first, made to reach the disk, then
 // the month index and the totals, so that a stop between steps loses only the later updates.
 template <class Rec>
@@ -179,6 +192,9 @@ bool Run_New_Entry(const Entry_Screen<Rec>& screen, Rec& rec, Entry_Place at)
     if (!Input_Until_Confirmed(rec.Date, [] { return Confirm_Save(Save_Entry_Line); }, kind.Missing_List_Gives_Up))
         return false;
     EntryStatus = Entry_Status::Date_Valid;
+    Rec stored = rec;
+    stored.Date = Stored_Date(rec.Date);
+    Check_Save(kind, at, {&stored}, Month_Of_Stored(stored.Date));
     if (!kind.Check_Lists(rec)) return false;
     Write_New_Entry(kind, rec, at);
     return true;
@@ -276,6 +292,7 @@ bool Edit_Shown_Record(const Transaction_Kind<Rec>& kind, const Rec& old, Rec& r
     // A list missing at a pick does not stop an edit.
     if (!Input_Until_Confirmed(rec.Date, confirm, false)) return false;
     rec.Date = Stored_Date(rec.Date);
+    Check_Save(kind, at, {&old, &rec}, 0);
     Rewrite_Record(kind, old, rec, at);
     return true;
 }
@@ -287,6 +304,7 @@ bool Delete_Shown_Record(const Transaction_Kind<Rec>& kind, const Rec& old, Rec&
     if (!Ask_Line(view.Question, Colors[view.Question_Fg], Colors[view.Question_Bg], view.Answer_Column)) return false;
     // Asked again in the colours swapped.
     if (!Ask_Line(view.Second_Question, Colors[view.Question_Bg], Colors[view.Question_Fg], view.Answer_Column)) return false;
+    Check_Save(kind, at, {&old}, 0);
     rec = old;
     rec.*kind.Name = Deleted_Record_Name;
     kind.Clear_Amounts(rec);

@@ -23,6 +23,11 @@ TEST_F(Headless, ReportPicksStartTheirReports)
         {Screen_Reports_Menu, "C", 9, " After entering dates, press <F10> to continue "},
         {Screen_Reports_Menu, "D", 10, " Your Accounts data files do not exist"},
         {Screen_Reports_Menu, "E", 10, " Your Supplier data files do not exist"},
+        {Screen_Reports_Menu, "F", 10, " Your Receipts data files do not exist"},
+        {Screen_Reports_Menu, "G", 9, " After entering dates, press <F10> to continue "},
+        {Screen_Reports_Menu, "H", 10, " Your Customer data files do not exist"},
+        {Screen_Reports_Menu, "I", 9, " After entering dates, press <F10> to continue "},
+        {Print_Reports_Menu, "I", 11, " Press <ENTER> to start printing."},
         {Print_Reports_Menu, "C", 9, " After entering dates, press <F10> to continue "},
         {Print_Reports_Menu, "A", 11, " Press <ENTER> to start printing."},
     };
