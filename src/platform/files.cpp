@@ -32,9 +32,12 @@ struct Fault_State {
 };
 Fault_State Faults[6];
 
+Fault_Hook Hook = nullptr;
+
 // Counts an operation; the error code it must fail with, or 0.
 int Fault_Hit(Fault_Op op)
 {
+    if (Hook && op != Fault_Op::Short_Write && op != Fault_Op::Not_Regular) Hook(op);
     Fault_State& f = Faults[static_cast<int>(op)];
     ++f.Count;
     if (f.Target == 0) return 0;
@@ -732,6 +735,8 @@ void Fault_Set(Fault_Op op, int nth, bool persistent, int error_code)
     f.Persistent = persistent;
     f.Code = error_code;
 }
+
+void Fault_Set_Hook(Fault_Hook hook) { Hook = hook; }
 
 void Fault_Clear()
 {

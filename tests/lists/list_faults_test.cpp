@@ -6,8 +6,11 @@
 #include <functional>
 #include <string>
 
+#include <unistd.h>
+
 #include "data/datafiles.h"
 #include "lists/list_screens.h"
+#include "lists/lists.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "ui/screen.h"
@@ -89,4 +92,17 @@ TEST_F(ListFaults, AListIsTheOldOneOrTheSavedOneWhole)
             Sweep(o, Fault_Op::Not_Regular, 5, persistent);
         }
     }
+}
+
+// A list far larger than any the program writes (a damaged disk, a 64 GB sparse file) stops the
+// pick list's load cleanly with error 100 instead of exhausting memory.
+TEST_F(ListFaults, AHugeListStopsTheLoadCleanly)
+{
+    Write_Bytes("Accounts.Dat", "03 Advertising\r\n");
+    ASSERT_EQ(truncate("Accounts.Dat", 64LL << 30), 0);
+    RunResult r = ::Run([] { Load_Account_List(); });
+    EXPECT_TRUE(r.Halted);
+    EXPECT_EQ(r.Exit_Code, 100);
+    r = ::Run([] { Append_List_Line("Accounts.Dat", "07 Rent"); });
+    EXPECT_EQ(r.Exit_Code, 100);
 }
