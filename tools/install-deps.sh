@@ -7,6 +7,9 @@ command -v make >/dev/null 2>&1 || need="$need make"
 command -v tmux >/dev/null 2>&1 || need="$need tmux"
 [ -f /usr/include/ncursesw/curses.h ] || [ -f /usr/include/ncurses.h ] || need="$need libncurses-dev"
 [ -f /usr/include/gtest/gtest.h ] || need="$need libgtest-dev"
+# The journal export's tests read the journal back with both plain-text accounting tools.
+command -v hledger >/dev/null 2>&1 || need="$need hledger"
+command -v ledger >/dev/null 2>&1 || need="$need ledger"
 # `make fuzz` alone needs clang and its libFuzzer runtime.
 if [ "$1" = fuzz ]; then
   command -v clang++ >/dev/null 2>&1 || need="$need clang"

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "cli/books.h"
+#include "cli/check.h"
 #include "cli/export.h"
 #include "data/company.h"
 #include "data/datafiles.h"
@@ -20,6 +21,15 @@ const char* const Help_Text =
     "Commands:\n"
     "  export csv expenses|receipts|accounts|suppliers|customers\n"
     "                           a transaction file or a list as CSV (UTF-8, ISO dates)\n"
+    "  export journal           the live records as a plain-text accounting journal\n"
+    "                           (hledger -f FILE, ledger -f FILE)\n"
+    "  check [--indexes]        recompute every total from the records and say, per file and\n"
+    "                           record, where the totals files disagree (with --indexes also\n"
+    "                           the month indexes)\n"
+    "  repair [--dry-run] [--indexes]\n"
+    "                           say what check finds, then rewrite each file that disagrees\n"
+    "                           from the records (with --dry-run only say so; the month\n"
+    "                           indexes only with --indexes: each month its first record)\n"
     "  --help                   this text\n"
     "  --version                the program's version\n"
     "\n"
@@ -164,7 +174,7 @@ std::optional<Csv_Table> Table_Named(const std::string& name)
 
 std::string Run_Export(const Command_Line& cl)
 {
-    if (cl.Words.size() < 2) Usage("export needs a form: export csv TABLE");
+    if (cl.Words.size() < 2) Usage("export needs a form: export csv TABLE or export journal");
     const std::string& form = cl.Words[1];
     if (form == "csv") {
         Allow_Flags(cl, {}, "export csv");
@@ -176,11 +186,104 @@ std::string Run_Export(const Command_Line& cl)
         if (cl.Output) Check_Output_Name(*cl.Output);
         return Export_Csv(*table);
     }
+    if (form == "journal") {
+        Allow_Flags(cl, {}, "export journal");
+        Expect_Words(cl, 2, "export journal");
+        Find_Data_Dir(cl);
+        if (cl.Output) Check_Output_Name(*cl.Output);
+        return Export_Journal();
+    }
     Usage("unknown export form \"" + form + "\"");
 }
 
+// Where a command's text goes: standard output as it is said, or the -o file, written whole
+// when the command has finished.
+struct Output_Target {
+    std::ostream& Out;
+    std::optional<std::string> File;
+    std::string Held;
+};
+
+void Say(Output_Target& target, const std::string& text)
+{
+    if (target.File) {
+        target.Held += text;
+        return;
+    }
+    target.Out << text;
+    target.Out.flush();
+    if (!target.Out) throw Cli_Failure{Cli_Status::Output_Failed, "cannot write to standard output"};
+}
+
+void Finish(Output_Target& target)
+{
+    if (!target.File) return;
+    if (int code = Try_Write_File_Safely(*target.File, target.Held))
+        throw Cli_Failure{Cli_Status::Output_Failed, "cannot write " + *target.File + ": " + Error_Text(code)};
+}
+
+std::string Count_Text(size_t n, const char* one, const char* many)
+{
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+size_t Records_Differing(const std::vector<File_Check>& files)
+{
+    size_t n = 0;
+    for (const File_Check& f : files) n += f.Differences.size();
+    return n;
+}
+
+Cli_Status Run_Check(const Command_Line& cl, Output_Target& target)
+{
+    Allow_Flags(cl, {"--indexes"}, "check");
+    Expect_Words(cl, 1, "check");
+    Find_Data_Dir(cl);
+    if (cl.Output) Check_Output_Name(*cl.Output);
+    std::vector<File_Check> files = Check_Books(Has_Flag(cl, "--indexes"));
+    std::string text = Differences_Text(files);
+    if (files.empty()) {
+        text += Has_Flag(cl, "--indexes") ? "All totals and month indexes agree with the records.\n"
+                                          : "All totals agree with the records.\n";
+    } else {
+        text += Count_Text(Records_Differing(files), "record", "records") + " in " +
+                Count_Text(files.size(), "file disagrees", "files disagree") +
+                " with the records (ledgerly repair rewrites them).\n";
+    }
+    Say(target, text);
+    return files.empty() ? Cli_Status::Ok : Cli_Status::Disagree;
+}
+
+Cli_Status Run_Repair(const Command_Line& cl, Output_Target& target)
+{
+    Allow_Flags(cl, {"--dry-run", "--indexes"}, "repair");
+    Expect_Words(cl, 1, "repair");
+    Find_Data_Dir(cl);
+    if (cl.Output) Check_Output_Name(*cl.Output);
+    bool dry_run = Has_Flag(cl, "--dry-run");
+    std::vector<File_Check> files = Check_Books(Has_Flag(cl, "--indexes"));
+    if (files.empty()) {
+        Say(target, "Nothing to repair: the files agree with the records.\n");
+        return Cli_Status::Ok;
+    }
+    // What will change comes first, then each file is rewritten whole.
+    Say(target, Differences_Text(files));
+    for (const File_Check& f : files) {
+        std::string what = f.Name + " (" + Count_Text(f.Differences.size(), "record", "records") + ")";
+        if (dry_run) {
+            Say(target, "Would rewrite " + what + ".\n");
+            continue;
+        }
+        if (int code = Try_Write_File_Safely(f.File, f.New_Bytes))
+            throw Cli_Failure{Cli_Status::Output_Failed,
+                              "cannot rewrite " + Shown_Name(f.File) + ": " + Error_Text(code) + "; it is as it was"};
+        Say(target, "Rewrote " + what + ".\n");
+    }
+    return Cli_Status::Ok;
+}
+
 // Runs the command; its output as one text.
-std::string Run(const Command_Line& cl, std::ostream& out)
+std::string Run(const Command_Line& cl)
 {
     if (cl.Words.empty()) {
         if (Has_Flag(cl, "--help") || Has_Flag(cl, "-h")) return Help_Text;
@@ -188,34 +291,31 @@ std::string Run(const Command_Line& cl, std::ostream& out)
         if (!cl.Flags.empty()) Usage("unknown option \"" + cl.Flags[0] + "\"");
         Usage("no command given");
     }
-    (void)out;
     const std::string& command = cl.Words[0];
     if (command == "help") return Help_Text;
     if (command == "export") return Run_Export(cl);
     Usage("unknown command \"" + command + "\"");
 }
 
-void Write_Output(const Command_Line& cl, const std::string& text, std::ostream& out)
+Cli_Status Run_Command(const Command_Line& cl, Output_Target& target)
 {
-    if (cl.Output) {
-        if (int code = Try_Write_File_Safely(*cl.Output, text))
-            throw Cli_Failure{Cli_Status::Output_Failed,
-                              "cannot write " + *cl.Output + ": " + Error_Text(code)};
-        return;
-    }
-    out << text;
-    out.flush();
-    if (!out) throw Cli_Failure{Cli_Status::Output_Failed, "cannot write to standard output"};
+    if (!cl.Words.empty() && cl.Words[0] == "check") return Run_Check(cl, target);
+    if (!cl.Words.empty() && cl.Words[0] == "repair") return Run_Repair(cl, target);
+    // Everything else makes its whole text before any of it is written.
+    Say(target, Run(cl));
+    return Cli_Status::Ok;
 }
+
 }  // namespace
 
 int Run_Command_Line(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
 {
     try {
         Command_Line cl = Parse(args);
-        std::string text = Run(cl, out);
-        Write_Output(cl, text, out);
-        return static_cast<int>(Cli_Status::Ok);
+        Output_Target target{out, cl.Output, ""};
+        Cli_Status status = Run_Command(cl, target);
+        Finish(target);
+        return static_cast<int>(status);
     } catch (const Cli_Failure& failure) {
         err << "ledgerly: " << failure.Message << "\n";
         return static_cast<int>(failure.Status);

@@ -106,3 +106,140 @@ std::string Export_Csv(Csv_Table table)
     }
     return "";
 }
+
+// --- The journal ---------------------------------------------------------------------------------
+namespace {
+// Runs of spaces made one and the ends trimmed: two spaces would end an account name.
+std::string Single_Spaced(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
+        out += c;
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
+std::string Replace_All(std::string text, const std::string& from, const std::string& to)
+{
+    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// An account's name: a ":" would make a sub-account of it.
+std::string Account_Part(const std::string& cp437) { return Single_Spaced(Replace_All(Utf8(cp437), ":", "-")); }
+
+// A payee: a ";" would begin a comment.
+std::string Payee(const std::string& cp437) { return Single_Spaced(Replace_All(Utf8(cp437), ";", ",")); }
+
+// A comment: ledger reads "[date]" in a comment as a date and "key:: value" as an expression.
+std::string Comment(const std::string& cp437)
+{
+    std::string text = Utf8(cp437);
+    for (char& c : text) {
+        if (c == '[') c = '(';
+        if (c == ']') c = ')';
+    }
+    while (text.find("::") != std::string::npos) text = Replace_All(text, "::", ": :");
+    return Single_Spaced(text);
+}
+
+std::string Code(const std::string& cp437)
+{
+    std::string text = Utf8(cp437), out;
+    for (char c : text)
+        if (c != ')') out += c;
+    return "(" + Single_Spaced(out) + ")";
+}
+
+std::string Dollars(int64_t cents) { return "$" + Cents_Text(cents); }
+
+std::string Posting(const std::string& account, int64_t cents)
+{
+    return "    " + account + "  " + Dollars(cents) + "\n";
+}
+
+const char* const Cash = "assets:cash";
+const char* const Sales = "income:sales";
+const char* const Tax_Accounts[3] = {"liabilities:sales tax:state", "liabilities:sales tax:city",
+                                     "liabilities:sales tax:other"};
+
+struct Journal_Entry {
+    int Date_Key;
+    std::string Text;
+};
+
+std::string Expense_Account(const ExpenseRec& r, const std::vector<std::string>& accounts)
+{
+    int n = Account_Record_No(r.Account);
+    char number[8];
+    std::snprintf(number, sizeof number, "%02d", n);
+    std::string line = Account_Line(accounts, n);
+    std::string name = line.empty() ? number : Account_Part(line);
+    return std::string(n >= 85 ? "expenses:non-deductible:" : "expenses:deductible:") + name;
+}
+
+std::string Header(const Calendar_Date& date, const std::string& check_no, const std::string& payee,
+                   const std::string& description)
+{
+    std::string text = Iso_Date(date) + " " + Code(check_no);
+    std::string name = Payee(payee);
+    if (!name.empty()) text += " " + name;
+    std::string note = Comment(description);
+    if (!note.empty()) text += "  ; " + note;
+    return text + "\n";
+}
+}  // namespace
+
+std::string Export_Journal()
+{
+    std::vector<ExpenseRec> expenses = Load_Expenses();
+    std::vector<ReceiptRec> receipts = Load_Receipts();
+    std::vector<std::string> accounts = Load_List(Data_File_Names.Accounts);
+    std::vector<Journal_Entry> entries;
+    std::vector<std::string> used;
+    for (size_t i = 0; i < expenses.size(); ++i) {
+        const ExpenseRec& r = expenses[i];
+        if (Is_Deleted(r.PaidTo)) continue;
+        const std::string& file = Data_File_Names.Expenses;
+        long no = static_cast<long>(i) + 1;
+        Calendar_Date date = Record_Date(r.Date, file, no);
+        int64_t cents = Record_Cents(r.Amount, file, no);
+        std::string account = Expense_Account(r, accounts);
+        used.push_back(account);
+        entries.push_back({Date_Key(date), Header(date, r.CheckNo, r.PaidTo, r.Description) +
+                                               Posting(account, cents) + Posting(Cash, -cents)});
+    }
+    for (size_t i = 0; i < receipts.size(); ++i) {
+        const ReceiptRec& r = receipts[i];
+        if (Is_Deleted(r.ReceivedFrom)) continue;
+        const std::string& file = Data_File_Names.Receipts;
+        long no = static_cast<long>(i) + 1;
+        Calendar_Date date = Record_Date(r.Date, file, no);
+        int64_t amount = Record_Cents(r.Amount, file, no);
+        int64_t taxes[3] = {Record_Cents(r.StateTax, file, no), Record_Cents(r.CityTax, file, no),
+                            Record_Cents(r.OtherTax, file, no)};
+        std::string text = Header(date, r.CheckNo, r.ReceivedFrom, r.ReceivedFor);
+        std::string invoice = Comment(r.InvoiceNo);
+        if (!invoice.empty()) text += "    ; invoice: " + invoice + "\n";
+        text += Posting(Cash, amount) + Posting(Sales, -(amount - taxes[0] - taxes[1] - taxes[2]));
+        for (int t = 0; t < 3; ++t)
+            if (taxes[t] != 0) text += Posting(Tax_Accounts[t], -taxes[t]);
+        entries.push_back({Date_Key(date), text});
+    }
+    // In date order; one day's expenses before its receipts, each in file order.
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Journal_Entry& a, const Journal_Entry& b) { return a.Date_Key < b.Date_Key; });
+
+    std::sort(used.begin(), used.end());
+    used.erase(std::unique(used.begin(), used.end()), used.end());
+    std::string out = "; The books exported by Ledgerly: one transaction per live record, in date order.\n"
+                      "commodity $\n    format $1,000.00\n\ntag invoice\n";
+    for (const char* a : {Cash, Sales, Tax_Accounts[0], Tax_Accounts[1], Tax_Accounts[2]})
+        out += std::string("account ") + a + "\n";
+    for (const std::string& a : used) out += "account " + a + "\n";
+    for (const Journal_Entry& e : entries) out += "\n" + e.Text;
+    return out;
+}

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/files.h"
+#include "platform/host.h"
 
 std::string DataDir;
 FileNamesRec Data_File_Names;
@@ -106,15 +107,15 @@ std::vector<std::string> List_Lines(const std::string& bytes)
 }
 
 namespace {
-// The whole file; false only when it cannot be opened. A failure after the open stops the program.
-bool Read_Text(const std::string& file, std::string& bytes)
+// The whole file; the open's error number (0 when read). A failure after the open stops the program.
+int Read_Text(const std::string& file, std::string& bytes)
 {
     bytes.clear();
     RecFile f;
-    if (Rec_Try_Open(f, file, 1) != 0) return false;
+    if (int code = Rec_Try_Open(f, file, 1)) return code;
     Rec_Read_All(f, bytes);
     Rec_Close(f);
-    return true;
+    return 0;
 }
 }  // namespace
 
@@ -122,7 +123,7 @@ bool Read_List_File(const std::string& file, std::vector<std::string>& lines)
 {
     std::string bytes;
     lines.clear();
-    if (!Read_Text(file, bytes)) return false;
+    if (Read_Text(file, bytes) != 0) return false;
     lines = List_Lines(bytes);
     return true;
 }
@@ -134,7 +135,10 @@ void Append_List_Line(const std::string& file, const std::string& line)
     for (char c : line)
         if (c != '\r' && c != '\n' && c != List_End) clean += c;
     std::string bytes;
-    if (!Read_Text(file, bytes)) {
+    // Only a list that is not there is begun by the new line: one that is there but cannot be read
+    // (a pipe or device in its place, no read permission) stops, as a write to it would.
+    if (int code = Read_Text(file, bytes)) {
+        if (code != Runtime_Code::File_Not_Found) Runtime_Error(code, file);
         Append_File(file, clean + "\r\n");
         return;
     }

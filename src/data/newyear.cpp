@@ -5,12 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "data/data_set_copy.h"
 #include "data/datafiles.h"
 #include "data/records.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/host.h"
 #include "ui/colors.h"
+#include "ui/keys.h"
+#include "ui/messages.h"
 #include "ui/screen.h"
 
 namespace {
@@ -97,6 +100,29 @@ void Stand_By_Popup()
     Open_Popup(10, 10, 70, 15, Colors[Role::Popup_Fg], Colors[Role::Popup_Bg], Colors[Role::Popup_Style]);
     Put_Centred(12, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " Stand by... Creating data files... ");
 }
+
+// Where the old year went, in one line of the stand-by window (59 columns inside).
+std::string Kept_Line(const std::string& folder)
+{
+    std::string line = " The old year is kept in " + folder + " ";
+    if (line.size() > 59) line = " The old year is kept in " + folder.substr(DataDir.size()) + " of the data directory ";
+    return line;
+}
+
+void Old_Year_Not_Kept(const Archive_Result& kept)
+{
+    std::string why = kept.Folder_Code ? " The folder " + kept.Folder.substr(DataDir.size()) + " could not be made: " +
+                                             Runtime_Error_Name(kept.Folder_Code) + " "
+                                       : " " + kept.Report.File + ": " +
+                                             (kept.Report.Code ? Runtime_Error_Name(kept.Report.Code)
+                                                               : std::string("the copy read back was not the same")) + " ";
+    Message_Box(6, 9, 74, 15,
+                {{0, 10, " The old year could not be kept: the new year was not started. "},
+                 {0, 11, why},
+                 {0, 12, " No file of the data directory was changed. "},
+                 {0, 14, " Press any key to continue "}},
+                Message_Wait::Any_Key);
+}
 }  // namespace
 
 void Start_New_Year()
@@ -112,10 +138,17 @@ void Start_New_Year()
         Write_At(20, 13, "            ARE YOU SURE ?  ( Y/N )           ");
         answer = Answer_At(57, 13);
     }
-    if (Yes(answer)) Create_Data_Files();
+    if (!Yes(answer)) return;
+    // The old year is copied away whole before any file of it is touched.
+    Archive_Result kept = Archive_Data_Set();
+    if (kept.Failed) {
+        Old_Year_Not_Kept(kept);
+        return;
+    }
+    Create_Data_Files(kept.Archived ? Kept_Line(kept.Folder) : std::string());
 }
 
-void Create_Data_Files()
+void Create_Data_Files(const std::string& old_year_line)
 {
     Console_Clear();
     Open_Popup(10, 10, 70, 15, Colors[Role::Popup_Fg], Colors[Role::Popup_Bg], Colors[Role::Popup_Style]);
@@ -144,6 +177,10 @@ void Create_Data_Files()
     Stand_By_Popup();
     for (const Set_File& file : Data_Set())
         if (file.List < 0 || !keep[file.List]) Create_Set_File(file);
+    if (!old_year_line.empty()) {
+        Put_Centred(14, Colors[Role::Message_Fg], Colors[Role::Message_Bg], old_year_line);
+        Next_Key();
+    }
     Close_Popup();
 }
 

@@ -32,9 +32,12 @@ struct Fault_State {
 };
 Fault_State Faults[6];
 
+Fault_Hook Hook = nullptr;
+
 // Counts an operation; the error code it must fail with, or 0.
 int Fault_Hit(Fault_Op op)
 {
+    if (Hook && op != Fault_Op::Short_Write && op != Fault_Op::Not_Regular) Hook(op);
     Fault_State& f = Faults[static_cast<int>(op)];
     ++f.Count;
     if (f.Target == 0) return 0;
@@ -49,6 +52,13 @@ bool Path_Exists(const std::string& p)
 {
     struct stat st;
     return lstat(p.c_str(), &st) == 0;
+}
+
+// An open that created a file and then refused it leaves nothing behind.
+void Remove_If_Created_Empty(const std::string& p)
+{
+    struct stat st;
+    if (lstat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size == 0) unlink(p.c_str());
 }
 
 std::string Parent_Of(const std::string& path)
@@ -318,7 +328,10 @@ int Rec_Try_Create(RecFile& f, const std::string& name, long rec_size, Link_Rule
     if (there == 0 && !S_ISREG(st.st_mode) && !(links == Link_Rule::Refuse && S_ISLNK(st.st_mode))) return Runtime_Code::Access_Denied;
     int flags = O_RDWR | O_CREAT | O_TRUNC | (links == Link_Rule::Refuse ? O_NOFOLLOW : 0);
     int fd = Open_Regular(path, flags);
-    if (fd < 0) return -fd;
+    if (fd < 0) {
+        if (there != 0) Remove_If_Created_Empty(path);
+        return -fd;
+    }
     if (links == Link_Rule::Refuse) flock(fd, LOCK_EX | LOCK_NB);   // a work file in use is no leftover
     if (there != 0) Sync_Dir(Parent_Of(path));
     f.Fd = fd;
@@ -548,7 +561,10 @@ void Append_File(const std::string& name, const std::string& bytes)
     std::string path = Host_Path(name);
     bool existed = Path_Exists(path);
     int fd = Open_Regular(path, O_WRONLY | O_CREAT | O_APPEND);
-    if (fd < 0) Runtime_Error(-fd, name);
+    if (fd < 0) {
+        if (!existed) Remove_If_Created_Empty(path);
+        Runtime_Error(-fd, name);
+    }
     if (!existed) Sync_Dir(Parent_Of(path));
     struct stat st;
     off_t old_size = fstat(fd, &st) == 0 ? st.st_size : -1;
@@ -719,6 +735,8 @@ void Fault_Set(Fault_Op op, int nth, bool persistent, int error_code)
     f.Persistent = persistent;
     f.Code = error_code;
 }
+
+void Fault_Set_Hook(Fault_Hook hook) { Hook = hook; }
 
 void Fault_Clear()
 {

@@ -121,3 +121,7 @@ void Dir_Unlock(DirLock& lock);
 enum class Fault_Op { Create, Read, Write, Rename, Short_Write, Not_Regular };
 void Fault_Set(Fault_Op op, int nth, bool persistent = false, int error_code = 101);
 void Fault_Clear();
+// Called before every create, read, write and rename the seam counts (tests end a process at an
+// exact point of an operation with it); nullptr for none. Fault_Clear leaves it.
+using Fault_Hook = void (*)(Fault_Op op);
+void Fault_Set_Hook(Fault_Hook hook);

@@ -7,9 +7,12 @@
 #include "data/newyear.h"
 #include "lists/backup.h"
 #include "lists/list_screens.h"
+#include "reports/printed_lists.h"
 #include "reports/report_frame.h"
+#include "reports/reports.h"
 #include "sort/file_sort.h"
 #include "transactions/expense.h"
+#include "transactions/maintenance.h"
 #include "transactions/receipt.h"
 #include "ui/messages.h"
 #include "platform/console.h"
@@ -89,15 +92,15 @@ void Run_Submenu(const SubmenuRec& sub)
 // The two report menus offer the same reports; only the destination differs.
 template <Destination D>
 constexpr PickRec Report_Picks[10] = {
-    {" Expense summary - year to date", Not_Yet},
-    {" Expense summary - select month", Not_Yet},
-    {" Expense details - all accounts", Not_Yet},
-    {" Expense details - select account", Not_Yet},
-    {" Expense details - select supplier", Not_Yet},
-    {" Receipt summary - year to date", Not_Yet},
-    {" Receipt details - all receipts", Not_Yet},
-    {" Receipt details - select customer", Not_Yet},
-    {" Profit/Loss     - for any date", Not_Yet},
+    {" Expense summary - year to date", [] { Expense_Summary_Year(D); }},
+    {" Expense summary - select month", [] { Expense_Summary_Month(D); }},
+    {" Expense details - all accounts", [] { Expense_Details_All(D); }},
+    {" Expense details - select account", [] { Expense_Details_Account(D); }},
+    {" Expense details - select supplier", [] { Supplier_Payments(D); }},
+    {" Receipt summary - year to date", [] { Receipt_Summary(D); }},
+    {" Receipt details - all receipts", [] { Receipt_Details_All(D); }},
+    {" Receipt details - select customer", [] { Receipt_Details_Customer(D); }},
+    {" Profit/Loss     - for any date", [] { Profit_Loss(D); }},
     {" Return to Reports Menu", nullptr},
 };
 
@@ -114,13 +117,13 @@ constexpr PickRec Reports_Picks[] = {
 };
 
 constexpr PickRec Maintenance_Picks[] = {
-    {" Edit an expense entry", Not_Yet},
-    {" Delete an expense entry", Not_Yet},
-    {" Edit a receipt entry", Not_Yet},
-    {" Delete a receipt entry", Not_Yet},
-    {" Find or edit our check number", Not_Yet},
-    {" Find or edit our invoice number", Not_Yet},
-    {" Find or edit our client's check", Not_Yet},
+    {" Edit an expense entry", Edit_Expense},
+    {" Delete an expense entry", Delete_Expense},
+    {" Edit a receipt entry", Edit_Receipt},
+    {" Delete a receipt entry", Delete_Receipt},
+    {" Find or edit our check number", Find_Our_Check_No},
+    {" Find or edit our invoice number", Find_Invoice_No},
+    {" Find or edit our client's check", Find_Customer_Check_No},
     {" Return to Main Menu", nullptr},
 };
 
@@ -133,9 +136,9 @@ constexpr PickRec Lists_Picks[] = {
     {" Edit  our frequent customer names", Edit_Customer_List},
     {" Edit  our frequent supplier names", Edit_Supplier_List},
     {Rule33, nullptr},
-    {" Print our account numbers on printer", Not_Yet},
-    {" Print our customers names on printer", Not_Yet},
-    {" Print our suppliers names on printer", Not_Yet},
+    {" Print our account numbers on printer", [] { Print_Account_List(); }},
+    {" Print our customers names on printer", [] { Print_Customer_List(); }},
+    {" Print our suppliers names on printer", [] { Print_Supplier_List(); }},
     {" Return to Main Menu", nullptr},
 };
 

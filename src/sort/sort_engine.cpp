@@ -8,9 +8,11 @@
 // on the same items whatever memory holds them.
 #include "sort/sort_engine.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
 #include <type_traits>
@@ -154,12 +156,20 @@ int Bring_Page(E& e, long page, int keep)
 template <typename E>
 inline uint8_t* Locate(E& e, typename E::Cursor& c, typename E::Item_Int k, int keep)
 {
+    using Int = typename E::Item_Int;
     if (k >= c.First && k <= c.Last) return c.Base + static_cast<long>(k - c.First) * e.Item_Size;
+    // Only a less function that is not an order can send an index past the items; that ends the
+    // sort as a failed read rather than touching memory outside the pages.
+    if (k < 0 || k >= e.Item_Count) {
+        e.Sort_Error = Sort_Code::Read_Failed;
+        return nullptr;
+    }
     long page = static_cast<long>(k / e.Items_Per_Page);
     int s = Bring_Page(e, page, keep);
     if (s < 0) return nullptr;
-    c.First = static_cast<typename E::Item_Int>(page * e.Items_Per_Page);
-    c.Last = static_cast<typename E::Item_Int>(c.First + (e.Items_Per_Page - 1));
+    long first = page * e.Items_Per_Page;
+    c.First = static_cast<Int>(first);
+    c.Last = static_cast<Int>(std::min<long>(first + e.Items_Per_Page - 1, std::numeric_limits<Int>::max()));
     c.Slot = s;
     c.Base = e.Slot_Memory[s].get();
     return c.Base + static_cast<long>(k - c.First) * e.Item_Size;

@@ -1,11 +1,18 @@
 // The engine of the entry screens: drawing a screen table, building its form and pick-list hook,
-// and running a new entry from the first key to the save with the totals upkeep.
+// and running it for a new entry, an edit, a delete or the edit after a find, from the first key
+// to the save with the totals upkeep.
 #include "transactions/entry_screen.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "data/entry_state.h"
+#include "platform/console.h"
 #include "transactions/entry_checks.h"
+#include "transactions/save_check.h"
 #include "ui/colors.h"
 #include "ui/frames.h"
+#include "ui/keys.h"
 #include "ui/screen.h"
 #include "ui/text.h"
 
@@ -96,6 +103,18 @@ int Linked_Field(std::span<const Screen_Field<Rec>> fields, size_t k, int step)
     return best != 0 ? best : wrap;
 }
 
+// The files a save writes: the transaction file, the totals cells of the records given, and the
+// month index of a new entry.
+template <class Rec>
+void Check_Save(const Transaction_Kind<Rec>& kind, Entry_Place at, const std::vector<const Rec*>& counted, int index_month)
+{
+    std::vector<Save_File> files = {{at.File.Name, kind.Record_Size, at.Record}};
+    if (index_month > 0) files.push_back({Data_File_Names.*kind.Index, Index_Size, index_month});
+    for (const Rec* r : counted)
+        for (const Total_Cell& cell : kind.Totals(*r)) files.push_back({cell.File, Total_Size, cell.Record + 1});
+    Check_Save_Files(files);
+}
+
 // The save of a new entry after the list checks: the record first, made to reach the disk, then
 // the month index and the totals, so that a stop between steps loses only the later updates.
 template <class Rec>
@@ -155,11 +174,18 @@ void Build_Entry_Form(const Entry_Screen<Rec>& screen, Rec& rec, Entry_Mode mode
 }
 
 template <class Rec>
-bool Run_Entry_Screen(const Entry_Screen<Rec>& screen, Rec& rec, Entry_Mode mode, Entry_Place at)
+void Remove_Totals(const Transaction_Kind<Rec>& kind, const Rec& old)
+{
+    for (const Total_Cell& cell : kind.Totals(old)) Subtract_From_Total(cell.File, cell.Record, old.*kind.Amount);
+}
+
+namespace {
+template <class Rec>
+bool Run_New_Entry(const Entry_Screen<Rec>& screen, Rec& rec, Entry_Place at)
 {
     const Transaction_Kind<Rec>& kind = screen.Kind;
     Draw_Screen(screen);
-    Build_Entry_Form(screen, rec, mode);
+    Build_Entry_Form(screen, rec, Entry_Mode::New);
     Draw_Status_Line();
     Set_Message_Row(21);
     Put_Centred(18, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " Press <esc> to exit without saving ");
@@ -167,9 +193,151 @@ bool Run_Entry_Screen(const Entry_Screen<Rec>& screen, Rec& rec, Entry_Mode mode
     if (!Input_Until_Confirmed(rec.Date, [] { return Confirm_Save(Save_Entry_Line); }, kind.Missing_List_Gives_Up))
         return false;
     EntryStatus = Entry_Status::Date_Valid;
+    Rec stored = rec;
+    stored.Date = Stored_Date(rec.Date);
+    Check_Save(kind, at, {&stored}, Month_Of_Stored(stored.Date));
     if (!kind.Check_Lists(rec)) return false;
     Write_New_Entry(kind, rec, at);
     return true;
+}
+
+// The record's values at column 42 with plain text output, row by row from the top, so that the
+// cursor ends at the start of the row below the last.
+template <class Rec>
+void Write_Values(const Entry_Screen<Rec>& screen, const Rec& stored)
+{
+    std::vector<const Screen_Field<Rec>*> rows;
+    for (const Screen_Field<Rec>& f : screen.Fields) rows.push_back(&f);
+    std::sort(rows.begin(), rows.end(), [](auto a, auto b) { return a->Row < b->Row; });
+    for (const Screen_Field<Rec>* f : rows) {
+        std::string value;
+        if (f->Text == &Rec::Date)
+            value = Shown_Date(stored.Date);
+        else if (f->Text)
+            value = stored.*f->Text;
+        else
+            value = Real_Text(stored.*f->Amount, 2);
+        if (f->Amount && value.size() < 6) value.insert(0, 6 - value.size(), ' ');
+        Console_Goto(Entry_Field_Column, f->Row);
+        Console_Write_Line(value);
+    }
+}
+
+template <class Rec>
+void Show_Record(const Entry_Screen<Rec>& screen, Rec& rec, Entry_Mode mode, Entry_Place at, const Record_View& view)
+{
+    const Rec stored = rec;
+    Draw_Status_Line();
+    Draw_Screen(screen);
+    Build_Entry_Form(screen, rec, mode);
+    Set_Message_Row(21);
+    Put_Centred(6, Colors[view.Title_Fg], Colors[view.Title_Bg], view.Title);
+    Write_Values(screen, stored);
+    std::string number = "Displaying record Number " + Int_Text(static_cast<int32_t>(at.Record + 1));
+    if (view.Number_Spaced) number = " " + number + " ";
+    if (view.Number_Column == 0)
+        Put_Centred(view.Number_Row, Colors[Role::Message_Fg], Colors[Role::Message_Bg], number);
+    else
+        Put_Text(view.Number_Column, view.Number_Row, Colors[Role::Message_Fg], Colors[Role::Message_Bg], number);
+}
+
+// A question at (24, 20) answered by a line whose first character counts.
+bool Ask_Line(const char* question, int fg, int bg, int answer_column)
+{
+    Put_Text(24, 20, fg, bg, question);
+    if (answer_column != 0) Console_Goto(answer_column, 20);
+    std::string line = Console_Read_Line();
+    return !line.empty() && Is_Yes(static_cast<KeyCode>(line[0]));
+}
+
+bool Continue_Editing()
+{
+    Open_Popup(15, 20, 66, 23, Colors[Role::Popup_Fg], Colors[Role::Popup_Bg], Colors[Role::Popup_Style]);
+    Put_Text(20, 21, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " Press <ENTER> to continue with editing.  ");
+    Put_Text(20, 22, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " Press <ESC> to exit without editing.     ");
+    KeyCode key = Next_Key();
+    Close_Popup();
+    return key != Key::Esc;
+}
+
+bool Save_Revised_Yes_No()
+{
+    Open_Popup(20, 10, 60, 12, Colors[Role::Popup_Fg], Colors[Role::Popup_Bg], Colors[Role::Popup_Style]);
+    Put_Text(23, 11, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " Save this revised record? ( Y/N ) ");
+    Goto_Cell(54, 11);
+    KeyCode key = Next_Key();
+    Close_Popup();
+    return Is_Yes(key);
+}
+
+// The record first, made to reach the disk, then its old amount out of the totals and its new
+// amount in, each step on disk before the next.
+template <class Rec>
+void Rewrite_Record(const Transaction_Kind<Rec>& kind, const Rec& old, const Rec& rec, Entry_Place at)
+{
+    Rec_Seek(at.File, at.Record);
+    kind.Write(at.File, rec);
+    Rec_Sync(at.File);
+    Remove_Totals(kind, old);
+    for (const Total_Cell& cell : kind.Totals(rec)) Add_To_Total(cell.File, cell.Record, rec.*kind.Amount);
+}
+
+// The form on the shown record until it is saved with its amount moved, or left.
+template <class Rec>
+bool Edit_Shown_Record(const Transaction_Kind<Rec>& kind, const Rec& old, Rec& rec, Entry_Place at,
+                       const std::function<bool()>& confirm)
+{
+    Draw_Status_Line();
+    Rec_Seek(at.File, at.Record);
+    Set_Message_Row(21);
+    // A list missing at a pick does not stop an edit.
+    if (!Input_Until_Confirmed(rec.Date, confirm, false)) return false;
+    rec.Date = Stored_Date(rec.Date);
+    Check_Save(kind, at, {&old, &rec}, 0);
+    Rewrite_Record(kind, old, rec, at);
+    return true;
+}
+
+template <class Rec>
+bool Delete_Shown_Record(const Transaction_Kind<Rec>& kind, const Rec& old, Rec& rec, Entry_Place at,
+                         const Record_View& view)
+{
+    if (!Ask_Line(view.Question, Colors[view.Question_Fg], Colors[view.Question_Bg], view.Answer_Column)) return false;
+    // Asked again in the colours swapped.
+    if (!Ask_Line(view.Second_Question, Colors[view.Question_Bg], Colors[view.Question_Fg], view.Answer_Column)) return false;
+    Check_Save(kind, at, {&old}, 0);
+    rec = old;
+    rec.*kind.Name = Deleted_Record_Name;
+    kind.Clear_Amounts(rec);
+    Rec_Seek(at.File, at.Record);
+    kind.Write(at.File, rec);
+    Rec_Sync(at.File);
+    Remove_Totals(kind, old);
+    return true;
+}
+}  // namespace
+
+template <class Rec>
+bool Run_Entry_Screen(const Entry_Screen<Rec>& screen, Rec& rec, Entry_Mode mode, Entry_Place at, const Record_View* view)
+{
+    if (mode == Entry_Mode::New) return Run_New_Entry(screen, rec, at);
+    if (!view) return false;   // a stored record is never run as a new entry
+    const Rec old = rec;
+    Show_Record(screen, rec, mode, at, *view);
+    const Transaction_Kind<Rec>& kind = screen.Kind;
+    switch (mode) {
+    case Entry_Mode::Edit:
+        if (!Continue_Editing()) return false;
+        return Edit_Shown_Record(kind, old, rec, at, [] { return Confirm_Save(" Press <ENTER> to save this revised record"); });
+    case Entry_Mode::Find:
+        if (!Ask_Line(view->Question, Colors[view->Question_Fg], Colors[view->Question_Bg], view->Answer_Column)) return false;
+        return Edit_Shown_Record(kind, old, rec, at, Save_Revised_Yes_No);
+    case Entry_Mode::Delete:
+        return Delete_Shown_Record(kind, old, rec, at, *view);
+    case Entry_Mode::New:
+        break;
+    }
+    return false;
 }
 
 template <class Rec>
@@ -191,7 +359,9 @@ template void Draw_Screen(const Entry_Screen<ExpenseRec>&);
 template void Draw_Screen(const Entry_Screen<ReceiptRec>&);
 template void Build_Entry_Form(const Entry_Screen<ExpenseRec>&, ExpenseRec&, Entry_Mode);
 template void Build_Entry_Form(const Entry_Screen<ReceiptRec>&, ReceiptRec&, Entry_Mode);
-template bool Run_Entry_Screen(const Entry_Screen<ExpenseRec>&, ExpenseRec&, Entry_Mode, Entry_Place);
-template bool Run_Entry_Screen(const Entry_Screen<ReceiptRec>&, ReceiptRec&, Entry_Mode, Entry_Place);
+template bool Run_Entry_Screen(const Entry_Screen<ExpenseRec>&, ExpenseRec&, Entry_Mode, Entry_Place, const Record_View*);
+template bool Run_Entry_Screen(const Entry_Screen<ReceiptRec>&, ReceiptRec&, Entry_Mode, Entry_Place, const Record_View*);
+template void Remove_Totals(const Transaction_Kind<ExpenseRec>&, const ExpenseRec&);
+template void Remove_Totals(const Transaction_Kind<ReceiptRec>&, const ReceiptRec&);
 template void Enter_Transaction(const Entry_Screen<ExpenseRec>&);
 template void Enter_Transaction(const Entry_Screen<ReceiptRec>&);

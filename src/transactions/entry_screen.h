@@ -86,6 +86,22 @@ struct Entry_Place {
     long Record;
 };
 
+// How a stored record is shown for editing, deleting or the edit after a find, and the questions
+// asked before anything changes. Colours are roles of the colour table.
+struct Record_View {
+    const char* Title;                 // centred on row 6, over the entry title
+    int Title_Fg, Title_Bg;
+    int Number_Row;                    // " Displaying record Number k "
+    int Number_Column;                 // 0: centred
+    bool Number_Spaced;                // with a blank before and after
+    // Delete and find: the question at (24, 20), answered by a line; delete asks a second one
+    // in the colours swapped.
+    const char* Question = nullptr;
+    int Question_Fg = 0, Question_Bg = 0;
+    const char* Second_Question = nullptr;
+    int Answer_Column = 0;             // the answer is read at (column, 20); 0: where the cursor stands
+};
+
 // The frame, titles and labels.
 template <class Rec>
 void Draw_Screen(const Entry_Screen<Rec>& screen);
@@ -93,10 +109,18 @@ void Draw_Screen(const Entry_Screen<Rec>& screen);
 // it opens with: a new entry's default date, else the record's own.
 template <class Rec>
 void Build_Entry_Form(const Entry_Screen<Rec>& screen, Rec& rec, Entry_Mode mode);
-// Draws the screen and runs it on rec from the first keystroke to the save. True when the record
-// was written.
+// Draws the screen and runs it on rec to the save; true when the record was written.
+// New: rec is a zeroed record appended as record at.Record, with the list checks, the month index
+// and the totals added. Edit, Delete, Find: rec is record at.Record as read (date stored), shown
+// by view; Edit asks whether to go on, Find asks view's question, then the form runs and the
+// record is rewritten in place with its amount moved in the totals; Delete asks view's two
+// questions, then marks the record deleted and takes its amount out of the totals.
 template <class Rec>
-bool Run_Entry_Screen(const Entry_Screen<Rec>& screen, Rec& rec, Entry_Mode mode, Entry_Place at);
+bool Run_Entry_Screen(const Entry_Screen<Rec>& screen, Rec& rec, Entry_Mode mode, Entry_Place at,
+                      const Record_View* view = nullptr);
+// Takes a stored record's amount out of the totals cells it counts in.
+template <class Rec>
+void Remove_Totals(const Transaction_Kind<Rec>& kind, const Rec& old);
 // A whole new entry: opens the kind's file (offering to create the data files), runs the screen
 // on a zeroed record appended at the end, closes the file.
 template <class Rec>

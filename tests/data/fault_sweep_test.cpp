@@ -1,5 +1,6 @@
 // Every write of the colour table, the company information, a new account year and a list line,
-// made to fail at each create, write and rename it reaches: the program stops with the error
+// made to fail at each create, write (whole or cut short) and rename it reaches, and to meet a pipe
+// or device at each file it opens: the program stops with the error
 // number, files it did not mean to replace keep their bytes, and what it promises still holds.
 #include "harness.h"
 
@@ -125,7 +126,8 @@ TEST_F(Faults, ColourSaveLeavesTheOldTableOrNone)
             EXPECT_TRUE(::Run(Load_Colors).Returned);
             EXPECT_EQ(Colors[Role::Screen_Fg], had_file ? 3 : 14);
         };
-        for (Fault_Op op : {Fault_Op::Create, Fault_Op::Write, Fault_Op::Rename}) Sweep(s, op, 101);
+        for (Fault_Op op : {Fault_Op::Create, Fault_Op::Write, Fault_Op::Short_Write, Fault_Op::Rename}) Sweep(s, op, 101);
+        Sweep(s, Fault_Op::Not_Regular, 5);   // a pipe or device met in a file's place
         // And the save itself, once nothing fails.
         s.Setup();
         ASSERT_TRUE(::Run(s.Operation).Returned);
@@ -163,7 +165,8 @@ TEST_F(Faults, CompanySaveLeavesTheOldRecordOrNone)
             EXPECT_EQ(Changed(before, after), "");
             EXPECT_EQ(Exists("Company.NFO"), had_file);
         };
-        for (Fault_Op op : {Fault_Op::Create, Fault_Op::Write, Fault_Op::Rename}) Sweep(s, op, 101);
+        for (Fault_Op op : {Fault_Op::Create, Fault_Op::Write, Fault_Op::Short_Write, Fault_Op::Rename}) Sweep(s, op, 101);
+        Sweep(s, Fault_Op::Not_Regular, 5);   // a pipe or device met in a file's place
         s.Setup();
         ASSERT_TRUE(::Run(s.Operation).Returned);
         EXPECT_EQ(Read_Bytes("Company.NFO").substr(0, 9), "\x08NEW NAME");
@@ -211,12 +214,13 @@ TEST_F(Faults, NewYearStopsAtTheFailingStepAndCanBeRunAgain)
         const char* Keys;
         bool Keep_Lists;
     } cases[] = {
-        {"Y{Enter}Y{Enter}Y{Enter}y{Enter}Y{Enter}", true},   // through the warning, keeping the lists
+        // Keeping the lists. (The menu's way in first keeps the old year: its own sweep is in
+        // year_archive_test.cpp.)
+        {"Y{Enter}y{Enter}Y{Enter}", true},
         {"{Enter}{Enter}{Enter}", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Keys);
-        const bool from_menu = c.Keep_Lists;
         SweepRec s;
         s.Setup = [&] {
             std::filesystem::remove_all("DATA");
@@ -225,7 +229,7 @@ TEST_F(Faults, NewYearStopsAtTheFailingStepAndCanBeRunAgain)
             DataDir = "C:\\DATA\\";
             Build_File_Names();
         };
-        s.Operation = [from_menu] { from_menu ? Start_New_Year() : Create_Data_Files(); };
+        s.Operation = [] { Create_Data_Files(); };
         Fault_Op op_now = Fault_Op::Create;
         s.Check = [&](int nth, const RunResult& r, const Files_Map& before, const Files_Map& after) {
             EXPECT_TRUE(r.Halted);
@@ -249,7 +253,7 @@ TEST_F(Faults, NewYearStopsAtTheFailingStepAndCanBeRunAgain)
             // write: the states a failed write leaves differ only in how far one file got).
             if (op_now == Fault_Op::Write && nth % 10 != 1) return;
             Fresh_Run(c.Keys);
-            ASSERT_TRUE(::Run([from_menu] { from_menu ? Start_New_Year() : Create_Data_Files(); }).Returned);
+            ASSERT_TRUE(::Run([] { Create_Data_Files(); }).Returned);
             for (const char* name : Fresh_Names)
                 EXPECT_EQ(Read_Bytes(std::string("DATA/") + name), Fresh_Bytes(name)) << name;
         };
@@ -259,6 +263,9 @@ TEST_F(Faults, NewYearStopsAtTheFailingStepAndCanBeRunAgain)
         op_now = Fault_Op::Write;
         s.Stride = 7;   // meets every file, and in each of them records at many places
         Sweep(s, Fault_Op::Write, 101, false);   // the first failing write stops it either way
+        Sweep(s, Fault_Op::Short_Write, 101, false);
+        s.Stride = 1;
+        Sweep(s, Fault_Op::Not_Regular, 5);
     }
 }
 
@@ -279,7 +286,8 @@ TEST_F(Faults, ListLineThatCannotBeAddedLeavesTheList)
             EXPECT_TRUE(r.Halted);
             EXPECT_EQ(Changed(before, after), "");
         };
-        for (Fault_Op op : {Fault_Op::Create, Fault_Op::Write, Fault_Op::Rename}) Sweep(s, op, 101);
+        for (Fault_Op op : {Fault_Op::Create, Fault_Op::Write, Fault_Op::Short_Write, Fault_Op::Rename}) Sweep(s, op, 101);
+        Sweep(s, Fault_Op::Not_Regular, 5);   // a pipe or device met in a file's place
         s.Setup();
         ASSERT_TRUE(::Run(s.Operation).Returned);
         std::vector<std::string> lines;

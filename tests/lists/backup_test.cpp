@@ -8,6 +8,7 @@
 #include "data/company.h"
 #include "data/data_set_copy.h"
 #include "data/datafiles.h"
+#include "data/newyear.h"
 #include "lists/backup.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
@@ -165,10 +166,11 @@ TEST_F(Backup, AFailureInTheMiddleLeavesTheLiveDataAndSaysSo)
     const Files_Map live_before = Live();
 
     // A restore creates and writes 23 copies, reads the live company file, 23 sources and 23
-    // copies back, renames 23 finished copies and puts 23 in place: each fails once in its turn,
-    // and one run past the last has none left to fail.
+    // copies back, renames 23 finished copies, then moves 23 old files aside and puts 23 copies
+    // in place: each fails once in its turn, and one run past the last has none left to fail.
     const std::pair<Fault_Op, int> sweeps[] = {
-        {Fault_Op::Create, 24}, {Fault_Op::Write, 24}, {Fault_Op::Read, 48}, {Fault_Op::Rename, 47}};
+        {Fault_Op::Create, 24}, {Fault_Op::Write, 24}, {Fault_Op::Short_Write, 24}, {Fault_Op::Read, 48},
+        {Fault_Op::Rename, 70}, {Fault_Op::Not_Regular, 72}};
     for (const auto& [op, runs] : sweeps) {
         for (int n = 1; n <= runs; ++n) {
             SCOPED_TRACE(std::string(Op_Name(op)) + " " + std::to_string(n));
@@ -185,14 +187,10 @@ TEST_F(Backup, AFailureInTheMiddleLeavesTheLiveDataAndSaysSo)
                 continue;
             }
             EXPECT_TRUE(Says(" The copying failed and was stopped. ")) << Screen_Dump();
-            // Nothing of the live data changes unless the failure came while the copies were put
-            // in place, and then the message says how far it went.
-            if (Says(" of 23 files were replaced; the others are as they were. ")) {
-                EXPECT_EQ(op, Fault_Op::Rename);
-            } else {
-                EXPECT_EQ(Changed(live_before, Live()), "");
-                EXPECT_TRUE(Says(" No file of the data directory was changed. ")) << Screen_Dump();
-            }
+            // Nothing of the live data changes, even when the failure came while the copies were
+            // put in place: the files replaced by then are put back.
+            EXPECT_EQ(Changed(live_before, Live()), "");
+            EXPECT_TRUE(Says(" No file of the data directory was changed. ")) << Screen_Dump();
             for (const auto& [path, bytes] : live_before) Write_Bytes(path, bytes);
         }
     }
@@ -209,7 +207,7 @@ TEST_F(Backup, ABackupThatFailsLeavesTheFolderAsItWasAndSaysSo)
     const Files_Map live = Live();
     Make_Dir("USB");
     Write_Bytes("USB/Expenses.Dat", "an older backup");
-    for (Fault_Op op : {Fault_Op::Create, Fault_Op::Write, Fault_Op::Read}) {
+    for (Fault_Op op : {Fault_Op::Create, Fault_Op::Write, Fault_Op::Short_Write, Fault_Op::Read, Fault_Op::Not_Regular}) {
         SCOPED_TRACE(Op_Name(op));
         Keys_Clear();
         Type("usb{F10}");
@@ -225,5 +223,42 @@ TEST_F(Backup, ABackupThatFailsLeavesTheFolderAsItWasAndSaysSo)
             }
         EXPECT_EQ(Read_Bytes("USB/Expenses.Dat"), "an older backup");
         EXPECT_EQ(Live(), live);
+    }
+}
+
+TEST_F(Backup, AYearKeptByANewYearComesBackThroughTheRestoreScreen)
+{
+    const Files_Map last_year = Live();
+    Type("Y{Enter}Y{Enter}{Enter}{Enter}{Enter}x");
+    ASSERT_TRUE(::Run(Start_New_Year).Returned) << Screen_Dump();
+    ASSERT_EQ(Read_Bytes("DATA/Accounts.Dat"), "");
+    Type("data\\year1991{F10}y");
+    ::Run(Restore_Data_Files);
+    EXPECT_TRUE(Says(" 22 files copied and verified ")) << Screen_Dump();
+    EXPECT_EQ(Changed(last_year, Live()), "");
+}
+
+TEST_F(Backup, OldFilesThatCannotBePutBackAreKeptAndNamed)
+{
+    Make_Dir("BOOKS91");
+    Type("books91{F10}");
+    ::Run(Backup_Data_Files);
+    const Files_Map backup = Snapshot(true);
+    for (const auto& [path, bytes] : Live()) Write_Bytes(path, bytes + "new");
+    const Files_Map live_before = Live();
+    // From the 30th rename on (the fourth old file moved aside) nothing can be renamed any more.
+    Keys_Clear();
+    Type("books91{F10}y");
+    Fault_Set(Fault_Op::Rename, 30, true);
+    ::Run(Restore_Data_Files);
+    Fault_Clear();
+    EXPECT_TRUE(Says(" 3 of 23 files are new copies; the old ones")) << Screen_Dump();
+    EXPECT_TRUE(Says(" that could not be put back end in .old$ in the data directory. "));
+    // Every live file is either as it was, or a new copy with its old bytes beside it.
+    for (const auto& [path, bytes] : live_before) {
+        std::string now = Read_Bytes(path);
+        if (now == bytes) continue;
+        EXPECT_EQ(Read_Bytes(path + ".old$"), bytes) << path;
+        EXPECT_EQ(now + "new", bytes) << path;
     }
 }

@@ -295,3 +295,37 @@ TEST_F(Menus, APickNotBuiltSaysSoUntilAKey)
     EXPECT_TRUE(Row_Has(11, " This choice is not available yet. ")) << Screen_Dump();
     EXPECT_TRUE(Row_Has(12, " Press any key to continue "));
 }
+
+TEST_F(Menus, ListAndMiscellaneousPicksStartTheirScreens)
+{
+    DataDir = "";
+    Build_File_Names();
+    Write_Bytes("Accounts.Dat", "01 Rent\r\n");
+    Write_Bytes("Customer.Dat", "BAKER\r\n");
+    Write_Bytes("Creditor.Dat", "SEARS\r\n");
+    struct Case {
+        void (*Loop)();
+        const char* Keys;
+        int Row;
+        const char* Shown;
+    };
+    const Case cases[] = {
+        {Lists_Menu, "A", 6, "] Account Number Entry Screen ["},
+        {Lists_Menu, "B", 6, "] Customer Entry Screen ["},
+        {Lists_Menu, "C", 6, "] Supplier Entry Screen ["},
+        {Lists_Menu, "E", 6, "01 Rent"},
+        {Lists_Menu, "F", 6, "BAKER"},
+        {Lists_Menu, "G", 6, "SEARS"},
+        {Lists_Menu, "I", 12, " Turn on your printer and press the <Enter> key. "},
+        {Lists_Menu, "J", 12, " Turn on your printer and press the <Enter> key. "},
+        {Lists_Menu, "K", 12, " Turn on your printer and press the <Enter> key. "},
+        {Miscellaneous_Menu, "A", 6, "] Backup Data Files ["},
+        {Miscellaneous_Menu, "C", 6, "] Copy Data Files Back ["},
+    };
+    for (const Case& c : cases) {
+        Keys_Clear();
+        Type(c.Keys);
+        ::Run(c.Loop);
+        EXPECT_TRUE(Row_Has(c.Row, c.Shown)) << c.Keys << Screen_Dump();
+    }
+}

@@ -114,7 +114,7 @@ protected:
                 EXPECT_EQ(now, bytes) << "a failed sort changed its file";
             }
             after[target] = before.at(target);
-            EXPECT_TRUE(after == before) << "another file changed or was left behind";
+            EXPECT_TRUE(after == before) << "another file changed or was left behind: " << Changed(before, after);
             if (HasFailure()) return;
         }
     }
@@ -139,15 +139,19 @@ TEST_F(SortFaults, TransactionSortsReplaceTheFileWholeOrNotAtAll)
 {
     std::string expenses;
     for (int i = 0; i < 40; ++i) expenses += Expense(std::to_string(910000 + (i * 37) % 1200), i % 5 ? "ACME" : "DELETED RECORD");
-    for (Fault_Op op : {Fault_Op::Create, Fault_Op::Write, Fault_Op::Rename})
+    for (Fault_Op op : {Fault_Op::Create, Fault_Op::Write, Fault_Op::Short_Write, Fault_Op::Rename})
         Sweep("books/Expenses.Dat", expenses, Sort_Expense_File, op, 101);
+    Sweep("books/Expenses.Dat", expenses, Sort_Expense_File, Fault_Op::Not_Regular, 5);
     const std::string file = "books/Receipts.Dat";
     const std::string few = Many_Receipts(40);
-    for (Fault_Op op : {Fault_Op::Create, Fault_Op::Write, Fault_Op::Rename}) Sweep(file, few, Sort_Receipt_File, op, 101);
+    for (Fault_Op op : {Fault_Op::Create, Fault_Op::Write, Fault_Op::Short_Write, Fault_Op::Rename})
+        Sweep(file, few, Sort_Receipt_File, op, 101);
+    Sweep(file, few, Sort_Receipt_File, Fault_Op::Not_Regular, 5);
     // Through the work file: its creation, every page written to it and the sorted file's writes.
     Sort_Memory = 200000;
     const std::string many = Many_Receipts(2500);
     for (Fault_Op op : {Fault_Op::Create, Fault_Op::Rename}) Sweep(file, many, Sort_Receipt_File, op, 101);
+    Sweep(file, many, Sort_Receipt_File, Fault_Op::Not_Regular, 5);
 }
 
 TEST_F(SortFaults, ListSortsReplaceTheListWholeOrNotAtAll)
@@ -163,8 +167,9 @@ TEST_F(SortFaults, ListSortsReplaceTheListWholeOrNotAtAll)
     };
     for (const Case& c : cases) {
         std::string name = std::string("C:\\BOOKS\\") + (c.File + 6);
-        for (Fault_Op op : {Fault_Op::Create, Fault_Op::Write, Fault_Op::Rename})
+        for (Fault_Op op : {Fault_Op::Create, Fault_Op::Write, Fault_Op::Short_Write, Fault_Op::Rename})
             Sweep(c.File, c.Bytes, [&] { Sort_List_File(name, c.Key_Col); }, op, 101);
+        Sweep(c.File, c.Bytes, [&] { Sort_List_File(name, c.Key_Col); }, Fault_Op::Not_Regular, 5);
     }
 }
 

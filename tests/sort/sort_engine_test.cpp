@@ -270,3 +270,30 @@ TEST_F(Headless, CallsOutsideASortDoNothing)
     EXPECT_TRUE(LSort::Sort_End());
     EXPECT_EQ(item[0], 1);
 }
+
+// A less function that is not an order sends the quicksort's indexes past the items: the sort ends
+// with the read failure's code, before any output, instead of reading outside its pages.
+TEST_P(SortEngine, LessThatIsNotAnOrderEndsTheSortWithACode)
+{
+    Item_Bytes = 80;
+    In_Items.clear();
+    for (uint32_t k = 0; k < 5000; ++k) In_Items.push_back(Make_Item(k % 7, k));
+    for (bool answer : {true, false}) {
+        for (long budget : {Sort_Default_Memory, 200000L}) {
+            Sort_Memory = budget;
+            Use_Long = GetParam();
+            Input_Called = Output_Called = false;
+            auto less = [answer](const void*, const void*) { return answer; };
+            int code = Use_Long ? LSort::Sort_Run(Item_Bytes, Release_All, less, Return_All)
+                                : Sort_Run(Item_Bytes, Release_All, less, Return_All);
+            if (answer) {
+                EXPECT_EQ(code, Sort_Code::Read_Failed) << budget;
+                EXPECT_FALSE(Output_Called);
+            } else {
+                EXPECT_EQ(code, 0);   // "never less" is an order: everything ties
+            }
+            EXPECT_FALSE(Exists(Sort_Work_File));
+        }
+    }
+    Sort_Memory = Sort_Default_Memory;
+}

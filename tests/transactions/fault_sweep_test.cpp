@@ -1,5 +1,5 @@
-// Expense and receipt saves made to fail at each create, write and rename they reach: the program
-// stops with the error number, the steps of the save before the failing one are on disk whole and
+// Expense and receipt saves made to fail at each create, write (whole or cut short) and rename they
+// reach, and to meet a pipe or device at each file they open: the program stops with the error number, the steps of the save before the failing one are on disk whole and
 // none after it, and no file outside the save changes.
 #include "entry_fixture.h"
 
@@ -66,12 +66,31 @@ protected:
             RunResult r = Run_Headless(s.Operation);
             Fault_Clear();
             const Files_Map after = Snapshot();
-            ASSERT_TRUE(r.Returned || r.Halted) << "waited for a key the script did not hold\n" << Screen_Dump();
+            // A window for a list that cannot be opened takes a key of its own: the script may end early.
+            ASSERT_TRUE(r.Returned || r.Halted || (op == Fault_Op::Not_Regular && r.Script_Ran_Out))
+                << "waited for a key the script did not hold\n" << Screen_Dump();
             if (r.Returned && after == clean) {
                 ++clean_in_a_row;
                 continue;
             }
             clean_in_a_row = 0;
+            if (!r.Halted && op == Fault_Op::Not_Regular) {
+                // A list that cannot be opened is shown as bad or missing and the save goes on
+                // without adding to it: every file is then the old one or the saved one, whole.
+                for (const std::string& step : s.Steps) {
+                    const std::string now = after.count(step) ? after.at(step) : "(none)";
+                    const std::string old = before.count(step) ? before.at(step) : "(none)";
+                    EXPECT_TRUE(now == old || now == clean.at(step)) << step << " is half saved";
+                }
+                for (const auto& [name, bytes] : before) {
+                    if (std::find(s.Steps.begin(), s.Steps.end(), name) == s.Steps.end()) {
+                        EXPECT_TRUE(after.count(name) && after.at(name) == bytes) << name;
+                    }
+                }
+                EXPECT_EQ(after.size(), before.size());
+                if (HasFailure()) return;
+                continue;
+            }
             EXPECT_TRUE(r.Halted) << "a failed save came back as if it had worked\n" << Screen_Dump();
             EXPECT_EQ(r.Exit_Code, code);
             EXPECT_NE(Last_Runtime_Error.find(std::to_string(code)), std::string::npos) << Last_Runtime_Error;
@@ -149,6 +168,8 @@ TEST_F(SaveFaults, ExpenseSaveStopsAtTheFailingStep)
     Sweep(Expense_With_New_Lines, Fault_Op::Create, 5);
     Sweep(Expense_With_New_Lines, Fault_Op::Write, 101);
     Sweep(Expense_With_New_Lines, Fault_Op::Rename, 5);
+    Sweep(Expense_With_New_Lines, Fault_Op::Short_Write, 101);   // a full disk part way through a write
+    Sweep(Expense_With_New_Lines, Fault_Op::Not_Regular, 5);     // a pipe or device in a file's place
     Sweep(Expense_With_New_Lines, Fault_Op::Read, 100);   // the lists, the index and the totals
 }
 
@@ -157,6 +178,8 @@ TEST_F(SaveFaults, ReceiptSaveStopsAtTheFailingStep)
     Sweep(Receipt_With_New_Customer, Fault_Op::Create, 5);
     Sweep(Receipt_With_New_Customer, Fault_Op::Write, 101);
     Sweep(Receipt_With_New_Customer, Fault_Op::Rename, 5);
+    Sweep(Receipt_With_New_Customer, Fault_Op::Short_Write, 101);   // a full disk part way through a write
+    Sweep(Receipt_With_New_Customer, Fault_Op::Not_Regular, 5);     // a pipe or device in a file's place
     Sweep(Receipt_With_New_Customer, Fault_Op::Read, 100);
 }
 

@@ -189,3 +189,25 @@ TEST_F(Today, MissingReceiptFileIsCreatedAloneAndTheYearIsKept)
     after.erase("Customer.Dat");
     EXPECT_EQ(Changed(before, after), "");
 }
+
+TEST_F(Today, OfferInAFolderWithoutDataMakesTheWholeSetAsANewYearDoes)
+{
+    DataDir = "C:\\FRESH\\";
+    Build_File_Names();
+    Type("Y");
+    RunResult r = Run_Headless([] { Enter_Expense(); });
+    ASSERT_TRUE(r.Script_Ran_Out);
+    EXPECT_NE(Row_Text(6).find("] Expense Entry Screen ["), std::string::npos) << Screen_Dump();
+    std::string idx;
+    for (int i = 0; i < 12; ++i) idx += Hex_Bytes("0F 27");
+    for (const char* f : {"Expenses.Dat", "Receipts.Dat", "Accounts.Dat", "Creditor.Dat", "Customer.Dat"})
+    {
+        EXPECT_TRUE(Exists(std::string("FRESH/") + f)) << f;
+        EXPECT_EQ(Read_Bytes(std::string("FRESH/") + f), "") << f;
+    }
+    EXPECT_EQ(Read_Bytes("FRESH/Expenses.Idx"), idx);
+    EXPECT_EQ(Read_Bytes("FRESH/Receipts.Idx"), idx);
+    EXPECT_EQ(Read_Bytes("FRESH/ExpTotal.Dat"), std::string(600, '\0'));
+    EXPECT_EQ(Read_Bytes("FRESH/RecTotal.Dat"), std::string(78, '\0'));
+    for (int m = 1; m <= 12; ++m) EXPECT_EQ(Read_Bytes("FRESH/" + Month_File(m)), std::string(600, '\0')) << m;
+}

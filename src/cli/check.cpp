@@ -1,0 +1,141 @@
+// Recomputing the totals and month indexes from the records.
+#include "cli/check.h"
+
+#include <cstring>
+#include <functional>
+
+#include "cli/books.h"
+#include "data/datafiles.h"
+#include "data/records.h"
+#include "ui/dates.h"
+
+namespace {
+using Totals = std::vector<Real48>;
+
+std::string Two_Digits(int n)
+{
+    char text[8];
+    std::snprintf(text, sizeof text, "%02d", n);
+    return text;
+}
+
+// What a cell holds against what the records give, in cents.
+std::string Amount_Difference(Real48 held, Real48 wanted, bool& differs)
+{
+    int64_t want = 0;
+    Cents_Of(wanted, want);
+    int64_t have = 0;
+    if (!Cents_Of(held, have)) {
+        differs = true;
+        return "holds a damaged value, the records give " + Cents_Text(want);
+    }
+    differs = have != want;
+    if (!differs) return "";
+    int64_t gap = have - want;
+    return "holds " + Cents_Text(have) + ", the records give " + Cents_Text(want) + " (" +
+           Cents_Text(gap < 0 ? -gap : gap) + (gap < 0 ? " short)" : " over)");
+}
+
+std::string File_Name_Part(const std::string& file)
+{
+    return file.size() >= DataDir.size() ? file.substr(DataDir.size()) : file;
+}
+
+// Compares a totals file with the sums; the file's check, empty Differences when it agrees.
+File_Check Compare_Totals(const std::string& file, const Totals& wanted,
+                          const std::function<std::string(int)>& label)
+{
+    File_Check c;
+    c.File = file;
+    c.Name = File_Name_Part(file);
+    c.Old_Bytes = Load_Fixed_File(file, Total_Size, static_cast<int>(wanted.size()));
+    c.New_Bytes = c.Old_Bytes;
+    for (int n = 0; n < static_cast<int>(wanted.size()); ++n) {
+        bool differs = false;
+        std::string what = Amount_Difference(Total_At(c.Old_Bytes, n), wanted[static_cast<size_t>(n)], differs);
+        if (!differs) continue;
+        c.Differences.push_back("record " + std::to_string(n) + " (" + label(n) + "): " + what);
+        std::memcpy(c.New_Bytes.data() + static_cast<size_t>(n) * Total_Size, wanted[static_cast<size_t>(n)].B,
+                    Total_Size);
+    }
+    return c;
+}
+
+File_Check Compare_Index(const std::string& file, const std::vector<long>& first, const std::string& kind)
+{
+    File_Check c;
+    c.File = file;
+    c.Name = File_Name_Part(file);
+    c.Old_Bytes = Load_Fixed_File(file, Index_Size, Index_Records);
+    c.New_Bytes = c.Old_Bytes;
+    for (int m = 1; m <= Index_Records; ++m) {
+        long want = first[static_cast<size_t>(m)];
+        int16_t held = Index_At(c.Old_Bytes, m - 1);
+        uint16_t stored = static_cast<uint16_t>(want);   // as the month index update stores it
+        if (static_cast<uint16_t>(held) == stored) continue;
+        std::string month = Month_Name(m);
+        c.Differences.push_back("record " + std::to_string(m - 1) + " (" + month + "): holds " + std::to_string(held) +
+                                ", should hold " + std::to_string(want) +
+                                (want == No_Index ? " (no " + month + " " + kind + ")"
+                                                  : " (the first " + month + " " + kind + " in file order)"));
+        c.New_Bytes[static_cast<size_t>(m - 1) * Index_Size] = static_cast<char>(stored & 0xFF);
+        c.New_Bytes[static_cast<size_t>(m - 1) * Index_Size + 1] = static_cast<char>(stored >> 8);
+    }
+    return c;
+}
+
+void Keep_If_Differs(std::vector<File_Check>& out, File_Check c)
+{
+    if (!c.Differences.empty()) out.push_back(std::move(c));
+}
+}  // namespace
+
+std::vector<File_Check> Check_Books(bool indexes)
+{
+    std::vector<ExpenseRec> expenses = Load_Expenses();
+    std::vector<ReceiptRec> receipts = Load_Receipts();
+
+    // The sums as the entry screens form them: value by value, in file order.
+    Totals year(Account_Total_Records);
+    std::vector<Totals> month(13, Totals(Account_Total_Records));
+    Totals received(Receipt_Total_Records);
+    std::vector<long> first_expense(13, No_Index), first_receipt(13, No_Index);
+    for (size_t i = 0; i < expenses.size(); ++i) {
+        const ExpenseRec& r = expenses[i];
+        Record_Cents(r.Amount, Data_File_Names.Expenses, static_cast<long>(i) + 1);   // a damaged amount stops here
+        size_t n = static_cast<size_t>(Account_Record_No(r.Account));
+        int m = Month_Of_Stored(r.Date);
+        year[n] = Real48_Add(year[n], r.Amount);
+        if (m < 1 || m > 12) continue;   // no month file takes it
+        month[static_cast<size_t>(m)][n] = Real48_Add(month[static_cast<size_t>(m)][n], r.Amount);
+        if (first_expense[static_cast<size_t>(m)] == No_Index) first_expense[static_cast<size_t>(m)] = static_cast<long>(i);
+    }
+    for (size_t i = 0; i < receipts.size(); ++i) {
+        const ReceiptRec& r = receipts[i];
+        Record_Cents(r.Amount, Data_File_Names.Receipts, static_cast<long>(i) + 1);
+        int m = Month_Of_Stored(r.Date);
+        if (m < 1 || m > 12) continue;
+        received[static_cast<size_t>(m)] = Real48_Add(received[static_cast<size_t>(m)], r.Amount);
+        if (first_receipt[static_cast<size_t>(m)] == No_Index) first_receipt[static_cast<size_t>(m)] = static_cast<long>(i);
+    }
+
+    auto account = [](int n) { return "account " + Two_Digits(n); };
+    std::vector<File_Check> out;
+    Keep_If_Differs(out, Compare_Totals(Data_File_Names.Expense_Totals, year, account));
+    for (int m = 1; m <= 12; ++m) Keep_If_Differs(out, Compare_Totals(Month_File_Name(m), month[static_cast<size_t>(m)], account));
+    Keep_If_Differs(out, Compare_Totals(Data_File_Names.Receipt_Totals, received,
+                                        [](int m) { return m == 0 ? std::string("no month, stays 0") : Month_Name(m); }));
+    if (indexes) {
+        Keep_If_Differs(out, Compare_Index(Data_File_Names.Expense_Index, first_expense, "expense"));
+        Keep_If_Differs(out, Compare_Index(Data_File_Names.Receipt_Index, first_receipt, "receipt"));
+    }
+    return out;
+}
+
+std::string Differences_Text(const std::vector<File_Check>& files)
+{
+    std::string out;
+    for (const File_Check& f : files)
+        for (const std::string& d : f.Differences) out += f.Name + " " + d + "\n";
+    return out;
+}

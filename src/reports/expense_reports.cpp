@@ -1,0 +1,315 @@
+// The expense reports: the summaries from the totals files, and the detail lists of all accounts,
+// one account and one supplier from the expense records.
+#include <vector>
+
+#include "data/company.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/host.h"
+#include "reports/report_parts.h"
+#include "reports/selection.h"
+#include "ui/dates.h"
+#include "ui/text.h"
+
+namespace {
+// --- Summaries ---------------------------------------------------------------------------------
+
+constexpr int First_Non_Deductible = 85;
+
+struct Account_Lines {
+    std::vector<std::string> Lines;   // entry k is Lines[k - 1], cut to 25 characters
+    int Highest = 0;                  // the largest account number on the list
+};
+
+bool Load_Account_Lines(Account_Lines& list)
+{
+    std::vector<std::string> lines;
+    if (!Read_List_File(Data_File_Names.Accounts, lines)) return false;
+    for (const std::string& line : lines) {
+        list.Lines.push_back(Left_Part(line, 25));
+        int n = Text_To_Int(Left_Part(line, 2));
+        if (n > list.Highest) list.Highest = n;
+    }
+    return true;
+}
+
+// The first of entries 1 to 99 whose number is n; null when none is.
+const std::string* Line_Of(const Account_Lines& list, int n)
+{
+    size_t searched = list.Lines.size() < 99 ? list.Lines.size() : 99;
+    for (size_t k = 0; k < searched; ++k)
+        if (Text_To_Int(Left_Part(list.Lines[k], 2)) == n) return &list.Lines[k];
+    return nullptr;
+}
+
+enum { All_Expenses, Deductible, Non_Deductible };
+
+// The start of the year to date as the screen summary's end message writes it.
+std::string Year_Start_Shown()
+{
+    std::string yy = Mid_Part(Today_Text, 7, 2);
+    std::string fy = Company.Year_Start;
+    if (fy == "0101" || fy.size() != 4) return "01/01/" + yy;
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%02d", (Expand_Year(Text_To_Int(yy)) - 1) % 100);
+    return Left_Part(fy, 2) + "/" + Mid_Part(fy, 3, 2) + "/" + buf;
+}
+}  // namespace
+
+Report_Result Write_Expense_Summary(ReportSink& sink, const ReportSelection& sel, bool month)
+{
+    bool printer = sink.Dest == Destination::Printer;
+    std::string month_name = month ? Selected_Month_Name(sel.Month) : std::string();
+    Account_Lines list;
+    if (!Load_Account_Lines(list)) return {Report_Outcome::Accounts_Missing, 2};
+
+    auto heading = [](ReportSink&) {
+        Console_Write_Line(std::string("Account#                     total         ") + "Account #                    total");
+    };
+    if (!printer) {
+        sink.Screen_Heading = heading;
+        sink.Page_Prompt = "Press <Enter> to continue... ";
+        Screen_Start(sink, 1);
+    }
+
+    RecFile f;
+    std::string file = month ? (month_name.empty() ? std::string() : Month_File_Name(Text_To_Int(sel.Month)))
+                             : Data_File_Names.Expense_Totals;
+    int err = file.empty() ? Runtime_Code::File_Not_Found : Rec_Try_Open(f, file, Total_Size);
+    if (err) return {Report_Outcome::Expenses_Missing, err};
+    long records = Rec_Count(f);
+    if (records == 0) return {Report_Outcome::Expenses_Empty, 0};
+
+    if (printer) {
+        Print_Company_Heading(sink);
+        Print_Line(sink);
+        Print_Line(sink);
+        Print_Line(sink, Long_Date());
+        Print_Line(sink, month ? "Expense summary for month of " + month_name + "." : "Expense summary for year to date.");
+        Print_Line(sink);
+        Print_Line(sink);
+        Print_Line(sink, std::string("Account #                      total     ") + "Account #                      total");
+        sink.LineCount = static_cast<int16_t>(sink.LineCount + 8);
+    }
+
+    Report_Totals t{};
+    bool left = true;
+    long last = list.Highest < records - 1 ? list.Highest : records - 1;
+    for (long n = 1; n <= last; ++n) {
+        Real48 total;
+        if (!Rec_Try_Read_At(f, n * Total_Size, total.B, Total_Size)) return {Report_Outcome::Read_Failed, 100};
+        if (Real48_To_Double(total) <= 0) continue;
+        Add_Into(t.V[All_Expenses], total);
+        Add_Into(t.V[n < First_Non_Deductible ? Deductible : Non_Deductible], total);
+        const std::string* line = Line_Of(list, static_cast<int>(n));
+        if (!line) continue;
+        if (printer) {
+            if (left) Print_Text(sink, Pad_Right_To(*line, 25) + (n == 1 ? "$" : " ") + Money_Text(total));
+            else Print_Line(sink, "   " + Pad_Right_To(*line, 25) + (n == 2 ? "$" : " ") + Money_Text(total));
+            if (!left) ++sink.LineCount;
+        } else {
+            Console_Goto(left ? 1 : 44, sink.Row);
+            Console_Write(*line);
+            Console_Goto(left ? 26 : 69, sink.Row);
+            Console_Write(Fixed_Text(total, 9));
+            if (!left) {
+                Console_Write_Line();
+                Screen_Row_Done(sink);
+            }
+        }
+        left = !left;
+    }
+    Rec_Close(f);
+
+    if (printer) {
+        Print_Line(sink);
+        Print_Line(sink);
+        Print_Line(sink, "                Total of all Expenses : $" + Money_Text(t.V[All_Expenses]));
+        Print_Line(sink, " Total of all non-deductible expenses :  " + Money_Text(t.V[Non_Deductible]));
+        Print_Line(sink, "                                        ------------");
+        Print_Line(sink, "     Total of all deductible expenses : $" + Money_Text(t.V[Deductible]));
+        Print_Form_Feed(sink);
+        if (!Flush_Sink(sink)) return {Report_Outcome::Write_Failed, sink.Error};
+        return {};
+    }
+    Screen_Totals_Break(sink, 11, "Press <Enter> for totals... ");
+    Screen_Write("\n\n");
+    Screen_Write(month ? "  Expenses for the month of " + month_name : std::string("          Year to Date totals"));
+    Screen_Write("\n\n");
+    Screen_Write("               Total of all expenses : $" + Money_Text(t.V[All_Expenses]) + "\n");
+    Screen_Write("Total of all non-deductible expenses :  " + Money_Text(t.V[Non_Deductible]) + "\n");
+    Screen_Write("                                       -------------\n");
+    Screen_Write("    Total of all deductible expenses : $" + Money_Text(t.V[Deductible]));
+    return {};
+}
+
+std::string Expense_Summary_End(const ReportSelection& sel, bool month)
+{
+    if (month) return " End of expense entries on file for " + Selected_Month_Name(sel.Month) + " ";
+    return " End of expense entries from " + Year_Start_Shown() + " thru " + Today_Text + " ";
+}
+
+// --- Detail lists ------------------------------------------------------------------------------
+
+namespace {
+const char* const Wide_Heading = "  Date   Acc#   Ck#   Amount   Paid to                    Description";
+const char* const Narrow_Heading = "  Date  Acc#  Ck#  Amount   Paid to                   Description";
+
+void Add_Amount(Report_Totals& t, const ExpenseRec& r) { Add_Into(t.V[0], r.Amount); }
+
+// A printed line; the one-account list has a wider amount and no space before it.
+std::string Print_Row(const ExpenseRec& r, bool wide_amount)
+{
+    std::string line;
+    line.reserve(96);
+    Append_Report_Date(line, r.Date);
+    line += "  ";
+    line += r.Account;
+    line += ' ';
+    Append_Left_Padded(line, r.CheckNo, 6);
+    if (!wide_amount) line += ' ';
+    Append_Fixed(line, r.Amount, wide_amount ? 10 : 9);
+    line += "  ";
+    Append_Right_Padded(line, r.PaidTo, 25);
+    line += "  ";
+    line.append(r.Description, 0, 20);
+    return line;
+}
+
+std::string Screen_Row(long n, const ExpenseRec& r, bool wide_amount)
+{
+    std::string line;
+    Put_At(line, 1, Pad_Left_To(std::to_string(n), 4));
+    Put_At(line, 6, Report_Date(r.Date));
+    Put_At(line, 15, r.Account);
+    Put_At(line, 18, Check_Column(r.CheckNo));
+    if (wide_amount) Put_At(line, 24, Fixed_Text(r.Amount, 10));
+    else Put_At(line, 25, Fixed_Text(r.Amount, 9));
+    Put_At(line, 35, r.PaidTo);
+    Put_At(line, 61, Left_Part(r.Description, 20));
+    return line;
+}
+
+void Page_Number(ReportSink& s) { Print_Line(s, "Page " + std::to_string(s.PageNo)); }
+
+void Date_And_Page(ReportSink& s)
+{
+    Print_Line(s);
+    Print_Line(s);
+    Print_Line(s, Long_Date() + "       Page " + std::to_string(s.PageNo));
+    s.LineCount = static_cast<int16_t>(s.LineCount + 3);
+}
+
+std::string Range_Text(const ReportSelection& sel)
+{
+    return Report_Date(sel.Range.Start) + " thru " + Report_Date(sel.Range.End) + ".";
+}
+
+void Expense_Screen_Heading(ReportSink&)
+{
+    Console_Goto(1, 1);
+    Console_Write(std::string("Rec#   Date  Acc#  Ck#   Amount   ") + "Vendor                    Description");
+}
+
+void Supplier_Screen_Heading(ReportSink&)
+{
+    Console_Goto(1, 1);
+    Console_Write(std::string("Rec#   Date  Acc#  Ck#   Amount   ") + "Supplier                  Description");
+}
+
+const Detail_List<ExpenseRec> All_Accounts{
+    &FileNamesRec::Expenses, Expense_Size, Each_Expense, nullptr, Add_Amount,
+    [](ReportSink& s, const ReportSelection& sel) {
+        Date_And_Page(s);
+        Print_Line(s, "Detail of expenses from " + Range_Text(sel));
+        Print_Line(s);
+        Print_Line(s);
+        Print_Line(s, Wide_Heading);
+        s.LineCount = static_cast<int16_t>(s.LineCount + 5);
+    },
+    [](const ExpenseRec& r) { return Print_Row(r, false); },
+    [](ReportSink& s) {
+        Page_Number(s);
+        Print_Line(s, Wide_Heading);
+    },
+    3,
+    [](ReportSink&, const Report_Totals&, const ReportSelection&) {},
+    Expense_Screen_Heading, Expense_Screen_Heading, 0,
+    [](long n, const ExpenseRec& r) { return Screen_Row(n, r, false); },
+    17, " Press <Enter> for totals... ",
+    [](const Report_Totals& t, const ReportSelection&) {
+        Screen_Write("\n         Total for all expenses combined       $ " + Money_Text(t.V[0]));
+    },
+};
+
+const Detail_List<ExpenseRec> One_Account{
+    &FileNamesRec::Expenses, Expense_Size, Each_Expense,
+    [](const ExpenseRec& r, const ReportSelection& sel) { return r.Account == sel.Account; }, Add_Amount,
+    [](ReportSink& s, const ReportSelection& sel) {
+        Date_And_Page(s);
+        Print_Line(s, "Detail of expenses for account number " + Find_Account_Line(sel.Account) + ".");
+        Print_Line(s, "Dates " + Range_Text(sel));
+        Print_Line(s);
+        Print_Line(s);
+        Print_Line(s, Wide_Heading);
+        s.LineCount = static_cast<int16_t>(s.LineCount + 6);
+    },
+    [](const ExpenseRec& r) { return Print_Row(r, true); },
+    [](ReportSink& s) {
+        Page_Number(s);
+        Print_Line(s, Narrow_Heading);
+    },
+    3,
+    [](ReportSink& s, const Report_Totals& t, const ReportSelection& sel) {
+        Print_Line(s);
+        Print_Line(s, "Total payments for account #" + Find_Account_Line(sel.Account) + ":  $" + Money_Text(t.V[0]));
+    },
+    Expense_Screen_Heading, Expense_Screen_Heading, 0,
+    [](long n, const ExpenseRec& r) { return Screen_Row(n, r, true); },
+    17, " Press <Enter> for totals... ",
+    [](const Report_Totals& t, const ReportSelection& sel) {
+        Screen_Write("\nTotal of payments for account #" + Find_Account_Line(sel.Account) + "    $" + Money_Text(t.V[0]) +
+                     "\n");
+    },
+};
+
+const Detail_List<ExpenseRec> One_Supplier{
+    &FileNamesRec::Expenses, Expense_Size, Each_Expense,
+    [](const ExpenseRec& r, const ReportSelection& sel) { return r.PaidTo == sel.Supplier; }, Add_Amount,
+    [](ReportSink& s, const ReportSelection& sel) {
+        Date_And_Page(s);
+        Print_Line(s, "Detail of payments made to " + sel.Supplier + ".");
+        Print_Line(s, "From " + Range_Text(sel));
+        Print_Line(s);
+        Print_Line(s, Wide_Heading);
+        s.LineCount = static_cast<int16_t>(s.LineCount + 4);
+    },
+    [](const ExpenseRec& r) { return Print_Row(r, false); },
+    [](ReportSink& s) {
+        Page_Number(s);
+        Print_Line(s, Narrow_Heading);
+    },
+    3,
+    [](ReportSink& s, const Report_Totals& t, const ReportSelection& sel) {
+        Print_Line(s);
+        Print_Line(s, "      $ " + Fixed_Text(t.V[0], 9) + " in total payments made to " + sel.Supplier);
+        s.LineCount = static_cast<int16_t>(s.LineCount + 2);
+    },
+    Supplier_Screen_Heading, Supplier_Screen_Heading, 0,
+    [](long n, const ExpenseRec& r) { return Screen_Row(n, r, true); },
+    17, " Press <Enter> to continue... ",
+    [](const Report_Totals& t, const ReportSelection& sel) {
+        Screen_Write("\n Total of payments made to " + sel.Supplier + "     $" + Money_Text(t.V[0]) + " \n");
+    },
+};
+}  // namespace
+
+Report_Result Write_Expense_Details(ReportSink& sink, const ReportSelection& sel, bool one_account)
+{
+    return Write_Detail_List(one_account ? One_Account : All_Accounts, sink, sel);
+}
+
+Report_Result Write_Supplier_Payments(ReportSink& sink, const ReportSelection& sel)
+{
+    return Write_Detail_List(One_Supplier, sink, sel);
+}

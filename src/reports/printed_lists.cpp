@@ -1,0 +1,59 @@
+// Printing a reference list on the report frame's printer sink.
+#include "reports/printed_lists.h"
+
+#include <string>
+#include <vector>
+
+#include "data/datafiles.h"
+#include "platform/console.h"
+#include "platform/files.h"
+#include "platform/host.h"
+#include "reports/report_sink.h"
+#include "ui/colors.h"
+#include "ui/screen.h"
+#include "ui/text.h"
+
+namespace {
+constexpr int Printed_Width = 40;   // of a list line, on paper
+constexpr int Lines_Per_Page = 58;  // list lines before a page break (the break itself counts on the next page)
+
+struct Printed_List {
+    std::string FileNamesRec::*File;
+    const char* Title;
+};
+
+int Print_List(const Printed_List& list)
+{
+    const std::string& file = Data_File_Names.*(list.File);
+    std::string bytes;
+    if (int code = Try_Read_File(file, bytes)) return code;
+
+    Message_Popup(15, 11, Colors[Role::Message_Fg], Colors[Role::Message_Bg], Colors[Role::Box_Style],
+                  " Turn on your printer and press the <Enter> key. ");
+    Console_Clear();
+    Put_Centred(11, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " Printing " + file + " ");
+
+    std::vector<std::string> lines = List_Lines(bytes);
+    if (lines.empty()) lines.push_back("");   // at least one line is read, so an empty list prints one
+    ReportSink sink = Printer_Sink();
+    Print_Line(sink, list.Title);
+    Print_Line(sink);
+    int counter = 0;
+    for (const std::string& line : lines) {
+        if (++counter > Lines_Per_Page) {
+            Print_Form_Feed(sink);
+            Print_Line(sink, list.Title);
+            Print_Line(sink);
+            counter = 0;
+        }
+        Print_Line(sink, Left_Part(line, Printed_Width));
+    }
+    Print_Form_Feed(sink);
+    if (!Flush_Sink(sink)) Runtime_Error(sink.Error, "LPT1");
+    return 0;
+}
+}  // namespace
+
+int Print_Account_List() { return Print_List({&FileNamesRec::Accounts, "Ledgerly - Account Numbers & Names"}); }
+int Print_Customer_List() { return Print_List({&FileNamesRec::Customers, "Ledgerly - Frequent Customers Names"}); }
+int Print_Supplier_List() { return Print_List({&FileNamesRec::Suppliers, "Ledgerly - Frequent Suppliers Names"}); }

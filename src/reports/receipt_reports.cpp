@@ -1,0 +1,370 @@
+// The receipt reports: the summary from the month totals, the detail lists of all receipts and of
+// one customer with their tax totals, and profit and loss over a date range.
+#include "platform/console.h"
+#include "platform/files.h"
+#include "reports/report_parts.h"
+#include "ui/colors.h"
+#include "ui/dates.h"
+#include "ui/screen.h"
+#include "ui/text.h"
+
+namespace {
+const char* const Month_Labels[12] = {"January   ", "February  ", "March     ", "April     ", "May       ", "June      ",
+                                      "July      ", "August    ", "September ", "October   ", "November  ", "December  "};
+}  // namespace
+
+Report_Result Write_Receipt_Summary(ReportSink& sink, const ReportSelection&)
+{
+    bool printer = sink.Dest == Destination::Printer;
+    RecFile f;
+    if (int err = Rec_Try_Open(f, Data_File_Names.Receipt_Totals, Total_Size)) return {Report_Outcome::Receipts_Missing, err};
+    long records = Rec_Count(f);
+    if (records < 2) return {Report_Outcome::Receipts_Empty, 0};
+    long last = records - 1 < 12 ? records - 1 : 12;
+
+    if (printer) {
+        Print_Company_Heading(sink);
+        Print_Line(sink);
+        Print_Line(sink);
+        Print_Line(sink, "            " + Long_Date());
+        Print_Line(sink, "            Year to date receipt summary.");
+        Print_Line(sink);
+        Print_Line(sink);
+        Print_Line(sink, "                          Month              total receipts");
+        Print_Line(sink);
+        sink.LineCount = static_cast<int16_t>(sink.LineCount + 8);
+    } else {
+        Console_Goto(1, 2);
+        Screen_Write("                          Month              total receipts\n\n");
+    }
+    Real48 running, year;
+    for (long m = 1; m <= last; ++m) {
+        Real48 month;
+        if (!Rec_Try_Read_At(f, m * Total_Size, month.B, Total_Size)) return {Report_Outcome::Read_Failed, 100};
+        Add_Into(running, month);
+        Add_Into(year, month);
+        bool january = m == 1;
+        if (printer) {
+            Print_Line(sink);
+            Print_Line(sink, std::string(20, ' ') + Month_Labels[m - 1] + (january ? "  - - -  $" : "  - - - - ") +
+                                 Money_Text(month) + (january ? "   - -  $" : "   - -   ") + Money_Text(running));
+            sink.LineCount = static_cast<int16_t>(sink.LineCount + 2);
+        } else {
+            Screen_Write(std::string(25, ' ') + Month_Labels[m - 1] + (january ? "  - - - -$" : "  - - - - ") +
+                         Money_Text(month) + "\n");
+        }
+    }
+    Rec_Close(f);
+    if (printer) {
+        Print_Line(sink);
+        Print_Line(sink);
+        Print_Line(sink, "                     Year to Date totals -  $" + Money_Text(year));
+        Print_Form_Feed(sink);
+        if (!Flush_Sink(sink)) return {Report_Outcome::Write_Failed, sink.Error};
+    } else {
+        Screen_Write("\n\n\n                    Year to Date totals - - $" + Money_Text(year) + "\n");
+    }
+    return {};
+}
+
+// --- Detail lists ------------------------------------------------------------------------------
+
+namespace {
+enum { GR, ST, CT, OT, EX };
+
+bool Is_Zero(Real48 v) { return Real48_To_Double(v) == 0.0; }
+
+void Add_Receipt(Report_Totals& t, const ReceiptRec& r)
+{
+    Add_Into(t.V[GR], r.Amount);
+    Add_Into(t.V[ST], r.StateTax);
+    Add_Into(t.V[CT], r.CityTax);
+    Add_Into(t.V[OT], r.OtherTax);
+    if (Is_Zero(r.StateTax) && Is_Zero(r.CityTax) && Is_Zero(r.OtherTax)) Add_Into(t.V[EX], r.Amount);
+}
+
+// The sums made from the accumulators after the last record.
+struct Derived {
+    Real48 TX, NR, TS;
+};
+Derived Derive(const Report_Totals& t)
+{
+    Derived d;
+    d.TX = Real48_Add(Real48_Add(t.V[ST], t.V[CT]), t.V[OT]);
+    d.NR = Real48_Sub(t.V[GR], d.TX);
+    d.TS = Real48_Sub(d.NR, t.V[EX]);
+    return d;
+}
+
+std::string Print_Row(const ReceiptRec& r, const std::string& last_column)
+{
+    return Report_Date(r.Date) + Fixed_Text(r.Amount, 10) + Fixed_Text(r.StateTax, 8) + Fixed_Text(r.CityTax, 7) +
+           Fixed_Text(r.OtherTax, 7) + " " + Check_Column(r.CheckNo) + " " + Check_Column(r.InvoiceNo) + " " + last_column;
+}
+
+std::string Screen_Row(long n, const ReceiptRec& r, const std::string& last_column)
+{
+    std::string line;
+    Put_At(line, 1, Pad_Left_To(std::to_string(n), 4));
+    Put_At(line, 6, Report_Date(r.Date));
+    Put_At(line, 14, Fixed_Text(r.Amount, 9));
+    Put_At(line, 24, Fixed_Text(r.StateTax, 6));
+    Put_At(line, 31, Fixed_Text(r.CityTax, 5));
+    Put_At(line, 37, Fixed_Text(r.OtherTax, 5));
+    Put_At(line, 43, Check_Column(r.CheckNo));
+    Put_At(line, 50, Check_Column(r.InvoiceNo));
+    Put_At(line, 57, Left_Part(Pad_Right_To(last_column, 25), 24));
+    return line;
+}
+
+void Date_And_Page(ReportSink& s) { Print_Line(s, Long_Date() + "     Page " + std::to_string(s.PageNo)); }
+
+std::string Range_Text(const ReportSelection& sel)
+{
+    return Report_Date(sel.Range.Start) + " thru " + Report_Date(sel.Range.End) + ".";
+}
+
+const char* const Customer_Heading = "  Date     Amt.Ck   St.tax  Cy.tax  Other   Ck#   Inv#  Description";
+const char* const All_Heading = "  Date     Amt.Ck   St.tax  Cy.tax  Other   Ck#   Inv#  From";
+
+void Screen_Heading_For(ReportSink&)
+{
+    Console_Goto(1, 1);
+    Console_Write_Line("Rec#   Date    Amt.Ck  St.tax Cy.tx Other   Ck#   Inv#  For");
+}
+void Screen_Heading_From(ReportSink&)
+{
+    Console_Goto(1, 1);
+    Console_Write_Line("Rec#   Date    Amt.Ck  St.tax Cy.tx Other   Ck#   Inv#  From");
+}
+
+// The totals block of the all-receipts lists, for both destinations.
+std::vector<std::string> All_Totals_Lines(const Report_Totals& t)
+{
+    Derived d = Derive(t);
+    return {
+        "    Gross       Exempt     Taxable    State    City     Other      Gross",
+        "    Sales       Sales       Sales      Tax      Tax      Tax      Receipts",
+        Fixed_Text(d.NR, 10) + "  " + Fixed_Text(t.V[EX], 10) + "  " + Fixed_Text(d.TS, 10) + "  " + Fixed_Text(t.V[ST], 7) +
+            "  " + Fixed_Text(t.V[CT], 7) + "  " + Fixed_Text(t.V[OT], 7) + "  " + Fixed_Text(t.V[GR], 10),
+        "",
+        "    Gross Sales     - Amount received EXCLUDING State, City & Other Tax.",
+        "    Exempt Sales    - Amount received for which NO taxes were collected.",
+        "    Taxable Sales   - Amount received for which taxes WERE collected.",
+        "    Gross Receipts  - Amount received INCLUDING State, City & Other Tax.",
+    };
+}
+
+const Detail_List<ReceiptRec> One_Customer{
+    &FileNamesRec::Receipts, Receipt_Size, Each_Receipt,
+    [](const ReceiptRec& r, const ReportSelection& sel) { return r.ReceivedFrom == sel.Customer; }, Add_Receipt,
+    [](ReportSink& s, const ReportSelection& sel) {
+        Print_Line(s);
+        Print_Line(s);
+        Date_And_Page(s);
+        Print_Line(s, "Detail of receipts from " + sel.Customer + ".");
+        Print_Line(s, "From " + Range_Text(sel));
+        Print_Line(s);
+        Print_Line(s, Customer_Heading);
+        s.LineCount = static_cast<int16_t>(s.LineCount + 7);
+    },
+    [](const ReceiptRec& r) { return Print_Row(r, Left_Part(r.ReceivedFor, 25)); },
+    [](ReportSink& s) {
+        Date_And_Page(s);
+        Print_Line(s, Customer_Heading);
+    },
+    1,
+    [](ReportSink& s, const Report_Totals& t, const ReportSelection&) {
+        Derived d = Derive(t);
+        Print_Line(s);
+        Print_Line(s, "   Gross     State       City       Other       Net        Exempt ");
+        Print_Line(s, "  Receipts    Tax        Tax         Tax      Receipts    Receipts");
+        Print_Line(s, " " + Fixed_Text(t.V[GR], 9) + " " + Fixed_Text(t.V[ST], 8) + "   " + Fixed_Text(t.V[CT], 7) + "     " +
+                          Fixed_Text(t.V[OT], 7) + "    " + Fixed_Text(d.NR, 9) + "   " + Fixed_Text(t.V[EX], 9));
+        Print_Line(s);
+        Print_Line(s, "  Gross Receipts  - Amount received INCLUDING State, City & Other Taxes.");
+        Print_Line(s, "  Net Receipts    - Amount received EXCLUDING State, City & Other taxes.");
+        Print_Line(s, "  Exempt Receipts - Amount received for which NO taxes were collected.");
+        s.LineCount = static_cast<int16_t>(s.LineCount + 8);
+    },
+    Screen_Heading_For, Screen_Heading_From, 1,
+    [](long n, const ReceiptRec& r) { return Screen_Row(n, r, r.ReceivedFor); },
+    17, "Press <Enter> to continue... ",
+    [](const Report_Totals& t, const ReportSelection&) {
+        Derived d = Derive(t);
+        Screen_Write("\n Gross Receipts  State Tax  City Tax  Other Tax  Net Receipts  Exempt Receipts\n");
+        Screen_Write("   " + Fixed_Text(t.V[GR], 10) + "   " + Fixed_Text(t.V[ST], 9) + "   " + Fixed_Text(t.V[CT], 7) + "   " +
+                     Fixed_Text(t.V[OT], 7) + "    " + Fixed_Text(d.NR, 10) + "    " + Fixed_Text(t.V[EX], 10) + "\n");
+    },
+};
+
+const Detail_List<ReceiptRec> All_Receipts{
+    &FileNamesRec::Receipts, Receipt_Size, Each_Receipt, nullptr, Add_Receipt,
+    [](ReportSink& s, const ReportSelection& sel) {
+        Print_Line(s);
+        Print_Line(s);
+        Date_And_Page(s);
+        Print_Line(s, "Detailed receipt totals from " + Range_Text(sel));
+        Print_Line(s);
+        Print_Line(s);
+        Print_Line(s, All_Heading);
+        s.LineCount = static_cast<int16_t>(s.LineCount + 7);
+    },
+    [](const ReceiptRec& r) { return Print_Row(r, r.ReceivedFrom); },
+    [](ReportSink& s) {
+        Date_And_Page(s);
+        Print_Line(s, All_Heading);
+    },
+    1,
+    [](ReportSink& s, const Report_Totals& t, const ReportSelection&) {
+        // The totals block is not split: past 49 lines it starts a page of its own.
+        if (s.LineCount > 49) {
+            Print_Form_Feed(s);
+            ++s.PageNo;
+            Date_And_Page(s);
+        }
+        Print_Line(s);
+        for (const std::string& line : All_Totals_Lines(t)) Print_Line(s, line);
+    },
+    Screen_Heading_From, Screen_Heading_From, 1,
+    [](long n, const ReceiptRec& r) { return Screen_Row(n, r, r.ReceivedFrom); },
+    10, " Press <Enter> to continue... ",
+    [](const Report_Totals& t, const ReportSelection&) {
+        Screen_Write("\n");
+        for (const std::string& line : All_Totals_Lines(t)) Screen_Write(line + "\n");
+    },
+};
+}  // namespace
+
+Report_Result Write_Receipt_Details(ReportSink& sink, const ReportSelection& sel, bool one_customer)
+{
+    return Write_Detail_List(one_customer ? One_Customer : All_Receipts, sink, sel);
+}
+
+// --- Profit and loss ---------------------------------------------------------------------------
+
+void Sum_Receipts(Profit_Loss_Sums& sums, const Date_Range& range, const Report_Notice& notice, int& read_error)
+{
+    sums.Receipts = Real48{};
+    Query_Result q = Each_Receipt(Data_File_Names.Receipts, &range, [&](long, const ReceiptRec& r) {
+        Add_Into(sums.Receipts, r.Amount);
+        return true;
+    });
+    if (q.Status == Query_Status::Missing && notice) notice(Report_Outcome::Receipts_Missing);
+    if (q.Status == Query_Status::Empty && notice) notice(Report_Outcome::Receipts_Empty);
+    if (q.Status == Query_Status::Read_Failed) read_error = q.Error;
+}
+
+void Sum_Expenses(Profit_Loss_Sums& sums, const Date_Range& range, const Report_Notice& notice, int& read_error)
+{
+    sums.Gross = sums.Deductible = sums.Non_Deductible = Real48{};
+    Query_Result q = Each_Expense(Data_File_Names.Expenses, &range, [&](long, const ExpenseRec& r) {
+        Add_Into(Account_Record_No(r.Account) < 85 ? sums.Deductible : sums.Non_Deductible, r.Amount);
+        Add_Into(sums.Gross, r.Amount);
+        return true;
+    });
+    if (q.Status == Query_Status::Missing && notice) notice(Report_Outcome::Expenses_Missing);
+    if (q.Status == Query_Status::Empty && notice) notice(Report_Outcome::Expenses_Empty);
+    if (q.Status == Query_Status::Read_Failed) read_error = q.Error;
+}
+
+namespace {
+enum class Result_Kind { Profit, Loss, None };
+Result_Kind Result_Of(const Profit_Loss_Sums& s, Real48& amount)
+{
+    double receipts = Real48_To_Double(s.Receipts), expenses = Real48_To_Double(s.Deductible);
+    if (receipts > expenses) {
+        amount = Real48_Sub(s.Receipts, s.Deductible);
+        return Result_Kind::Profit;
+    }
+    if (expenses > receipts) {
+        amount = Real48_Sub(s.Deductible, s.Receipts);
+        return Result_Kind::Loss;
+    }
+    return Result_Kind::None;
+}
+}  // namespace
+
+Report_Result Print_Profit_Loss(ReportSink& sink, Profit_Loss_Sums& sums, const ReportSelection& sel,
+                                const Report_Notice& notice)
+{
+    int read_error = 0;
+    const std::string pad(14, ' ');
+    Print_Company_Heading(sink);
+    Print_Line(sink);
+    Print_Line(sink);
+    Print_Line(sink, pad + Long_Date());
+    Print_Line(sink);
+    Print_Line(sink);
+    Print_Line(sink);
+    sink.LineCount = static_cast<int16_t>(sink.LineCount + 5);
+    Print_Line(sink, pad + "Profit/Loss report from " + Range_Text(sel));
+    Print_Line(sink);
+    Print_Line(sink);
+    Print_Line(sink);
+    Print_Line(sink, pad + "Total Receipts from sales/service        " + Fixed_Text(sums.Receipts, 9));
+    sink.LineCount = static_cast<int16_t>(sink.LineCount + 5);
+    Sum_Expenses(sums, sel.Range, notice, read_error);
+    if (read_error) {
+        Print_Form_Feed(sink);
+        Flush_Sink(sink);
+        return {Report_Outcome::Read_Failed, read_error};
+    }
+    Print_Line(sink);
+    Print_Line(sink);
+    Print_Line(sink, pad + "Gross expense total       " + Fixed_Text(sums.Gross, 9));
+    Print_Line(sink, pad + "Non deductible expenses   " + Fixed_Text(sums.Non_Deductible, 9));
+    Print_Line(sink, "                                        -----------");
+    Print_Line(sink, pad + "Net deductible expenses                  " + Fixed_Text(sums.Deductible, 9));
+    Print_Line(sink);
+    Print_Line(sink);
+    Print_Line(sink);
+    sink.LineCount = static_cast<int16_t>(sink.LineCount + 9);
+    Real48 amount;
+    switch (Result_Of(sums, amount)) {
+    case Result_Kind::Profit: Print_Line(sink, pad + "Total Profit                             " + Fixed_Text(amount, 9)); break;
+    case Result_Kind::Loss:
+        Print_Line(sink, "           Total Loss                                 (" + Fixed_Text(amount, 9) + ")");
+        break;
+    case Result_Kind::None: break;
+    }
+    Print_Form_Feed(sink);
+    if (!Flush_Sink(sink)) return {Report_Outcome::Write_Failed, sink.Error};
+    return {};
+}
+
+Report_Result Show_Profit_Loss(Profit_Loss_Sums& sums, const ReportSelection& sel, const Report_Notice& notice)
+{
+    int read_error = 0;
+    Console_Goto(16, 2);
+    Screen_Write("Profit/Loss report from " + Report_Date(sel.Range.Start) + " thru " + Report_Date(sel.Range.End) + "\n");
+    Console_Goto(14, 7);
+    Screen_Write("Total Receipts from sales/service        " + Fixed_Text(sums.Receipts, 9) + "\n");
+    Sum_Expenses(sums, sel.Range, notice, read_error);
+    if (read_error) return {Report_Outcome::Read_Failed, read_error};
+    Console_Goto(14, 10);
+    Screen_Write("Gross expense total       " + Fixed_Text(sums.Gross, 9) + "\n");
+    Console_Goto(14, 11);
+    Screen_Write("Non deductible expenses   " + Fixed_Text(sums.Non_Deductible, 9) + "\n");
+    Console_Goto(40, 12);
+    Screen_Write("-----------\n");
+    Console_Goto(14, 13);
+    Screen_Write("Net deductible expenses                  " + Fixed_Text(sums.Deductible, 9) + "\n");
+    Real48 amount;
+    Result_Kind kind = Result_Of(sums, amount);
+    if (kind != Result_Kind::None) Console_Goto(14, 16);
+    if (kind == Result_Kind::Profit) Screen_Write("Total Profit                             " + Fixed_Text(amount, 9) + "\n");
+    if (kind == Result_Kind::Loss) Screen_Write("Total Loss                              (" + Fixed_Text(amount, 9) + ")\n");
+    return {};
+}
+
+Report_Result Write_Profit_Loss(ReportSink& sink, const ReportSelection& sel, const Report_Notice& notice)
+{
+    Profit_Loss_Sums sums{};
+    int read_error = 0;
+    Sum_Receipts(sums, sel.Range, notice, read_error);
+    if (read_error) return {Report_Outcome::Read_Failed, read_error};
+    if (sink.Dest == Destination::Printer) return Print_Profit_Loss(sink, sums, sel, notice);
+    Console_Clear();
+    return Show_Profit_Loss(sums, sel, notice);
+}

@@ -1,0 +1,202 @@
+// Transaction maintenance: choosing a record by its number or finding it by a number, then the
+// entry screen of its kind in edit, delete or find mode.
+#include "transactions/maintenance.h"
+
+#include "platform/console.h"
+#include "platform/host.h"
+#include "transactions/expense.h"
+#include "transactions/receipt.h"
+#include "data/entry_state.h"
+#include "ui/colors.h"
+#include "ui/screen.h"
+#include "ui/text.h"
+
+namespace {
+// The texts of choosing a record by its number.
+struct Choice_Texts {
+    int Count_Column;
+    const char* Count_Tail;     // after "There are " n
+    const char* Cancel;
+    const char* Prompt;
+    int Prompt_Fg, Prompt_Bg;
+    int Input_Column;
+};
+
+constexpr const char* Edit_Cancel = "Enter 0 to cancel editing & return to menu.";
+constexpr Choice_Texts Edit_Choice{18, " records in the Database.", Edit_Cancel, "Enter Record number you wish to Edit : ",
+                                   Role::Screen_Fg, Role::Screen_Bg, 57};
+constexpr Choice_Texts Delete_Expense_Choice{26, " records in the file.", Edit_Cancel, "Enter Record number you wish to DELETE : ",
+                                             Role::Message_Fg, Role::Message_Bg, 59};
+constexpr Choice_Texts Delete_Receipt_Choice{24, " receipts in the file.", "Enter 0 to cancel deleting & return to menu.",
+                                             "Enter Record number you wish to DELETE : ", Role::Message_Fg, Role::Message_Bg, 59};
+
+constexpr const char* Delete_Question = " Continue with DELETING  Y/N ? ";
+const Record_View Edit_Expense_View{"] Edit Expense Entry Screen [", Role::Box_Title_Fg, Role::Box_Bg, 18, 26, true};
+const Record_View Delete_Expense_View{"] DELETE AN EXPENSE RECORD [", Role::Message_Fg, Role::Message_Bg, 18, 0, true,
+                                      Delete_Question, Role::Message_Fg, Role::Message_Bg, " ARE YOU POSITIVE !      Y/N ? ", 56};
+const Record_View Edit_Receipt_View{"] Edit Receipt Record Screen [", Role::Box_Title_Fg, Role::Box_Bg, 18, 0, true};
+const Record_View Delete_Receipt_View{"] DELETE RECEIPT RECORD SCREEN [", Role::Message_Fg, Role::Message_Bg, 18, 0, true,
+                                      Delete_Question, Role::Message_Fg, Role::Message_Bg, "   ARE YOU POSITIVE !    Y/N ? ", 0};
+
+void Read_Answer_Line() { Console_Read_Line(); }
+
+// A box of four lines at column 22 (rows 10, 11, 12 and 14) closed after a line is read.
+void Line_Box(const char* l1, const char* l2, const char* l3, const char* l4)
+{
+    Open_Popup(20, 9, 60, 15, Colors[Role::Popup_Fg], Colors[Role::Popup_Bg], Colors[Role::Popup_Style]);
+    const int fg = Colors[Role::Message_Fg], bg = Colors[Role::Message_Bg];
+    Put_Text(22, 10, fg, bg, l1);
+    Put_Text(22, 11, fg, bg, l2);
+    Put_Text(22, 12, fg, bg, l3);
+    Put_Text(22, 14, fg, bg, l4);
+    Read_Answer_Line();
+    Close_Popup();
+}
+
+constexpr const char* Press_Enter_Line = "      Press <enter> to continue.      ";
+
+// Opens the kind's file; a missing one shows its box. One that is there but cannot be opened
+// stops with its error.
+template <class Rec>
+bool Open_Kind_File(const Transaction_Kind<Rec>& kind, RecFile& f, const char* const missing[3])
+{
+    const std::string& name = Data_File_Names.*kind.File;
+    int code = Rec_Try_Open(f, name, kind.Record_Size);
+    if (code == 0) return true;
+    if (File_Exists(name)) Runtime_Error(code, name);
+    Line_Box(missing[0], missing[1], missing[2], Press_Enter_Line);
+    return false;
+}
+
+const char* const Create_First[3] = {" Error! You must first create file by ", " going to the Setup Menu and pressing ",
+                                     "   A    to start a new account year.  "};
+
+// The record number asked for: 1..n, or 0 when the user cancels or types anything else.
+template <class Rec>
+long Choose_Record(const Transaction_Kind<Rec>& kind, RecFile& f, const Choice_Texts& t)
+{
+    if (!Open_Kind_File(kind, f, Create_First)) return 0;
+    long n = Rec_Count(f);
+    Console_Clear();
+    Draw_Frame(16, 8, 66, 14, Colors[Role::Box_Fg], Colors[Role::Box_Bg], Colors[Role::Box_Style]);
+    const int fg = Colors[Role::Screen_Fg], bg = Colors[Role::Screen_Bg];
+    Put_Text(t.Count_Column, 9, fg, bg, "There are " + Int_Text(static_cast<int32_t>(n)) + t.Count_Tail);
+    Put_Text(18, 11, fg, bg, t.Cancel);
+    Put_Text(18, 13, Colors[t.Prompt_Fg], Colors[t.Prompt_Bg], t.Prompt);
+    Console_Goto(t.Input_Column, 13);
+    long k = Text_To_Long(Console_Read_Line());
+    if (k <= 0 || k > n) {
+        Rec_Close(f);
+        return 0;
+    }
+    return k;
+}
+
+template <class Rec>
+void Maintain(const Entry_Screen<Rec>& screen, Entry_Mode mode, const Choice_Texts& choice, const Record_View& view)
+{
+    RecFile f;
+    long k = Choose_Record(screen.Kind, f, choice);
+    if (k == 0) return;
+    Console_Clear();
+    Rec rec{};
+    Rec_Seek(f, k - 1);
+    screen.Kind.Read(f, rec);
+    Run_Entry_Screen(screen, rec, mode, {f, k - 1}, &view);
+    Rec_Close(f);
+    EntryStatus = Entry_Status::None;
+}
+
+// One search: its file and field, and its texts.
+template <class Rec>
+struct Search_Rec {
+    const Entry_Screen<Rec>& Screen;
+    std::string Rec::*Field;
+    const char* Missing[3];
+    const char* Prompt;
+    int Input_Column;
+    const char* Stand_By;          // followed by the text searched for and a blank, when With_Text
+    bool Stand_By_With_Text;
+    const char* Not_Found_Head;    // the text searched for between head and tail
+    const char* Not_Found_Tail;
+    Record_View View;
+};
+
+template <class Rec>
+void Search(const Search_Rec<Rec>& s)
+{
+    const Transaction_Kind<Rec>& kind = s.Screen.Kind;
+    RecFile f;
+    if (!Open_Kind_File(kind, f, s.Missing)) return;
+    long n = Rec_Count(f);
+    Console_Clear();
+    Draw_Frame(16, 10, 66, 15, Colors[Role::Box_Fg], Colors[Role::Box_Bg], Colors[Role::Box_Style]);
+    Put_Text(18, 13, Colors[Role::Screen_Fg], Colors[Role::Screen_Bg], s.Prompt);
+    Console_Goto(s.Input_Column, 13);
+    // Compared as typed: blanks and letter case count.
+    const std::string text = Console_Read_Line();
+    if (n == 0) {
+        Rec_Close(f);
+        return;
+    }
+    const int fg = Colors[Role::Message_Fg], bg = Colors[Role::Message_Bg];
+    Console_Clear();
+    Put_Centred(12, fg, bg, s.Stand_By_With_Text ? s.Stand_By + text + " " : std::string(s.Stand_By));
+    Rec rec{};
+    long found = -1;
+    for (long i = 0; i < n && found < 0; ++i) {
+        Rec_Seek(f, i);
+        kind.Read(f, rec);
+        if (rec.*s.Field == text) found = i;
+    }
+    if (found < 0) {
+        Console_Clear();
+        Put_Centred(12, fg, bg, s.Not_Found_Head + text + s.Not_Found_Tail);
+        Put_Centred(14, fg, bg, " Press <enter> to continue. ");
+        Read_Answer_Line();
+    } else {
+        Run_Entry_Screen(s.Screen, rec, Entry_Mode::Find, {f, found}, &s.View);
+    }
+    Rec_Close(f);
+    EntryStatus = Entry_Status::None;
+}
+
+const char* const Receipts_Missing[3] = {"     Error!  Bad or missing file.     ", "  Make sure 'RECEIPTS.DAT' exists or  ",
+                                         "          check your system.          "};
+
+const Search_Rec<ReceiptRec> Invoice_Search{
+    Receipt_Screen, &ReceiptRec::InvoiceNo, {Receipts_Missing[0], Receipts_Missing[1], Receipts_Missing[2]},
+    "Enter invoice number you wish to find: ", 52, " Stand by... Searching for invoice number ", true,
+    " Did not find invoice number ", " in the file. ",
+    {"] Invoice Record Screen [", Role::Box_Title_Fg, Role::Box_Bg, 24, 0, false, " Edit this invoice       Y/N ? ",
+     Role::Screen_Fg, Role::Screen_Bg, nullptr, 0},
+};
+
+const Search_Rec<ReceiptRec> Customer_Check_Search{
+    Receipt_Screen, &ReceiptRec::CheckNo, {Receipts_Missing[0], Receipts_Missing[1], Receipts_Missing[2]},
+    "Enter check number you wish to find  : ", 52, " Stand by... Searching for check number ", true,
+    " Did not find check number ", " in the file. ",
+    {"] Edit Receipt Record Screen [", Role::Box_Title_Fg, Role::Box_Bg, 18, 0, false, " Edit this check         Y/N ? ",
+     Role::Screen_Fg, Role::Screen_Bg, nullptr, 0},
+};
+
+const Search_Rec<ExpenseRec> Our_Check_Search{
+    Expense_Screen, &ExpenseRec::CheckNo,
+    {"    Error!    Bad or missing file.    ", "  Make sure the file exists or check  ", "             your system.             "},
+    "Enter check number you wish to find : ", 56, " Stand by... Searching for check... ", false,
+    " Your check number ", " was not found in file. ",
+    {"] Found Check Screen [", Role::Box_Title_Fg, Role::Box_Bg, 18, 0, false, " Edit this check entry   Y/N ? ",
+     Role::Screen_Fg, Role::Screen_Bg, nullptr, 56},
+};
+}  // namespace
+
+void Edit_Expense() { Maintain(Expense_Screen, Entry_Mode::Edit, Edit_Choice, Edit_Expense_View); }
+void Delete_Expense() { Maintain(Expense_Screen, Entry_Mode::Delete, Delete_Expense_Choice, Delete_Expense_View); }
+void Edit_Receipt() { Maintain(Receipt_Screen, Entry_Mode::Edit, Edit_Choice, Edit_Receipt_View); }
+void Delete_Receipt() { Maintain(Receipt_Screen, Entry_Mode::Delete, Delete_Receipt_Choice, Delete_Receipt_View); }
+void Find_Our_Check_No() { Search(Our_Check_Search); }
+void Find_Invoice_No() { Search(Invoice_Search); }
+void Find_Customer_Check_No() { Search(Customer_Check_Search); }
+
+void Remove_Expense_Totals(const ExpenseRec& old) { Remove_Totals(Expense_Kind, old); }
+void Remove_Receipt_Total(const ReceiptRec& old) { Remove_Totals(Receipt_Kind, old); }

@@ -1,0 +1,19 @@
+// Transaction maintenance: editing and deleting an expense or a receipt chosen by its record
+// number (counted from 1 in file order), and the three searches by number that end in an edit.
+// Each opens its transaction file, runs the entry screen of its kind in edit, delete or find mode
+// and closes the file.
+#pragma once
+#include "data/records.h"
+
+void Edit_Expense();
+void Delete_Expense();
+void Edit_Receipt();
+void Delete_Receipt();
+void Find_Our_Check_No();        // our cheque number in the expenses
+void Find_Invoice_No();          // our invoice number in the receipts
+void Find_Customer_Check_No();   // the customer's cheque number in the receipts
+
+// A stored record's amount out of its totals: the account's year total and month file for an
+// expense, the month's total for a receipt.
+void Remove_Expense_Totals(const ExpenseRec& old);
+void Remove_Receipt_Total(const ReceiptRec& old);

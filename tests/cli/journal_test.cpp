@@ -1,0 +1,251 @@
+// The journal: hledger and ledger read it without a word on standard error, and their balances
+// agree to the cent with the program's own totals files.
+#include <cmath>
+#include <map>
+
+#include "books_fixture.h"
+#include "data/records.h"
+#include "ui/real48.h"
+
+namespace {
+using Cents_Map = std::map<std::string, int64_t>;
+
+int64_t Cents(Real48 v) { return std::llround(Real48_To_Double(v) * 100.0); }
+
+std::vector<int64_t> Totals_File(const std::string& path, int records)
+{
+    std::string b = Read_Bytes(path);
+    std::vector<int64_t> out;
+    for (int i = 0; i < records; ++i) {
+        Real48 r;
+        for (int k = 0; k < 6; ++k) r.B[k] = static_cast<uint8_t>(b[static_cast<size_t>(i * 6 + k)]);
+        out.push_back(Cents(r));
+    }
+    return out;
+}
+
+// "$-1,234.56", "1234.5", "0" as cents.
+int64_t Amount_Cents(std::string text)
+{
+    std::string digits;
+    for (char c : text)
+        if (c != '$' && c != ',' && c != '"' && c != ' ') digits += c;
+    if (digits.empty()) return 0;
+    return std::llround(std::stod(digits) * 100.0);
+}
+
+std::string Trim(const std::string& s)
+{
+    size_t a = s.find_first_not_of(' '), b = s.find_last_not_of(' ');
+    return a == std::string::npos ? "" : s.substr(a, b - a + 1);
+}
+
+// "balance --flat --no-total" lines: the amount, two or more spaces, the account.
+Cents_Map Balance_Lines(const std::string& out)
+{
+    Cents_Map m;
+    std::istringstream in(out);
+    std::string line;
+    while (std::getline(in, line)) {
+        line = Trim(line);
+        size_t gap = line.find("  ");
+        if (gap == std::string::npos) continue;
+        m[Trim(line.substr(gap))] = Amount_Cents(line.substr(0, gap));
+    }
+    return m;
+}
+
+// The expense account number of a journal account ("expenses:deductible:03 Advertising" is 3).
+int Account_No(const std::string& account)
+{
+    size_t at = account.rfind(':');
+    return std::stoi(account.substr(at + 1, 2));
+}
+
+class Journal : public Command_Line {
+protected:
+    void SetUp() override
+    {
+        Command_Line::SetUp();
+        Make_Books();
+        Cli_Result r = Cli({"export", "journal", "-o", "books.journal"});
+        ASSERT_EQ(r.Code, 0) << r.Err;
+        Text = Read_Bytes("books.journal");
+        Account_Totals = Totals_File("books/ExpTotal.Dat", 100);
+        for (int m = 1; m <= 12; ++m) {
+            char name[32];
+            std::snprintf(name, sizeof name, "books/Expnse%02d.Dat", m);
+            Month_Totals[m] = Totals_File(name, 100);
+        }
+        Receipt_Totals = Totals_File("books/RecTotal.Dat", 13);
+    }
+    // Runs a tool on the journal through standard input; nothing may come on standard error.
+    std::string Tool(const std::string& command)
+    {
+        Cli_Result r = Shell(command + " < books.journal");
+        EXPECT_EQ(r.Code, 0) << command << "\n" << r.Err;
+        EXPECT_EQ(r.Err, "") << command;
+        return r.Out;
+    }
+    void Need(const std::string& tool)
+    {
+        if (!Have_Tool(tool)) GTEST_SKIP() << tool << " is not installed (tools/install-deps.sh installs it)";
+    }
+    // The per-account balances of one tool against ExpTotal.Dat.
+    void Expect_Account_Totals(const Cents_Map& balances)
+    {
+        std::vector<int64_t> journal(100, 0);
+        for (const auto& [account, cents] : balances)
+            if (account.rfind("expenses:", 0) == 0) journal[static_cast<size_t>(Account_No(account))] += cents;
+        for (int n = 0; n < 100; ++n) EXPECT_EQ(journal[static_cast<size_t>(n)], Account_Totals[static_cast<size_t>(n)]) << "account " << n;
+    }
+    std::string Text;
+    std::vector<int64_t> Account_Totals, Receipt_Totals;
+    std::map<int, std::vector<int64_t>> Month_Totals;
+};
+}  // namespace
+
+TEST_F(Journal, TransactionsInDateOrderWithCodeAndComment)
+{
+    // Across the century in date order; the deleted records left out; the unlisted account by its
+    // number; the taxes apart; names and descriptions in UTF-8.
+    const char* expected =
+        "1998-12-01 (5001) ACME, INC.  ; Widgets\n"
+        "    ; invoice: 1001\n"
+        "    assets:cash  $107.00\n"
+        "    income:sales  $-100.00\n"
+        "    liabilities:sales tax:state  $-5.00\n"
+        "    liabilities:sales tax:city  $-2.00\n"
+        "\n"
+        "1998-12-15 (101) OFFICE DEPOT  ; Paper\n"
+        "    expenses:deductible:03 Advertising  $12.50\n"
+        "    assets:cash  $-12.50\n"
+        "\n"
+        "1999-01-05 (102) SMITH, \"BIG\" JOHN  ; Advice, January\n"
+        "    expenses:deductible:05 Legal, \"pro\" fees  $1234.56\n"
+        "    assets:cash  $-1234.56\n";
+    EXPECT_NE(Text.find(expected), std::string::npos) << Text;
+    EXPECT_NE(Text.find("1999-03-10 (0) CAFÉ ROYAL  ; Dinner for 2 ½ hours\n"
+                        "    expenses:non-deductible:88 Meals  $45.00\n"),
+              std::string::npos);
+    EXPECT_NE(Text.find("2000-01-01 (104) PHONE CO  ; Line rental\n    expenses:deductible:42  $99.99\n"),
+              std::string::npos);
+    EXPECT_EQ(Text.find("DELETED RECORD"), std::string::npos);
+    EXPECT_EQ(Text.find("Wrong entry"), std::string::npos);
+    size_t y1999 = Text.find("\n1999-12-31 "), y2000 = Text.find("\n2000-01-01 "), y2001 = Text.find("\n2001-11-30 ");
+    EXPECT_LT(y1999, y2000);
+    EXPECT_LT(y2000, y2001);
+    EXPECT_NE(y2001, std::string::npos);
+}
+
+TEST_F(Journal, HledgerBalancesAgreeWithTheTotalsFiles)
+{
+    Need("hledger");
+    Expect_Account_Totals(Balance_Lines(Tool("hledger -f - balance --flat --no-total")));
+    // Strict checking too: every account and commodity is declared.
+    Tool("hledger -f - check --strict");
+    // Per month: the month files hold a calendar month of every year.
+    std::vector<std::vector<std::string>> rows;
+    std::string csv = Tool("hledger -f - balance -M -O csv --flat expenses income liabilities");
+    std::string crlf;
+    for (char c : csv) {
+        if (c == '\n' && (crlf.empty() || crlf.back() != '\r')) crlf += '\r';
+        crlf += c;
+    }
+    ASSERT_TRUE(Parse_Csv(crlf, rows)) << csv;
+    ASSERT_GE(rows.size(), 2u);
+    std::map<int, std::vector<int64_t>> months;
+    std::vector<int64_t> receipts(13, 0);
+    for (size_t r = 1; r < rows.size(); ++r) {
+        const std::string& account = rows[r][0];
+        if (account == "total") continue;
+        for (size_t c = 1; c < rows[r].size(); ++c) {
+            int month = std::stoi(rows[0][c].substr(5, 2));
+            int64_t cents = Amount_Cents(rows[r][c]);
+            if (account.rfind("expenses:", 0) == 0) {
+                months[month].resize(100, 0);
+                months[month][static_cast<size_t>(Account_No(account))] += cents;
+            } else {
+                receipts[static_cast<size_t>(month)] -= cents;   // takings and taxes: what came in
+            }
+        }
+    }
+    for (int m = 1; m <= 12; ++m) {
+        months[m].resize(100, 0);
+        EXPECT_EQ(months[m], Month_Totals[m]) << "month " << m;
+        EXPECT_EQ(receipts[static_cast<size_t>(m)], Receipt_Totals[static_cast<size_t>(m)]) << "month " << m;
+    }
+}
+
+TEST_F(Journal, LedgerBalancesAgreeWithTheTotalsFiles)
+{
+    Need("ledger");
+    Expect_Account_Totals(Balance_Lines(Tool("ledger -f - balance --flat --no-total")));
+    Tool("ledger -f - --strict balance");
+    std::string out = Tool("ledger -f - register -M '^expenses' '^income' '^liabilities' --register-format "
+                           "'%(format_date(date, \"%m\"))|%(account)|%(quantity(scrub(display_amount)))\\n'");
+    std::map<int, std::vector<int64_t>> months;
+    std::vector<int64_t> receipts(13, 0);
+    std::istringstream in(out);
+    std::string line;
+    while (std::getline(in, line)) {
+        size_t a = line.find('|'), b = line.rfind('|');
+        ASSERT_NE(a, b) << line;
+        int month = std::stoi(line.substr(0, a));
+        std::string account = line.substr(a + 1, b - a - 1);
+        int64_t cents = Amount_Cents(line.substr(b + 1));
+        if (account.rfind("expenses:", 0) == 0) {
+            months[month].resize(100, 0);
+            months[month][static_cast<size_t>(Account_No(account))] += cents;
+        } else {
+            receipts[static_cast<size_t>(month)] -= cents;
+        }
+    }
+    for (int m = 1; m <= 12; ++m) {
+        months[m].resize(100, 0);
+        EXPECT_EQ(months[m], Month_Totals[m]) << "month " << m;
+        EXPECT_EQ(receipts[static_cast<size_t>(m)], Receipt_Totals[static_cast<size_t>(m)]) << "month " << m;
+    }
+}
+
+// Names, descriptions and account lines with every character the journal syntax gives a meaning:
+// both tools read them without complaint and keep every amount.
+TEST_F(Journal, TextsThatLookLikeSyntaxStayText)
+{
+    Need("hledger");
+    Need("ledger");
+    Write_Bytes("books/Accounts.Dat", "03 Car: fuel  (gas) ;x [1]\r\n05 a@b=c|d*e#f\r\n");
+    std::string bytes;
+    const char* nasty[][3] = {
+        {"*STAR (X)", "x:: 1+ [2020/13/45] key:: (", "1)2"},
+        {"A;B  ; C", "[=99/99] ;; a: b", ""},
+        {"", "", "0"},
+        {"  (PAREN)  ", "  ", "()"},
+    };
+    for (auto& n : nasty) {
+        ExpenseRec r;
+        r.Date = "000105";
+        r.PaidTo = n[0];
+        r.Account = bytes.size() % 160 == 0 ? "03" : "05";
+        r.CheckNo = n[2];
+        r.Amount = Real48_From_Double(1.25);
+        r.Description = n[1];
+        uint8_t b[Expense_Size];
+        Expense_To_Bytes(r, b);
+        bytes += std::string(reinterpret_cast<char*>(b), Expense_Size);
+    }
+    Write_Bytes("books/Expenses.Dat", bytes);
+    Cli_Result r = Cli({"export", "journal", "-o", "books.journal"});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    Cents_Map h = Balance_Lines(Tool("hledger -f - balance --flat --no-total expenses"));
+    Cents_Map l = Balance_Lines(Tool("ledger -f - balance --flat --no-total ^expenses"));
+    Cents_Map want = {{"expenses:deductible:03 Car- fuel (gas) ;x [1]", 250}, {"expenses:deductible:05 a@b=c|d*e#f", 250}};
+    EXPECT_EQ(h, want) << Read_Bytes("books.journal");
+    EXPECT_EQ(l, want) << Read_Bytes("books.journal");
+    Tool("hledger -f - check --strict");
+    // The four expenses and that day's receipt, none swallowed by another's text.
+    std::string print = Tool("hledger -f - print");
+    size_t count = 0;
+    for (size_t at = print.find("2000-01-05"); at != std::string::npos; at = print.find("2000-01-05", at + 1)) ++count;
+    EXPECT_EQ(count, 5u) << print;
+}

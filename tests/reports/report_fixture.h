@@ -1,0 +1,97 @@
+// A small set of books for the report tests: the company, the lists and records written as bytes.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "data/company.h"
+#include "data/records.h"
+#include "harness.h"
+#include "reports/reports.h"
+#include "ui/real48.h"
+
+class Reports : public Headless {
+protected:
+    void SetUp() override
+    {
+        Headless::SetUp();
+        Company.Name = "ABC";
+        Company.Address = "1 Main St";
+        Company.City = "Springfield";
+        Company.State = "IL";
+        Company.Zip = "62701";
+        Company.Phone = "(123) 456-7890";
+        Company.Year_Start = "0101";
+    }
+
+    // The printer form written to a string.
+    std::string Printed(Report_Id id, const ReportSelection& sel, Report_Outcome expect = Report_Outcome::Done)
+    {
+        std::string out;
+        ReportSink sink = Printer_Sink(String_Writer(out));
+        Report_Result r = Write_Report(id, sink, sel);
+        EXPECT_EQ(r.Outcome, expect);
+        return out;
+    }
+};
+
+// The company heading of the fixture's company, as its four centred lines and the empty line.
+inline std::string Heading()
+{
+    return std::string(39, ' ') + "ABC" + std::string(39, ' ') + "\r\n" + std::string(36, ' ') + "1 Main St" +
+           std::string(36, ' ') + "\r\n" + std::string(29, ' ') + "Springfield, IL. 62701" + std::string(29, ' ') +
+           "\r\n" + std::string(28, ' ') + "Telephone (123) 456-7890\r\n\r\n";
+}
+
+inline std::string Lines(const std::vector<std::string>& lines)
+{
+    std::string out;
+    for (const std::string& l : lines) out += l + "\r\n";
+    return out;
+}
+
+inline std::string Expense(const std::string& date, const std::string& paid_to, const std::string& account,
+                           const std::string& check, double amount, const std::string& description)
+{
+    ExpenseRec r;
+    r.Date = date;
+    r.PaidTo = paid_to;
+    r.Account = account;
+    r.CheckNo = check;
+    r.Amount = Real48_From_Double(amount);
+    r.Description = description;
+    uint8_t b[Expense_Size];
+    Expense_To_Bytes(r, b);
+    return std::string(reinterpret_cast<char*>(b), Expense_Size);
+}
+
+inline std::string Receipt(const std::string& date, const std::string& from, const std::string& invoice,
+                           const std::string& check, double state, double city, double other, double amount,
+                           const std::string& for_what)
+{
+    ReceiptRec r;
+    r.Date = date;
+    r.ReceivedFrom = from;
+    r.InvoiceNo = invoice;
+    r.CheckNo = check;
+    r.StateTax = Real48_From_Double(state);
+    r.CityTax = Real48_From_Double(city);
+    r.OtherTax = Real48_From_Double(other);
+    r.Amount = Real48_From_Double(amount);
+    r.ReceivedFor = for_what;
+    uint8_t b[Receipt_Size];
+    Receipt_To_Bytes(r, b);
+    return std::string(reinterpret_cast<char*>(b), Receipt_Size);
+}
+
+// A totals file of count records, the given ones set.
+inline std::string Totals(int count, const std::vector<std::pair<int, double>>& set)
+{
+    std::string out(static_cast<size_t>(count) * 6, '\0');
+    for (auto [n, v] : set) {
+        Real48 r = Real48_From_Double(v);
+        out.replace(static_cast<size_t>(n) * 6, 6, reinterpret_cast<const char*>(r.B), 6);
+    }
+    return out;
+}
+
+inline std::string Pad(const std::string& s, size_t n) { return s + std::string(n > s.size() ? n - s.size() : 0, ' '); }

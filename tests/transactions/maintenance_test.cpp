@@ -1,0 +1,478 @@
+// Editing, deleting and finding saved expenses and receipts: the record rewritten in place and its
+// amount moved in the totals.
+#include "entry_fixture.h"
+
+#include <functional>
+#include <map>
+
+#include "platform/files.h"
+#include "platform/host.h"
+#include "transactions/expense.h"
+#include "transactions/maintenance.h"
+#include "transactions/receipt.h"
+#include "data/entry_state.h"
+#include "shell/menu_tree.h"
+
+namespace {
+std::string Expense_Bytes(const char* date, const char* name, const char* account, const char* check, double amount,
+                          const char* description)
+{
+    ExpenseRec r;
+    r.Date = date;
+    r.PaidTo = name;
+    r.Account = account;
+    r.CheckNo = check;
+    r.Amount = Real48_From_Double(amount);
+    r.Description = description;
+    uint8_t b[Expense_Size];
+    Expense_To_Bytes(r, b);
+    return std::string(reinterpret_cast<char*>(b), Expense_Size);
+}
+
+std::string Receipt_Bytes(const char* date, const char* name, const char* invoice, const char* check, double state,
+                          double amount)
+{
+    ReceiptRec r;
+    r.Date = date;
+    r.ReceivedFrom = name;
+    r.InvoiceNo = invoice;
+    r.CheckNo = check;
+    r.StateTax = Real48_From_Double(state);
+    r.Amount = Real48_From_Double(amount);
+    r.ReceivedFor = "Goods";
+    uint8_t b[Receipt_Size];
+    Receipt_To_Bytes(r, b);
+    return std::string(reinterpret_cast<char*>(b), Receipt_Size);
+}
+
+// Totals files holding the given amounts at the given records and zero everywhere else.
+using Cells = std::map<std::pair<std::string, int>, double>;
+}  // namespace
+
+class Maintenance : public Entry {
+protected:
+    static std::string Bytes_Of(double v) { return std::string(reinterpret_cast<const char*>(Real48_From_Double(v).B), 6); }
+
+    static void Write_Totals(const Cells& cells)
+    {
+        Write_Bytes("ExpTotal.Dat", std::string(600, '\0'));
+        for (int m = 1; m <= 12; ++m) Write_Bytes(Month_File(m), std::string(600, '\0'));
+        Write_Bytes("RecTotal.Dat", std::string(78, '\0'));
+        for (const auto& [cell, v] : cells) {
+            std::string b = Read_Bytes(cell.first);
+            b.replace(static_cast<size_t>(cell.second) * 6, 6, Bytes_Of(v));
+            Write_Bytes(cell.first, b);
+        }
+    }
+
+    // Every totals file compared with what the cells say, record by record.
+    static void Expect_Totals(const Cells& cells)
+    {
+        std::vector<std::string> files = {"ExpTotal.Dat", "RecTotal.Dat"};
+        for (int m = 1; m <= 12; ++m) files.push_back(Month_File(m));
+        for (const std::string& f : files) {
+            std::string b = Read_Bytes(f);
+            for (int rec = 0; rec * 6 < static_cast<int>(b.size()); ++rec) {
+                auto it = cells.find({f, rec});
+                EXPECT_EQ(To_Hex(b.substr(static_cast<size_t>(rec) * 6, 6)), Money(it == cells.end() ? 0 : it->second))
+                    << f << " record " << rec;
+            }
+        }
+    }
+};
+
+TEST_F(Maintenance, EditMovesTheAmountToTheNewAccountAndMonth)
+{
+    struct Case {
+        const char* Why;
+        bool Receipt;
+        std::string Record;
+        Cells Before;
+        const char* Keys;   // after the record number and the key that goes on with editing
+        Cells After;
+    };
+    const std::string expense = Expense_Bytes("910115", "ACME SUPPLY", "03", "1234", 10, "Paper");
+    const std::string receipt = Receipt_Bytes("910302", "SMITH CO", "A100", "555", 2, 50);
+    const Cells expense_in = {{{"ExpTotal.Dat", 3}, 10}, {{"Expnse01.Dat", 3}, 10}};
+    const Cells receipt_in = {{{"RecTotal.Dat", 3}, 50}};
+    const Case cases[] = {
+        {"10.00 to 15.00 in the same account and month", false, expense, expense_in,
+         "{Enter}{Enter}{Enter}{Enter}{Alt-D}1500{F10}{Enter}", {{{"ExpTotal.Dat", 3}, 15}, {{"Expnse01.Dat", 3}, 15}}},
+        {"January to February", false, expense, expense_in, "{Enter}{Enter}021591{F10}{Enter}",
+         {{{"ExpTotal.Dat", 3}, 10}, {{"Expnse02.Dat", 3}, 10}}},
+        {"account 03 to 12", false, expense, expense_in, "{Enter}{Alt-D}12{F10}{Enter}",
+         {{{"ExpTotal.Dat", 12}, 10}, {{"Expnse01.Dat", 12}, 10}}},
+        {"receipt from 03/02/91 to 04/02/91", true, receipt, receipt_in, "{Enter}040291{F10}{Enter}",
+         {{{"RecTotal.Dat", 4}, 50}}},
+        {"only a tax changed", true, receipt, receipt_in, "{Enter}{Enter}{Enter}{Enter}{Alt-D}300{F10}{Enter}", receipt_in},
+        {"into this century", true, receipt, receipt_in, "{Enter}122426{F10}{Enter}", {{{"RecTotal.Dat", 12}, 50}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Why);
+        Make_Data_Set();
+        Write_Totals(c.Before);
+        Write_Bytes(c.Receipt ? "Receipts.Dat" : "Expenses.Dat", c.Record);
+        const std::string index_before = Read_Bytes(c.Receipt ? "Receipts.Idx" : "Expenses.Idx");
+        Fresh_Run();
+        Type(std::string("1{Enter}{Enter}") + c.Keys);
+        RunResult r = Run_Headless([&] { c.Receipt ? Edit_Receipt() : Edit_Expense(); });
+        ASSERT_TRUE(r.Returned) << Screen_Dump();
+        Expect_Totals(c.After);
+        EXPECT_EQ(Read_Bytes(c.Receipt ? "Receipts.Idx" : "Expenses.Idx"), index_before);
+        EXPECT_EQ(Read_Bytes(c.Receipt ? "Receipts.Dat" : "Expenses.Dat").size(), c.Record.size());
+        EXPECT_FALSE(Entry_Saved);
+        EXPECT_EQ(EntryStatus, Entry_Status::None);
+    }
+    // The rewritten record of the last case: the new date, everything else as it was.
+    std::string rec = Read_Bytes("Receipts.Dat");
+    EXPECT_EQ(rec.substr(0, 7), std::string("\x06" "261224"));
+    EXPECT_EQ(rec.substr(7), receipt.substr(7));
+}
+
+TEST_F(Maintenance, EditScreenShowsTheStoredRecordWithItsOwnDate)
+{
+    // Even after an entry of another date was saved in this run.
+    Entry_Saved = true;
+    Last_Entry_Date = "020391";
+    Write_Bytes("Expenses.Dat", Expense_Bytes("910115", "ACME SUPPLY", "03", "1234", 10, "Paper"));
+    Type("1{Enter}");
+    RunResult r = Run_Headless([] { Edit_Expense(); });
+    ASSERT_TRUE(r.Script_Ran_Out);
+    const size_t title = Row_Text(6).find("] Edit Expense Entry Screen [");
+    ASSERT_NE(title, std::string::npos) << Screen_Dump();
+    EXPECT_EQ(Attr_At(26, 6), Make_Attr(Colors[Role::Box_Title_Fg], Colors[Role::Box_Bg]));
+    EXPECT_EQ(Screen_Text(42, 9, 11), "ACME SUPPLY");
+    EXPECT_EQ(Screen_Text(42, 10, 2), "03");
+    EXPECT_EQ(Screen_Text(42, 11, 10), "01/15/1991");
+    EXPECT_EQ(Screen_Text(42, 12, 4), "1234");
+    EXPECT_EQ(Screen_Text(42, 13, 6), " 10.00");
+    EXPECT_EQ(Screen_Text(42, 14, 5), "Paper");
+    EXPECT_EQ(Screen_Text(26, 18, 28), " Displaying record Number 1 ");
+    EXPECT_EQ(Screen_Text(20, 21, 42), " Press <ENTER> to continue with editing.  ");
+    EXPECT_EQ(Screen_Text(20, 22, 42), " Press <ESC> to exit without editing.     ");
+
+    // The form opens on the record, its date in the typed order.
+    Fresh_Run();
+    Type("1{Enter}{Enter}");
+    r = Run_Headless([] { Edit_Expense(); });
+    ASSERT_TRUE(r.Script_Ran_Out);
+    EXPECT_EQ(Screen_Text(42, 11, 8), "01/15/91");
+    EXPECT_EQ(Display_Cursor.Row, 9);
+
+    // Esc at the box leaves; Esc in the form and at the confirmation saves nothing.
+    std::string before = All_Files();
+    for (const char* keys : {"1{Enter}{Esc}", "1{Enter}{Enter}{Esc}{Esc}"}) {
+        SCOPED_TRACE(keys);
+        Fresh_Run();
+        Type(keys);
+        r = Run_Headless([] { Edit_Expense(); });
+        ASSERT_TRUE(r.Returned) << Screen_Dump();
+        EXPECT_EQ(All_Files(), before);
+        EXPECT_EQ(Popups_Open(), 0);
+    }
+}
+
+TEST_F(Maintenance, ChoosingTheRecord)
+{
+    Write_Bytes("Expenses.Dat", Expense_Bytes("910115", "ACME SUPPLY", "03", "1234", 10, "Paper"));
+    Write_Bytes("Receipts.Dat", Receipt_Bytes("910302", "SMITH CO", "A100", "555", 2, 50));
+    struct Op { const char* Name; std::function<void()> Run; int Count_Col; const char* Count; const char* Cancel; const char* Prompt; int Input_Col; bool Delete; };
+    const Op ops[] = {
+        {"edit expense", Edit_Expense, 18, "There are 1 records in the Database.", "Enter 0 to cancel editing & return to menu.",
+         "Enter Record number you wish to Edit : ", 57, false},
+        {"delete expense", Delete_Expense, 26, "There are 1 records in the file.", "Enter 0 to cancel editing & return to menu.",
+         "Enter Record number you wish to DELETE : ", 59, true},
+        {"edit receipt", Edit_Receipt, 18, "There are 1 records in the Database.", "Enter 0 to cancel editing & return to menu.",
+         "Enter Record number you wish to Edit : ", 57, false},
+        {"delete receipt", Delete_Receipt, 24, "There are 1 receipts in the file.", "Enter 0 to cancel deleting & return to menu.",
+         "Enter Record number you wish to DELETE : ", 59, true},
+    };
+    std::string before = All_Files();
+    for (const Op& op : ops) {
+        SCOPED_TRACE(op.Name);
+        Fresh_Run();
+        RunResult r = Run_Headless(op.Run);
+        ASSERT_TRUE(r.Script_Ran_Out);
+        EXPECT_EQ(Screen_Text(op.Count_Col, 9, static_cast<int>(std::string(op.Count).size())), op.Count);
+        EXPECT_EQ(Screen_Text(18, 11, static_cast<int>(std::string(op.Cancel).size())), op.Cancel);
+        int len = static_cast<int>(std::string(op.Prompt).size());
+        EXPECT_EQ(Screen_Text(18, 13, len), op.Prompt);
+        EXPECT_EQ(Attr_At(18, 13), op.Delete ? Make_Attr(Colors[Role::Message_Fg], Colors[Role::Message_Bg])
+                                             : Make_Attr(Colors[Role::Screen_Fg], Colors[Role::Screen_Bg]));
+        EXPECT_EQ(Display_Cursor.Col, op.Input_Col);
+        EXPECT_EQ(Display_Cursor.Row, 13);
+        // 0, a number above the count and text that is not a number return at once.
+        for (const char* k : {"0{Enter}", "2{Enter}", "x{Enter}", "{Enter}", "-1{Enter}"}) {
+            SCOPED_TRACE(k);
+            Fresh_Run();
+            Type(k);
+            r = Run_Headless(op.Run);
+            ASSERT_TRUE(r.Returned) << Screen_Dump();
+            EXPECT_EQ(All_Files(), before);
+        }
+    }
+
+    // A missing file: its box until a line is read, and nothing created.
+    Delete_File("Expenses.Dat");
+    Fresh_Run();
+    RunResult r = Run_Headless(Delete_Expense);
+    ASSERT_TRUE(r.Script_Ran_Out);
+    EXPECT_EQ(Screen_Text(22, 10, 38), " Error! You must first create file by ");
+    EXPECT_EQ(Screen_Text(22, 11, 38), " going to the Setup Menu and pressing ");
+    EXPECT_EQ(Screen_Text(22, 12, 38), "   A    to start a new account year.  ");
+    EXPECT_EQ(Screen_Text(22, 14, 38), "      Press <enter> to continue.      ");
+    Fresh_Run();
+    Type("{Enter}");
+    r = Run_Headless(Edit_Expense);
+    ASSERT_TRUE(r.Returned);
+    EXPECT_FALSE(Exists("Expenses.Dat"));
+    EXPECT_EQ(Popups_Open(), 0);
+}
+
+TEST_F(Maintenance, DeleteAsksTwiceThenMarksTheRecordAndTakesItsAmountOut)
+{
+    const std::string expense = Expense_Bytes("910115", "ACME SUPPLY", "03", "1234", 10, "Paper");
+    Write_Bytes("Expenses.Dat", expense);
+    Write_Totals({{{"ExpTotal.Dat", 3}, 10}, {{"Expnse01.Dat", 3}, 10}});
+    Entry_Saved = true;
+    Last_Entry_Date = "020391";
+    Type("1{Enter}");
+    RunResult r = Run_Headless(Delete_Expense);
+    ASSERT_TRUE(r.Script_Ran_Out);
+    EXPECT_EQ(Screen_Text(26, 6, 28), "] DELETE AN EXPENSE RECORD [") << Screen_Dump();
+    EXPECT_EQ(Attr_At(26, 6), Make_Attr(Colors[Role::Message_Fg], Colors[Role::Message_Bg]));
+    EXPECT_EQ(Screen_Text(42, 11, 10), "01/15/1991");
+    EXPECT_EQ(Screen_Text(26, 18, 28), " Displaying record Number 1 ");
+    EXPECT_EQ(Screen_Text(24, 20, 31), " Continue with DELETING  Y/N ? ");
+    EXPECT_EQ(Attr_At(24, 20), Make_Attr(Colors[Role::Message_Fg], Colors[Role::Message_Bg]));
+    EXPECT_EQ(Display_Cursor.Col, 56);
+    EXPECT_EQ(Display_Cursor.Row, 20);
+
+    Fresh_Run();
+    Type("1{Enter}y{Enter}");
+    r = Run_Headless(Delete_Expense);
+    ASSERT_TRUE(r.Script_Ran_Out);
+    EXPECT_EQ(Screen_Text(24, 20, 31), " ARE YOU POSITIVE !      Y/N ? ");
+    EXPECT_EQ(Attr_At(24, 20), Make_Attr(Colors[Role::Message_Bg], Colors[Role::Message_Fg]));
+
+    // N (or anything but Y) to either question changes nothing.
+    std::string before = All_Files();
+    for (const char* keys : {"1{Enter}N{Enter}", "1{Enter}Y{Enter}n{Enter}", "1{Enter}Y{Enter}{Enter}"}) {
+        SCOPED_TRACE(keys);
+        Fresh_Run();
+        Type(keys);
+        r = Run_Headless(Delete_Expense);
+        ASSERT_TRUE(r.Returned) << Screen_Dump();
+        EXPECT_EQ(All_Files(), before);
+    }
+
+    Fresh_Run();
+    Type("1{Enter}Y{Enter}y{Enter}");
+    r = Run_Headless(Delete_Expense);
+    ASSERT_TRUE(r.Returned) << Screen_Dump();
+    std::string rec = Read_Bytes("Expenses.Dat");
+    ASSERT_EQ(rec.size(), 80u);
+    EXPECT_EQ(To_Hex(rec), To_Hex(Expense_Bytes("910115", "DELETED RECORD", "03", "1234", 0, "Paper")));
+    Expect_Totals({});
+
+    // Edited again, its new amount counts once more.
+    Fresh_Run();
+    Type("1{Enter}{Enter}{Alt-D}ACME SUPPLY{Enter}{Enter}{Enter}{Enter}2000{F10}{Enter}");
+    r = Run_Headless(Edit_Expense);
+    ASSERT_TRUE(r.Returned) << Screen_Dump();
+    Expect_Totals({{{"ExpTotal.Dat", 3}, 20}, {{"Expnse01.Dat", 3}, 20}});
+    // The name as typed (the old name's tail bytes stay behind its length), the amount, the rest as it was.
+    rec = Read_Bytes("Expenses.Dat");
+    const std::string again = Expense_Bytes("910115", "ACME SUPPLY", "03", "1234", 20, "Paper");
+    EXPECT_EQ(Get_Str(reinterpret_cast<const uint8_t*>(rec.data()) + 7, 25), "ACME SUPPLY");
+    EXPECT_EQ(To_Hex(rec.substr(0, 7)), To_Hex(again.substr(0, 7)));
+    EXPECT_EQ(To_Hex(rec.substr(33)), To_Hex(again.substr(33)));
+    EXPECT_FALSE(Entry_Saved && Last_Entry_Date != "020391");
+}
+
+TEST_F(Maintenance, DeletedReceiptKeepsItsDateAndNumbersWithNoAmounts)
+{
+    Write_Bytes("Receipts.Dat", Receipt_Bytes("910302", "SMITH CO", "A100", "555", 2, 50));
+    Write_Totals({{{"RecTotal.Dat", 3}, 50}});
+    Type("1{Enter}");
+    RunResult r = Run_Headless(Delete_Receipt);
+    ASSERT_TRUE(r.Script_Ran_Out);
+    EXPECT_NE(Row_Text(6).find("] DELETE RECEIPT RECORD SCREEN ["), std::string::npos) << Screen_Dump();
+    EXPECT_EQ(Screen_Text(42, 8, 10), "03/02/1991");
+    EXPECT_EQ(Screen_Text(42, 11, 6), "  2.00");
+    EXPECT_NE(Row_Text(18).find(" Displaying record Number 1 "), std::string::npos);
+    // The answer is read where the values ended, below them.
+    EXPECT_EQ(Display_Cursor.Col, 1);
+    EXPECT_EQ(Display_Cursor.Row, 16);
+
+    Fresh_Run();
+    Type("1{Enter}Y{Enter}");
+    r = Run_Headless(Delete_Receipt);
+    ASSERT_TRUE(r.Script_Ran_Out);
+    EXPECT_EQ(Screen_Text(24, 20, 31), "   ARE YOU POSITIVE !    Y/N ? ");
+
+    Fresh_Run();
+    Type("1{Enter}Y{Enter}Y{Enter}");
+    r = Run_Headless(Delete_Receipt);
+    ASSERT_TRUE(r.Returned) << Screen_Dump();
+    ReceiptRec expected;
+    expected.Date = "910302";
+    expected.ReceivedFrom = "DELETED RECORD";
+    expected.InvoiceNo = "A100";
+    expected.CheckNo = "555";
+    expected.ReceivedFor = "Goods";
+    uint8_t b[Receipt_Size];
+    Receipt_To_Bytes(expected, b);
+    // Tail bytes of the old name stay where the shorter texts do not reach.
+    std::string got = Read_Bytes("Receipts.Dat");
+    ASSERT_EQ(got.size(), 102u);
+    EXPECT_EQ(Get_Str(reinterpret_cast<const uint8_t*>(got.data()) + 7, 25), "DELETED RECORD");
+    EXPECT_EQ(To_Hex(got.substr(33)), To_Hex(std::string(reinterpret_cast<char*>(b), Receipt_Size).substr(33)));
+    EXPECT_EQ(got.substr(0, 7), std::string("\x06" "910302"));
+    Expect_Totals({});
+}
+
+TEST_F(Maintenance, EditWritesTheRecordFirstThenMovesTheTotals)
+{
+    // Writes of an edit from January to February: the record, the old amount out of the year total
+    // and of January, the new amount into the year total and February. A failure stops with its
+    // error number, everything before it on disk and nothing after.
+    struct Case { int Failing; bool Record; double Year; double January; double February; };
+    const Case cases[] = {
+        {1, false, 10, 10, 0}, {2, true, 10, 10, 0}, {3, true, 0, 10, 0}, {4, true, 0, 0, 0}, {5, true, 10, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Failing);
+        Make_Data_Set();
+        Write_Bytes("Expenses.Dat", Expense_Bytes("910115", "ACME SUPPLY", "03", "1234", 10, "Paper"));
+        Write_Totals({{{"ExpTotal.Dat", 3}, 10}, {{"Expnse01.Dat", 3}, 10}});
+        Fresh_Run();
+        Fault_Set(Fault_Op::Write, c.Failing, false, 101);
+        Type("1{Enter}{Enter}{Enter}{Enter}021591{F10}{Enter}");
+        RunResult r = Run_Headless(Edit_Expense);
+        Fault_Clear();
+        ASSERT_TRUE(r.Halted) << Screen_Dump();
+        EXPECT_EQ(r.Exit_Code, 101);
+        EXPECT_EQ(Read_Bytes("Expenses.Dat").substr(0, 7), std::string("\x06") + (c.Record ? "910215" : "910115"));
+        EXPECT_EQ(Total_At("ExpTotal.Dat", 3), Money(c.Year));
+        EXPECT_EQ(Total_At("Expnse01.Dat", 3), Money(c.January));
+        EXPECT_EQ(Total_At("Expnse02.Dat", 3), Money(c.February));
+    }
+}
+
+TEST_F(Maintenance, FindsShowTheFirstMatchAndOfferToEditIt)
+{
+    Write_Bytes("Receipts.Dat", Receipt_Bytes("910302", "SMITH CO", "1001", "555", 2, 50) +
+                                    Receipt_Bytes("910402", "JONES", "1001", "777", 0, 30));
+    Write_Totals({{{"RecTotal.Dat", 3}, 50}, {{"RecTotal.Dat", 4}, 30}});
+
+    Type("1001{Enter}");
+    RunResult r = Run_Headless(Find_Invoice_No);
+    ASSERT_TRUE(r.Script_Ran_Out);
+    EXPECT_NE(Row_Text(6).find("] Invoice Record Screen ["), std::string::npos) << Screen_Dump();
+    EXPECT_EQ(Screen_Text(42, 7, 8), "SMITH CO");
+    EXPECT_NE(Row_Text(24).find("Displaying record Number 1"), std::string::npos);
+    EXPECT_EQ(Screen_Text(24, 20, 31), " Edit this invoice       Y/N ? ");
+    EXPECT_EQ(Attr_At(24, 20), Make_Attr(Colors[Role::Screen_Fg], Colors[Role::Screen_Bg]));
+
+    // The second one by its cheque number.
+    Fresh_Run();
+    Type("777{Enter}");
+    r = Run_Headless(Find_Customer_Check_No);
+    ASSERT_TRUE(r.Script_Ran_Out);
+    EXPECT_NE(Row_Text(6).find("] Edit Receipt Record Screen ["), std::string::npos);
+    EXPECT_EQ(Screen_Text(42, 7, 5), "JONES");
+    EXPECT_NE(Row_Text(18).find("Displaying record Number 2"), std::string::npos);
+    EXPECT_EQ(Screen_Text(24, 20, 31), " Edit this check         Y/N ? ");
+
+    // A blank after the number finds nothing, and the line says what was looked for.
+    Fresh_Run();
+    Type("1001 {Enter}");
+    r = Run_Headless(Find_Invoice_No);
+    ASSERT_TRUE(r.Script_Ran_Out);
+    EXPECT_NE(Row_Text(12).find(" Did not find invoice number 1001  in the file. "), std::string::npos) << Screen_Dump();
+    EXPECT_NE(Row_Text(14).find(" Press <enter> to continue. "), std::string::npos);
+
+    // N, or N at the save question after editing, changes nothing.
+    std::string before = All_Files();
+    for (const char* keys : {"1001{Enter}N{Enter}", "1001 {Enter}{Enter}", "1001{Enter}Y{Enter}{Enter}040291{F10}n",
+                             "1001{Enter}Y{Enter}{Esc}{Esc}"}) {
+        SCOPED_TRACE(keys);
+        Fresh_Run();
+        Type(keys);
+        r = Run_Headless(Find_Invoice_No);
+        ASSERT_TRUE(r.Returned) << Screen_Dump();
+        EXPECT_EQ(All_Files(), before);
+    }
+
+    // Y, an edit and Y: the first one moved from March to April.
+    Fresh_Run();
+    Type("1001{Enter}Y{Enter}{Enter}040291{F10}");
+    r = Run_Headless(Find_Invoice_No);
+    ASSERT_TRUE(r.Script_Ran_Out);
+    EXPECT_EQ(Screen_Text(23, 11, 35), " Save this revised record? ( Y/N ) ");
+    EXPECT_EQ(Display_Cursor.Col, 54);
+    Fresh_Run();
+    Type("1001{Enter}Y{Enter}{Enter}040291{F10}Y");
+    r = Run_Headless(Find_Invoice_No);
+    ASSERT_TRUE(r.Returned) << Screen_Dump();
+    Expect_Totals({{{"RecTotal.Dat", 4}, 80}});
+    EXPECT_EQ(Read_Bytes("Receipts.Dat").substr(0, 7), std::string("\x06" "910402"));
+}
+
+TEST_F(Maintenance, DeletedExpenseIsFoundByItsChequeNumber)
+{
+    Write_Bytes("Expenses.Dat", Expense_Bytes("910115", "ACME SUPPLY", "03", "1111", 10, "Paper") +
+                                    Expense_Bytes("910116", "DELETED RECORD", "03", "1234", 0, "Ink"));
+    Write_Totals({{{"ExpTotal.Dat", 3}, 10}, {{"Expnse01.Dat", 3}, 10}});
+    Type("1234{Enter}");
+    RunResult r = Run_Headless(Find_Our_Check_No);
+    ASSERT_TRUE(r.Script_Ran_Out);
+    EXPECT_NE(Row_Text(6).find("] Found Check Screen ["), std::string::npos) << Screen_Dump();
+    EXPECT_EQ(Screen_Text(42, 9, 14), "DELETED RECORD");
+    EXPECT_NE(Row_Text(18).find("Displaying record Number 2"), std::string::npos);
+    EXPECT_EQ(Screen_Text(24, 20, 31), " Edit this check entry   Y/N ? ");
+    EXPECT_EQ(Display_Cursor.Col, 56);
+
+    std::string before = All_Files();
+    Fresh_Run();
+    Type("1234{Enter}N{Enter}");
+    r = Run_Headless(Find_Our_Check_No);
+    ASSERT_TRUE(r.Returned);
+    EXPECT_EQ(All_Files(), before);
+
+    Fresh_Run();
+    Type("99{Enter}");
+    r = Run_Headless(Find_Our_Check_No);
+    ASSERT_TRUE(r.Script_Ran_Out);
+    EXPECT_NE(Row_Text(12).find(" Your check number 99 was not found in file. "), std::string::npos) << Screen_Dump();
+
+    // A missing file: the search's own box.
+    Delete_File("Expenses.Dat");
+    Fresh_Run();
+    r = Run_Headless(Find_Our_Check_No);
+    ASSERT_TRUE(r.Script_Ran_Out);
+    EXPECT_EQ(Screen_Text(22, 10, 38), "    Error!    Bad or missing file.    ");
+    EXPECT_EQ(Screen_Text(22, 11, 38), "  Make sure the file exists or check  ");
+}
+
+TEST_F(Maintenance, EveryPickOfTheMaintenanceMenuOpensItsScreen)
+{
+    Write_Bytes("Expenses.Dat", Expense_Bytes("910115", "ACME SUPPLY", "03", "1234", 10, "Paper"));
+    Write_Bytes("Receipts.Dat", Receipt_Bytes("910302", "SMITH CO", "A100", "555", 2, 50));
+    struct Case { const char* Letter; int Row; const char* Text; };
+    const Case cases[] = {
+        {"A", 13, "Enter Record number you wish to Edit : "},   {"B", 13, "Enter Record number you wish to DELETE : "},
+        {"C", 13, "Enter Record number you wish to Edit : "},   {"D", 13, "Enter Record number you wish to DELETE : "},
+        {"E", 13, "Enter check number you wish to find : "},    {"F", 13, "Enter invoice number you wish to find: "},
+        {"G", 13, "Enter check number you wish to find  : "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Letter);
+        Fresh_Run();
+        Type(c.Letter);
+        RunResult r = Run_Headless(Maintenance_Menu);
+        ASSERT_TRUE(r.Script_Ran_Out);
+        EXPECT_EQ(Screen_Text(18, c.Row, static_cast<int>(std::string(c.Text).size())), c.Text) << Screen_Dump();
+    }
+}
