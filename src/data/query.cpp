@@ -1,6 +1,7 @@
 // Record-by-record reading of the transaction files, in blocks so that a large file costs few reads.
 #include "data/query.h"
 
+#include <cstring>
 #include <vector>
 
 #include "platform/files.h"
@@ -18,9 +19,43 @@ int Century_Of(const std::string& date)
 
 constexpr long Block_Records = 512;
 
+// Decoding into the same record each time keeps the texts' storage from one record to the next.
+void Assign(std::string& text, const uint8_t* rec, FieldSpec f)
+{
+    size_t len = rec[f.Offset] > f.Width - 1 ? static_cast<size_t>(f.Width - 1) : rec[f.Offset];
+    text.assign(reinterpret_cast<const char*>(rec + f.Offset + 1), len);
+}
+void Assign(Real48& value, const uint8_t* rec, FieldSpec f) { std::memcpy(value.B, rec + f.Offset, 6); }
+
+void Decode(const uint8_t* b, ExpenseRec& r)
+{
+    namespace L = Expense_Layout;
+    std::memcpy(r.Raw, b, Expense_Size);
+    Assign(r.Date, b, L::Date);
+    Assign(r.PaidTo, b, L::PaidTo);
+    Assign(r.Account, b, L::Account);
+    Assign(r.CheckNo, b, L::CheckNo);
+    Assign(r.Amount, b, L::Amount);
+    Assign(r.Description, b, L::Description);
+}
+
+void Decode(const uint8_t* b, ReceiptRec& r)
+{
+    namespace L = Receipt_Layout;
+    std::memcpy(r.Raw, b, Receipt_Size);
+    Assign(r.Date, b, L::Date);
+    Assign(r.ReceivedFrom, b, L::ReceivedFrom);
+    Assign(r.InvoiceNo, b, L::InvoiceNo);
+    Assign(r.CheckNo, b, L::CheckNo);
+    Assign(r.StateTax, b, L::StateTax);
+    Assign(r.CityTax, b, L::CityTax);
+    Assign(r.OtherTax, b, L::OtherTax);
+    Assign(r.Amount, b, L::Amount);
+    Assign(r.ReceivedFor, b, L::ReceivedFor);
+}
+
 template <typename Rec, typename Visit>
-Query_Result Each_Record(const std::string& file, long rec_size, const Date_Range* range, Rec (*decode)(const uint8_t*),
-                         const Visit& visit)
+Query_Result Each_Record(const std::string& file, long rec_size, const Date_Range* range, const Visit& visit)
 {
     Query_Result result;
     RecFile f;
@@ -36,6 +71,7 @@ Query_Result Each_Record(const std::string& file, long rec_size, const Date_Rang
         return result;
     }
     std::vector<uint8_t> block(static_cast<size_t>(Block_Records * rec_size));
+    Rec rec;
     for (long first = 0; first < result.Records; first += Block_Records) {
         long n = result.Records - first < Block_Records ? result.Records - first : Block_Records;
         if (!Rec_Try_Read_At(f, static_cast<int64_t>(first) * rec_size, block.data(), n * rec_size)) {
@@ -44,7 +80,7 @@ Query_Result Each_Record(const std::string& file, long rec_size, const Date_Rang
             break;
         }
         for (long i = 0; i < n; ++i) {
-            Rec rec = decode(block.data() + i * rec_size);
+            Decode(block.data() + i * rec_size, rec);
             if (range && !In_Date_Range(*range, rec.Date)) continue;
             if (!visit(first + i + 1, rec)) {
                 Rec_Close(f);
@@ -87,10 +123,10 @@ Query_Result Probe_Data_File(const std::string& file, long rec_size)
 
 Query_Result Each_Expense(const std::string& file, const Date_Range* range, const Expense_Visit& visit)
 {
-    return Each_Record(file, Expense_Size, range, Expense_From_Bytes, visit);
+    return Each_Record<ExpenseRec>(file, Expense_Size, range, visit);
 }
 
 Query_Result Each_Receipt(const std::string& file, const Date_Range* range, const Receipt_Visit& visit)
 {
-    return Each_Record(file, Receipt_Size, range, Receipt_From_Bytes, visit);
+    return Each_Record<ReceiptRec>(file, Receipt_Size, range, visit);
 }
