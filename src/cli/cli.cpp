@@ -67,8 +67,10 @@ struct Command_Line {
 std::string Option_Value(const std::vector<std::string>& args, size_t& i, const std::string& name)
 {
     const std::string& arg = args[i];
-    if (arg.size() > name.size() && arg.compare(0, name.size() + 1, name + "=") == 0)
+    if (arg.size() > name.size() && arg.compare(0, name.size() + 1, name + "=") == 0) {
+        if (arg.size() == name.size() + 1) Usage("option " + name + " needs a value");
         return arg.substr(name.size() + 1);
+    }
     // The next option is no value ("--to -o x"); a value that begins with "-" is given as "--to=-x".
     if (i + 1 >= args.size() || args[i + 1].empty() || (args[i + 1].size() > 1 && args[i + 1][0] == '-'))
         Usage("option " + name + " needs a value");

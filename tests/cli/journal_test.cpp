@@ -142,8 +142,8 @@ TEST_F(Journal, HledgerBalancesAgreeWithTheTotalsFiles)
 {
     Need("hledger");
     Expect_Account_Totals(Balance_Lines(Tool("hledger -f - balance --flat --no-total")));
-    // Strict checking too: every account and commodity is declared.
-    Tool("hledger -f - check --strict");
+    // Strict checking too: every account and commodity is declared, the dates are in order.
+    Tool("hledger -f - check --strict ordereddates");
     // Per month: the month files hold a calendar month of every year.
     std::vector<std::vector<std::string>> rows;
     std::string csv = Tool("hledger -f - balance -M -O csv --flat expenses income liabilities");
@@ -182,6 +182,7 @@ TEST_F(Journal, LedgerBalancesAgreeWithTheTotalsFiles)
     Need("ledger");
     Expect_Account_Totals(Balance_Lines(Tool("ledger -f - balance --flat --no-total")));
     Tool("ledger -f - --strict balance");
+    Tool("ledger -f - --pedantic balance");
     std::string out = Tool("ledger -f - register -M '^expenses' '^income' '^liabilities' --register-format "
                            "'%(format_date(date, \"%m\"))|%(account)|%(quantity(scrub(display_amount)))\\n'");
     std::map<int, std::vector<int64_t>> months;
