@@ -292,6 +292,16 @@ TEST_F(ExpenseReports, PrinterFailureClosesStandByAndSaysSo)
     EXPECT_EQ(Row_Text(23).find("There are no more"), std::string::npos) << "no end message";
 }
 
+TEST_F(ExpenseReports, PrinterStillNotReadyAfterThePromptPrintsNothing)
+{
+    ASSERT_TRUE(Make_Dir("LPT1"));   // a printer that cannot be written
+    Type("{F10}{Enter}");
+    RunResult r = Run_Headless([] { Run_Report(Report_Id::Expense_Details_All, Destination::Printer); });
+    EXPECT_TRUE(r.Returned) << "no message follows";
+    EXPECT_EQ(Popups_Open(), 0);
+    EXPECT_EQ(Row_Text(23).find("There are no more"), std::string::npos);
+}
+
 TEST_F(ExpenseReports, ReadFailureHalfWayIsReported)
 {
     std::string bytes;
