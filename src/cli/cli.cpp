@@ -338,7 +338,6 @@ Cli_Status Run_Repair(const Command_Line& cl, Output_Target& target)
 std::string Run(const Command_Line& cl)
 {
     if (cl.Words.empty()) {
-        if (Has_Flag(cl, "--help") || Has_Flag(cl, "-h")) return Help_Text;
         if (Has_Flag(cl, "--version")) return std::string("Ledgerly ") + Ledgerly_Version + "\n";
         if (!cl.Flags.empty()) Usage("unknown option \"" + cl.Flags[0] + "\"");
         Usage("no command given");
@@ -352,6 +351,11 @@ std::string Run(const Command_Line& cl)
 
 Cli_Status Run_Command(const Command_Line& cl, Output_Target& target)
 {
+    // Help wherever it is asked for ("ledgerly report --help").
+    if (Has_Flag(cl, "--help") || Has_Flag(cl, "-h")) {
+        Say(target, Help_Text);
+        return Cli_Status::Ok;
+    }
     if (!cl.Words.empty() && cl.Words[0] == "check") return Run_Check(cl, target);
     if (!cl.Words.empty() && cl.Words[0] == "repair") return Run_Repair(cl, target);
     // Everything else makes its whole text before any of it is written.

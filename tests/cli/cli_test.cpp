@@ -16,6 +16,9 @@ TEST_F(Command_Line, HelpAndVersionPrintAndSucceed)
     Cli_Result version = Cli({"--version"});
     EXPECT_EQ(version.Code, 0);
     EXPECT_EQ(version.Out, std::string("Ledgerly ") + Ledgerly_Version + "\n");
+    Cli_Result asked = Cli({"report", "--help"});
+    EXPECT_EQ(asked.Code, 0);
+    EXPECT_EQ(asked.Out, help.Out);
     // Neither needs the books.
     EXPECT_FALSE(Exists("Company.NFO"));
 }
