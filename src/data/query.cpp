@@ -1,7 +1,6 @@
 // Record-by-record reading of the transaction files, in blocks so that a large file costs few reads.
 #include "data/query.h"
 
-#include <cstring>
 #include <vector>
 
 #include "platform/files.h"
@@ -18,41 +17,6 @@ int Century_Of(const std::string& date)
 }
 
 constexpr long Block_Records = 512;
-
-// Decoding into the same record each time keeps the texts' storage from one record to the next.
-void Assign(std::string& text, const uint8_t* rec, FieldSpec f)
-{
-    size_t len = rec[f.Offset] > f.Width - 1 ? static_cast<size_t>(f.Width - 1) : rec[f.Offset];
-    text.assign(reinterpret_cast<const char*>(rec + f.Offset + 1), len);
-}
-void Assign(Real48& value, const uint8_t* rec, FieldSpec f) { std::memcpy(value.B, rec + f.Offset, 6); }
-
-void Decode(const uint8_t* b, ExpenseRec& r)
-{
-    namespace L = Expense_Layout;
-    std::memcpy(r.Raw, b, Expense_Size);
-    Assign(r.Date, b, L::Date);
-    Assign(r.PaidTo, b, L::PaidTo);
-    Assign(r.Account, b, L::Account);
-    Assign(r.CheckNo, b, L::CheckNo);
-    Assign(r.Amount, b, L::Amount);
-    Assign(r.Description, b, L::Description);
-}
-
-void Decode(const uint8_t* b, ReceiptRec& r)
-{
-    namespace L = Receipt_Layout;
-    std::memcpy(r.Raw, b, Receipt_Size);
-    Assign(r.Date, b, L::Date);
-    Assign(r.ReceivedFrom, b, L::ReceivedFrom);
-    Assign(r.InvoiceNo, b, L::InvoiceNo);
-    Assign(r.CheckNo, b, L::CheckNo);
-    Assign(r.StateTax, b, L::StateTax);
-    Assign(r.CityTax, b, L::CityTax);
-    Assign(r.OtherTax, b, L::OtherTax);
-    Assign(r.Amount, b, L::Amount);
-    Assign(r.ReceivedFor, b, L::ReceivedFor);
-}
 
 template <typename Rec, typename Visit>
 Query_Result Each_Record(const std::string& file, long rec_size, const Date_Range* range, const Visit& visit)
@@ -80,7 +44,8 @@ Query_Result Each_Record(const std::string& file, long rec_size, const Date_Rang
             break;
         }
         for (long i = 0; i < n; ++i) {
-            Decode(block.data() + i * rec_size, rec);
+            // Decoding into the same record each time keeps the texts' storage from one to the next.
+            Fields_From_Bytes(block.data() + i * rec_size, rec);
             if (range && !In_Date_Range(*range, rec.Date)) continue;
             if (!visit(first + i + 1, rec)) {
                 Rec_Close(f);
