@@ -4,6 +4,7 @@
 #include <map>
 
 #include "books_fixture.h"
+#include "record_bytes.h"
 #include "data/records.h"
 #include "ui/real48.h"
 
@@ -223,18 +224,8 @@ TEST_F(Journal, TextsThatLookLikeSyntaxStayText)
         {"", "", "0"},
         {"  (PAREN)  ", "  ", "()"},
     };
-    for (auto& n : nasty) {
-        ExpenseRec r;
-        r.Date = "000105";
-        r.PaidTo = n[0];
-        r.Account = bytes.size() % 160 == 0 ? "03" : "05";
-        r.CheckNo = n[2];
-        r.Amount = Real48_From_Double(1.25);
-        r.Description = n[1];
-        uint8_t b[Expense_Size];
-        Expense_To_Bytes(r, b);
-        bytes += std::string(reinterpret_cast<char*>(b), Expense_Size);
-    }
+    for (auto& n : nasty)
+        bytes += Expense_Bytes("000105", n[0], bytes.size() % 160 == 0 ? "03" : "05", n[2], 1.25, n[1]);
     Write_Bytes("books/Expenses.Dat", bytes);
     Cli_Result r = Cli({"export", "journal", "-o", "books.journal"});
     ASSERT_EQ(r.Code, 0) << r.Err;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "harness.h"
+#include "record_bytes.h"
 #include "data/datafiles.h"
 #include "data/records.h"
 #include "platform/host.h"
@@ -30,13 +31,7 @@ protected:
 
 std::string Expense(const std::string& date, const std::string& paid_to)
 {
-    ExpenseRec r;
-    r.Date = date;
-    r.PaidTo = paid_to;
-    r.Account = "03";
-    uint8_t bytes[Expense_Size];
-    Expense_To_Bytes(r, bytes);
-    return std::string(reinterpret_cast<char*>(bytes), Expense_Size);
+    return Expense_Bytes(date, paid_to, "03", "", 0, "");
 }
 
 mode_t Mode_Of(const std::string& path)

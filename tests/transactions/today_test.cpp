@@ -1,5 +1,6 @@
 // Entries of this century, what Esc saves, and the offer to create missing data files.
 #include "entry_fixture.h"
+#include "record_bytes.h"
 
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -153,14 +154,7 @@ TEST_F(Today, EscThenEnterChecksTheFieldAndTheDateBeforeSaving)
 TEST_F(Today, MissingReceiptFileIsCreatedAloneAndTheYearIsKept)
 {
     // A year of expenses: a record, its index and totals.
-    ExpenseRec e;
-    e.Date = "910105";
-    e.PaidTo = "ACME SUPPLY";
-    e.Account = "03";
-    e.Amount = Real48_From_Double(12.5);
-    uint8_t b[Expense_Size];
-    Expense_To_Bytes(e, b);
-    Write_Bytes("Expenses.Dat", std::string(reinterpret_cast<char*>(b), Expense_Size));
+    Write_Bytes("Expenses.Dat", Expense_Bytes("910105", "ACME SUPPLY", "03", "", 12.5, ""));
     std::string totals(600, '\0');
     totals.replace(18, 6, Hex_Bytes("84 00 00 00 00 48"));
     Write_Bytes("ExpTotal.Dat", totals);
