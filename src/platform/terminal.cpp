@@ -31,10 +31,10 @@ SCREEN* Scr = nullptr;
 FILE* Out = nullptr;
 bool Too_Small = false;
 Key_Translator Keys_In;
-// Releases are asked for too, though nothing is done with them: a release the library is not
-// asked for makes its key read wait for the next key, so a click would act only then.
-const mmask_t Mouse_Events = BUTTON1_PRESSED | BUTTON3_PRESSED | BUTTON4_PRESSED | BUTTON5_PRESSED |
-                             BUTTON1_RELEASED | BUTTON3_RELEASED;
+// Every button event is asked for, though only presses of the left and right button and the wheel
+// are used: an event the library is not asked for (a release, the middle button) makes its key
+// read wait for the next key, so a click would act only then.
+const mmask_t Mouse_Events = ALL_MOUSE_EVENTS & ~REPORT_MOUSE_POSITION;
 
 // The picture is written by the program itself rather than through the library's screen update:
 // the library resets the attributes after every update (about twenty bytes on every clock tick)
