@@ -31,24 +31,24 @@ SCREEN* Scr = nullptr;
 FILE* Out = nullptr;
 bool Too_Small = false;
 Key_Translator Keys_In;
-// Releases are asked for too, though nothing is done with them: a release the library is not
-// asked for makes its key read wait for the next key, so a click would act only then.
-const mmask_t Mouse_Events = BUTTON1_PRESSED | BUTTON3_PRESSED | BUTTON4_PRESSED | BUTTON5_PRESSED |
-                             BUTTON1_RELEASED | BUTTON3_RELEASED;
+// Every button event is asked for, though only presses of the left and right button and the wheel
+// are used: an event the library is not asked for (a release, the middle button) makes its key
+// read wait for the next key, so a click would act only then.
+const mmask_t Mouse_Events = ALL_MOUSE_EVENTS & ~REPORT_MOUSE_POSITION;
+
+struct Glyph {
+    std::string Text;       // what to send for the character
+    bool Line_Set = false;  // sent in the terminal's line-drawing set
+};
+
+enum class Colour_Mode { Mono, Eight, Sixteen };
 
 // The picture is written by the program itself rather than through the library's screen update:
 // the library resets the attributes after every update (about twenty bytes on every clock tick)
 // and paints blanks that an erase could make. The library still reads the keys and the mouse.
-struct Glyph {
-    std::string Text;    // what to send for the character
-    bool Line_Set;       // sent in the terminal's line-drawing set
-};
-Glyph Glyphs[256];
-
-enum class Colour_Mode { Mono, Eight, Sixteen };
-
-// What the terminal is known to show and where its cursor stands.
+// What the terminal can do, what it is known to show and where its cursor stands:
 struct Terminal_State {
+    Glyph Glyphs[256];                // how each code page 437 character is sent
     Colour_Mode Colours = Colour_Mode::Mono;
     bool Erase_With_Colour = false;   // an erase takes the current background colour
     const char* Erase_Chars = nullptr;   // erases n characters from the cursor, which stays
@@ -112,7 +112,7 @@ void Setup_Glyphs()
 {
     bool utf8 = Utf8_Locale();
     for (int b = 0; b < 256; ++b) {
-        Glyph& g = Glyphs[b];
+        Glyph& g = T.Glyphs[b];
         g.Line_Set = false;
         char32_t cp = Cp437_To_Unicode(static_cast<uint8_t>(b));
         if (cp < 0x80) {
@@ -257,7 +257,7 @@ void Move_To(int row, int col)
 
 void Put_Glyph(uint8_t ch)
 {
-    const Glyph& g = Glyphs[ch];
+    const Glyph& g = T.Glyphs[ch];
     if (g.Line_Set != T.Line_Set) {
         Send(Cap(g.Line_Set ? "smacs" : "rmacs"));
         T.Line_Set = g.Line_Set;
@@ -287,7 +287,7 @@ void Clear_Screen()
     int best = 0;
     for (int a = 1; a < 256; ++a)
         if (count[a] > count[best]) best = a;
-    bool erasable = Erasable(static_cast<uint8_t>(best));
+    bool erasable = Erasable(static_cast<uint8_t>(best)) && Cap("clear");
     if (erasable) Set_Attr(static_cast<uint8_t>(best));
     else {
         Send(Cap("sgr0"));
@@ -297,12 +297,9 @@ void Clear_Screen()
     }
     Send(Cap("clear"));
     T.Row = T.Col = 0;
+    // Where the erase cannot give the colour, every cell is drawn as if nothing were shown.
     for (auto& row : T.Shown)
-        for (auto& c : row) {
-            c.Ch = ' ';
-            // What an erase without colour shows matches no attribute of the program.
-            c.Attr = static_cast<uint8_t>(best);
-        }
+        for (auto& c : row) c = CellRec{' ', static_cast<uint8_t>(best)};
     T.Shown_Valid = erasable;
 }
 

@@ -98,6 +98,18 @@ TEST(Terminal, AClickOnTheFourthPickChoosesItAtOnce)
     ASSERT_NE(at, std::string::npos) << t.Screen;
     int col = 0;
     for (size_t i = 0; i < at; ++i) col += (static_cast<unsigned char>(row[i]) & 0xC0) != 0x80;
+    // A middle click first: it does nothing and holds nothing back (the clock goes on).
+    Send_Bytes(t, "\x1b[<1;70;5M");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    Send_Bytes(t, "\x1b[<1;70;5m");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::string clock = Clock_Line(t.Capture());
+    bool moving = false;
+    for (int i = 0; i < 25 && !moving; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        moving = Clock_Line(t.Capture()) != clock;
+    }
+    EXPECT_TRUE(moving) << "the clock stood still after a middle click: " << clock;
     // Press and, 50 ms later, release, as a terminal reports a click (the cell 1-based).
     std::string cell = std::to_string(col + 6) + ";13";
     Send_Bytes(t, "\x1b[<0;" + cell + "M");
