@@ -7,6 +7,7 @@
 
 #include "harness.h"
 #include "record_bytes.h"
+#include "sort_fixture.h"
 #include "data/datafiles.h"
 #include "data/records.h"
 #include "platform/cp437.h"
@@ -25,17 +26,7 @@
 #include "ui/menu.h"
 
 namespace {
-class FileSort : public Headless {
-protected:
-    void SetUp() override
-    {
-        Headless::SetUp();
-        std::filesystem::create_directory("books");
-        DataDir = "C:\\BOOKS\\";
-        Build_File_Names();
-        Sort_Memory = Sort_Default_Memory;
-    }
-};
+class FileSort : public Sort_Books {};
 
 std::string Expense(const std::string& date, const std::string& paid_to, const std::string& check = "100")
 {

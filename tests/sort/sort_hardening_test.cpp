@@ -9,6 +9,7 @@
 
 #include "harness.h"
 #include "record_bytes.h"
+#include "sort_fixture.h"
 #include "data/datafiles.h"
 #include "data/records.h"
 #include "platform/host.h"
@@ -17,17 +18,7 @@
 #include "sort/sort_engine.h"
 
 namespace {
-class SortHardening : public Headless {
-protected:
-    void SetUp() override
-    {
-        Headless::SetUp();
-        std::filesystem::create_directory("books");
-        DataDir = "C:\\BOOKS\\";
-        Build_File_Names();
-        Sort_Memory = Sort_Default_Memory;
-    }
-};
+class SortHardening : public Sort_Books {};
 
 std::string Expense(const std::string& date, const std::string& paid_to)
 {
