@@ -28,6 +28,7 @@ run: build
 	@cd "$(WORKDIR)" && "$(CURDIR)/$(BUILD)/ledgerly"
 
 test: build
+	@sh tools/install-deps.sh test
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
 
 bench: build

@@ -14,14 +14,9 @@
 //   menu     the same through the Sort Files Menu, shown without the beep
 //   gnu      LC_ALL=C sort -S <budget>b -s -t ' ' -k1,1 on 80-byte lines keyed by the same dates,
 //            with its default threads and with --parallel=1 (-s: both sorts compare the key only)
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_common.h"
 #include "data/datafiles.h"
 #include "data/records.h"
 #include "platform/clock.h"
@@ -47,7 +43,6 @@
 #include "ui/menu.h"
 #include "ui/screen.h"
 
-extern char** environ;
 namespace fs = std::filesystem;
 
 namespace {
@@ -100,14 +95,7 @@ void Make_Files(long n, const fs::path& dir)
     std::ofstream txt(dir / "lines.txt", std::ios::binary);
     std::string bbuf, tbuf;
     for (long k = 0; k < n; ++k) {
-        ExpenseRec r;
-        char date[16];
-        std::snprintf(date, sizeof date, "%02u%02u%02u", static_cast<unsigned>((89 + rng() % 38) % 100),
-                      static_cast<unsigned>(1 + rng() % 12), static_cast<unsigned>(1 + rng() % 28));
-        r.Date = date;
-        r.PaidTo = "Supplier " + std::to_string(rng() % 5000);
-        r.Account = std::to_string(10 + rng() % 90);
-        r.CheckNo = std::to_string(k % 1000000);
+        ExpenseRec r = Random_Expense(rng, k);
         r.Description = "Bench record " + std::to_string(k);
         uint8_t bytes[Expense_Size];
         Expense_To_Bytes(r, bytes);
@@ -189,60 +177,6 @@ bool Same_Bytes(const fs::path& a, const fs::path& b)
     return true;
 }
 
-struct RunRec {
-    double Secs = -1;
-    long Kb = -1;
-};
-
-bool Have_Time = false;
-
-// One process: argv, with standard output to out_file when given; its wall time and peak memory.
-RunRec Run_Process(std::vector<std::string> argv, const fs::path& dir, const std::string& out_file = "")
-{
-    fs::path mem = dir / "peak.txt";
-    if (Have_Time) argv.insert(argv.begin(), {"/usr/bin/time", "-f", "%M", "-o", mem.string()});
-    std::vector<char*> args;
-    for (auto& a : argv) args.push_back(a.data());
-    args.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (!out_file.empty())
-        posix_spawn_file_actions_addopen(&actions, 1, out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    auto t0 = std::chrono::steady_clock::now();
-    pid_t pid;
-    RunRec r;
-    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) return r;
-    int status = 0;
-    rusage use{};
-    if (wait4(pid, &status, 0, &use) < 0) return r;
-    double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    posix_spawn_file_actions_destroy(&actions);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return r;
-    r.Secs = secs;
-    r.Kb = use.ru_maxrss;
-    if (Have_Time) {
-        std::ifstream in(mem);
-        in >> r.Kb;
-    }
-    return r;
-}
-
-// The best of `times` runs; before each, prepare() puts the input back.
-template <typename P>
-RunRec Best_Of(int times, P prepare, const std::vector<std::string>& argv, const fs::path& dir,
-               const std::string& out_file = "")
-{
-    RunRec best;
-    for (int t = 0; t < times; ++t) {
-        prepare();
-        RunRec r = Run_Process(argv, dir, out_file);
-        if (r.Secs < 0) return r;
-        if (best.Secs < 0 || r.Secs < best.Secs) best.Secs = r.Secs;
-        best.Kb = std::max(best.Kb, r.Kb);
-    }
-    return best;
-}
-
 double Ratio(double a, double b) { return a > 0 && b > 0 ? a / b : 0; }
 }  // namespace
 
@@ -259,7 +193,6 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) counts.push_back(std::atol(argv[i]));
     if (counts.empty()) counts = {10000, 100000, 1000000, 4000000};
     const std::string self = fs::absolute(argv[0]).string();
-    Have_Time = access("/usr/bin/time", X_OK) == 0;
     const char* tmp = std::getenv("TMPDIR");
     fs::path root = fs::path(tmp && *tmp ? tmp : "/tmp") / ("ledgerly-sort-bench-" + std::to_string(getpid()));
     fs::create_directories(root);
@@ -267,7 +200,7 @@ int main(int argc, char** argv)
     const std::string budget = std::to_string(Sort_Default_Memory) + "b";
 
     std::printf("Budget %ld bytes. Seconds of whole processes, best of the runs; peak memory in KB (%s).\n",
-                Sort_Default_Memory, Have_Time ? "/usr/bin/time %M" : "wait4 ru_maxrss");
+                Sort_Default_Memory, Have_Time() ? "/usr/bin/time %M" : "wait4 ru_maxrss");
     std::printf("gnu = LC_ALL=C sort -S %s -s -t ' ' -k1,1; gnu1 the same with --parallel=1; menu without its "
                 "%.1f s beep.\n",
                 budget.c_str(), Beep_Seconds);
@@ -279,25 +212,25 @@ int main(int argc, char** argv)
         fs::create_directories(dir);
         Make_Files(n, dir);
         const fs::path original = dir / "original.dat", data = dir / "BOOKS" / "Expenses.Dat";
-        const fs::path lines = dir / "lines.txt", sorted = dir / "sorted.txt";
+        const fs::path lines = dir / "lines.txt", sorted = dir / "sorted.txt", peak = dir / "peak.txt";
         auto put_back = [&] { fs::copy_file(original, data, fs::copy_options::overwrite_existing); };
         auto nothing = [] {};
         const int times = n <= 1000000 ? 3 : 2;
         bool ok = true;
 
-        RunRec floor = Best_Of(times, nothing, {"cat", original.string()}, dir, (dir / "copy.dat").string());
-        RunRec prog = Best_Of(times, put_back, {self, "--headless", dir.string()}, dir);
+        RunRec floor = Best_Of(times, nothing, {"cat", original.string()}, peak, (dir / "copy.dat").string());
+        RunRec prog = Best_Of(times, put_back, {self, "--headless", dir.string()}, peak);
         ok = ok && Records_In_Date_Order(data, n);
         fs::rename(data, dir / "by_program.dat");
-        RunRec menu = Best_Of(times, put_back, {self, "--menu", dir.string()}, dir);
+        RunRec menu = Best_Of(times, put_back, {self, "--menu", dir.string()}, peak);
         ok = ok && Same_Bytes(data, dir / "by_program.dat");
         if (menu.Secs > 0) menu.Secs -= Beep_Seconds;
         std::vector<std::string> gnu_cmd = {"sort", "-S", budget, "-s", "-t", " ", "-k1,1", "-T", dir.string(),
                                             "-o", sorted.string(), lines.string()};
-        RunRec gnu = Best_Of(times, nothing, gnu_cmd, dir);
+        RunRec gnu = Best_Of(times, nothing, gnu_cmd, peak);
         ok = ok && Lines_In_Key_Order(sorted, n);
         gnu_cmd.insert(gnu_cmd.begin() + 1, "--parallel=1");
-        RunRec gnu1 = Best_Of(times, nothing, gnu_cmd, dir);
+        RunRec gnu1 = Best_Of(times, nothing, gnu_cmd, peak);
         ok = ok && Lines_In_Key_Order(sorted, n);
 
         double best_gnu = gnu.Secs > 0 && (gnu1.Secs < 0 || gnu.Secs < gnu1.Secs) ? gnu.Secs : gnu1.Secs;

@@ -49,6 +49,7 @@ wait_for() {
 tm new-session -d -s bench -x 80 -y 25 -c "$WORK/run" \
     "while [ ! -f go ]; do sleep 0.05; done; exec '$BIN'"
 tm set-option -t bench status off >/dev/null
+pane_term=$(tm show-options -gv default-terminal 2>/dev/null || echo unknown)
 tm resize-window -t bench -x 80 -y 25 >/dev/null 2>&1 || true
 tm pipe-pane -o -t bench "cat >> '$CAP'"
 sleep 0.3
@@ -92,8 +93,8 @@ per_move=$(((moves_end - moves_start - clock_part) / 20))
 tm send-keys -t bench End Enter
 sleep 0.5
 
-echo "terminal bytes (80 x 25, tmux):"
-echo "  idle on the main menu:    $idle_rate bytes/s"
-echo "  one highlight move:       $per_move bytes"
+echo "terminal bytes (80 x 25, tmux, TERM=$pane_term):"
+echo "  idle on the main menu:    $idle_rate bytes/s (goal: at most 20)"
+echo "  one highlight move:       $per_move bytes (goal: at most 140)"
 echo "  full redraw, first screen: $first_screen bytes (terminal set-up included)"
-echo "  full redraw, main screen:  $main_screen bytes"
+echo "  full redraw, main screen:  $main_screen bytes (goal: under 2500)"

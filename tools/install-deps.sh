@@ -7,9 +7,13 @@ command -v make >/dev/null 2>&1 || need="$need make"
 command -v tmux >/dev/null 2>&1 || need="$need tmux"
 [ -f /usr/include/ncursesw/curses.h ] || [ -f /usr/include/ncurses.h ] || need="$need libncurses-dev"
 [ -f /usr/include/gtest/gtest.h ] || need="$need libgtest-dev"
-# The journal export's tests read the journal back with both plain-text accounting tools.
-command -v hledger >/dev/null 2>&1 || need="$need hledger"
-command -v ledger >/dev/null 2>&1 || need="$need ledger"
+# `make test` alone: the journal export's tests read the journal back with both plain-text
+# accounting tools, and the clock test crosses midnight under faketime.
+if [ "$1" = test ]; then
+  command -v hledger >/dev/null 2>&1 || need="$need hledger"
+  command -v ledger >/dev/null 2>&1 || need="$need ledger"
+  command -v faketime >/dev/null 2>&1 || need="$need faketime"
+fi
 # `make fuzz` alone needs clang and its libFuzzer runtime.
 if [ "$1" = fuzz ]; then
   command -v clang++ >/dev/null 2>&1 || need="$need clang"

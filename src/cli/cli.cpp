@@ -6,10 +6,12 @@
 #include "cli/books.h"
 #include "cli/check.h"
 #include "cli/export.h"
+#include "cli/report_cmd.h"
 #include "data/company.h"
 #include "data/datafiles.h"
 #include "platform/files.h"
 #include "platform/host.h"
+#include "ui/dates.h"
 
 const char* const Ledgerly_Version = "3.8";
 
@@ -30,6 +32,11 @@ const char* const Help_Text =
     "                           say what check finds, then rewrite each file that disagrees\n"
     "                           from the records (with --dry-run only say so; the month\n"
     "                           indexes only with --indexes: each month its first record)\n"
+    "  report NAME [--from MM/DD/YY] [--to MM/DD/YY] [--month MM] [--account NN]\n"
+    "         [--supplier NAME] [--customer NAME]\n"
+    "                           a printed report or list, as the bytes it sends to the printer;\n"
+    "                           a date not given is the date window's default\n"
+    "  report --list            the names of the reports\n"
     "  --help                   this text\n"
     "  --version                the program's version\n"
     "\n"
@@ -51,6 +58,7 @@ const char* const Help_Text =
 struct Command_Line {
     std::vector<std::string> Words;
     std::vector<std::string> Flags;         // "--dry-run", ...
+    std::vector<std::pair<std::string, std::string>> Values;   // the report selections: "--month", "03"
     std::optional<std::string> Data_Dir;
     std::optional<std::string> Output;
 };
@@ -59,15 +67,27 @@ struct Command_Line {
 std::string Option_Value(const std::vector<std::string>& args, size_t& i, const std::string& name)
 {
     const std::string& arg = args[i];
-    if (arg.size() > name.size() && arg.compare(0, name.size() + 1, name + "=") == 0)
+    if (arg.size() > name.size() && arg.compare(0, name.size() + 1, name + "=") == 0) {
+        if (arg.size() == name.size() + 1) Usage("option " + name + " needs a value");
         return arg.substr(name.size() + 1);
-    if (i + 1 >= args.size() || args[i + 1].empty()) Usage("option " + name + " needs a value");
+    }
+    // The next option is no value ("--to -o x"); a value that begins with "-" is given as "--to=-x".
+    if (i + 1 >= args.size() || args[i + 1].empty() || (args[i + 1].size() > 1 && args[i + 1][0] == '-'))
+        Usage("option " + name + " needs a value");
     return args[++i];
 }
 
 bool Is_Option(const std::string& arg, const std::string& name)
 {
     return arg == name || arg.compare(0, name.size() + 1, name + "=") == 0;
+}
+
+// The options that carry a report's selections.
+const char* Selection_Option(const std::string& arg)
+{
+    for (const char* name : {"--from", "--to", "--month", "--account", "--supplier", "--customer"})
+        if (Is_Option(arg, name)) return name;
+    return nullptr;
 }
 
 Command_Line Parse(const std::vector<std::string>& args)
@@ -81,6 +101,11 @@ Command_Line Parse(const std::vector<std::string>& args)
         } else if (arg == "-o" || Is_Option(arg, "--output")) {
             if (cl.Output) Usage("option -o given twice");
             cl.Output = Option_Value(args, i, arg == "-o" ? "-o" : "--output");
+        } else if (const char* option = Selection_Option(arg)) {
+            for (const auto& [name, value] : cl.Values)
+                if (name == option) Usage(std::string("option ") + option + " given twice");
+            std::string value = Option_Value(args, i, option);
+            cl.Values.emplace_back(option, value);
         } else if (arg.size() > 1 && arg[0] == '-') {
             cl.Flags.push_back(arg);
         } else {
@@ -90,9 +115,11 @@ Command_Line Parse(const std::vector<std::string>& args)
     return cl;
 }
 
-// Refuses any flag the command does not know.
+// Refuses any flag the command does not know, and selections anywhere but in a report.
 void Allow_Flags(const Command_Line& cl, const std::vector<std::string>& known, const std::string& command)
 {
+    if (command != "report" && !cl.Values.empty())
+        Usage("unknown option \"" + cl.Values[0].first + "\" for " + command);
     for (const std::string& flag : cl.Flags) {
         bool ok = false;
         for (const std::string& k : known) ok = ok || flag == k;
@@ -122,6 +149,7 @@ void Find_Data_Dir(const Command_Line& cl)
             throw Cli_Failure{Cli_Status::Bad_Data, Shown_Name(dir) + ": no such data directory"};
         DataDir = dir;
         Build_File_Names();
+        Read_Company_If_Present();   // the reports' heading, when the working folder has one
         return;
     }
     std::string bytes;
@@ -194,6 +222,30 @@ std::string Run_Export(const Command_Line& cl)
         return Export_Journal();
     }
     Usage("unknown export form \"" + form + "\"");
+}
+
+std::string Run_Report(const Command_Line& cl)
+{
+    Allow_Flags(cl, {"--list"}, "report");
+    if (Has_Flag(cl, "--list")) {
+        if (cl.Words.size() > 1 || !cl.Values.empty()) Usage("report --list takes nothing more");
+        return Report_Names_Text();
+    }
+    if (cl.Words.size() < 2) Usage("report needs a name");
+    Expect_Words(cl, 2, "report " + cl.Words[1]);
+    Report_Options o;
+    for (const auto& [name, value] : cl.Values) {
+        if (name == "--from") o.From = value;
+        if (name == "--to") o.To = value;
+        if (name == "--month") o.Month = value;
+        if (name == "--account") o.Account = value;
+        if (name == "--supplier") o.Supplier = value;
+        if (name == "--customer") o.Customer = value;
+    }
+    Find_Data_Dir(cl);
+    if (cl.Output) Check_Output_Name(*cl.Output);
+    Today_Text = Day_Number_Text(Today_Number(), 1);   // the default date range ends today
+    return Printed_Report(cl.Words[1], o);
 }
 
 // Where a command's text goes: standard output as it is said, or the -o file, written whole
@@ -296,7 +348,6 @@ Cli_Status Run_Repair(const Command_Line& cl, Output_Target& target)
 std::string Run(const Command_Line& cl)
 {
     if (cl.Words.empty()) {
-        if (Has_Flag(cl, "--help") || Has_Flag(cl, "-h")) return Help_Text;
         if (Has_Flag(cl, "--version")) return std::string("Ledgerly ") + Ledgerly_Version + "\n";
         if (!cl.Flags.empty()) Usage("unknown option \"" + cl.Flags[0] + "\"");
         Usage("no command given");
@@ -304,11 +355,17 @@ std::string Run(const Command_Line& cl)
     const std::string& command = cl.Words[0];
     if (command == "help") return Help_Text;
     if (command == "export") return Run_Export(cl);
+    if (command == "report") return Run_Report(cl);
     Usage("unknown command \"" + command + "\"");
 }
 
 Cli_Status Run_Command(const Command_Line& cl, Output_Target& target)
 {
+    // Help wherever it is asked for ("ledgerly report --help").
+    if (Has_Flag(cl, "--help") || Has_Flag(cl, "-h")) {
+        Say(target, Help_Text);
+        return Cli_Status::Ok;
+    }
     if (!cl.Words.empty() && cl.Words[0] == "check") return Run_Check(cl, target);
     if (!cl.Words.empty() && cl.Words[0] == "repair") return Run_Repair(cl, target);
     // Everything else makes its whole text before any of it is written.

@@ -12,9 +12,6 @@ const char* const Company_File = "Company.NFO";
 CompanyRec Company;
 
 namespace {
-std::string Get(const uint8_t* rec, FieldSpec f) { return Get_Str(rec + f.Offset, f.Width - 1); }
-void Put(uint8_t* rec, FieldSpec f, const std::string& text) { Put_Str(rec + f.Offset, f.Width - 1, text); }
-
 void Read_Company(RecFile& f)
 {
     uint8_t buf[Company_Size];
@@ -26,36 +23,15 @@ void Read_Company(RecFile& f)
 
 CompanyRec Company_From_Bytes(const uint8_t* bytes)
 {
-    namespace L = Company_Layout;
     CompanyRec c;
-    std::memcpy(c.Raw, bytes, Company_Size);
-    c.Name = Get(bytes, L::Name);
-    c.Address = Get(bytes, L::Address);
-    c.City = Get(bytes, L::City);
-    c.State = Get(bytes, L::State);
-    c.Zip = Get(bytes, L::Zip);
-    c.Phone = Get(bytes, L::Phone);
-    c.Year_Start = Get(bytes, L::Year_Start);
-    c.Data_Dir = Get(bytes, L::Data_Dir);
+    Fields_From_Bytes(bytes, c);
     // A NUL in a damaged record would end the host's path there, so that the data file names
     // named the file in front of it: it reads as "_" instead.
     std::replace(c.Data_Dir.begin(), c.Data_Dir.end(), '\0', '_');
     return c;
 }
 
-void Company_To_Bytes(const CompanyRec& c, uint8_t* bytes)
-{
-    namespace L = Company_Layout;
-    std::memcpy(bytes, c.Raw, Company_Size);
-    Put(bytes, L::Name, c.Name);
-    Put(bytes, L::Address, c.Address);
-    Put(bytes, L::City, c.City);
-    Put(bytes, L::State, c.State);
-    Put(bytes, L::Zip, c.Zip);
-    Put(bytes, L::Phone, c.Phone);
-    Put(bytes, L::Year_Start, c.Year_Start);
-    Put(bytes, L::Data_Dir, c.Data_Dir);
-}
+void Company_To_Bytes(const CompanyRec& c, uint8_t* bytes) { Fields_To_Bytes(c, bytes); }
 
 bool Read_Company_File()
 {

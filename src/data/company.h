@@ -28,6 +28,22 @@ struct CompanyRec {
 };
 extern CompanyRec Company;
 
+// The fields of the company record with where they lie (the reserved bytes stay in Raw).
+template <typename R, typename Fn>
+    requires std::same_as<std::remove_const_t<R>, CompanyRec>
+void Each_Field(R& c, Fn&& fn)
+{
+    namespace L = Company_Layout;
+    fn(L::Name, c.Name);
+    fn(L::Address, c.Address);
+    fn(L::City, c.City);
+    fn(L::State, c.State);
+    fn(L::Zip, c.Zip);
+    fn(L::Phone, c.Phone);
+    fn(L::Year_Start, c.Year_Start);
+    fn(L::Data_Dir, c.Data_Dir);
+}
+
 CompanyRec Company_From_Bytes(const uint8_t* bytes);
 void Company_To_Bytes(const CompanyRec& rec, uint8_t* bytes);
 

@@ -22,6 +22,7 @@ std::vector<std::string> Data_Set_Names()
 }
 
 std::string Copy_Temp_Name(const std::string& to) { return to + ".cpy$"; }
+std::string Copy_Old_Name(const std::string& to) { return to + ".old$"; }
 
 Copy_Report Copy_And_Verify(const std::vector<Copy_Item>& items)
 {
@@ -56,13 +57,39 @@ Copy_Report Copy_And_Verify(const std::vector<Copy_Item>& items)
             return fail(Copy_Outcome::Verify_Failed, code, items[i].Name);
         }
     }
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (!Rename_File(Copy_Temp_Name(items[i].To), items[i].To)) {
-            drop_temps(i);
-            return fail(Copy_Outcome::Replace_Failed, 5, items[i].Name);
+    // Each old file is moved aside before its copy takes its place, so that a failure part way
+    // can put every file back as it was.
+    std::vector<bool> had_old(items.size(), false), placed(items.size(), false);
+    size_t stopped = items.size();
+    for (size_t i = 0; i < items.size() && stopped == items.size(); ++i) {
+        const std::string& to = items[i].To;
+        had_old[i] = File_Exists(to);
+        if (had_old[i] && !Rename_File(to, Copy_Old_Name(to))) {
+            had_old[i] = false;
+            stopped = i;
+        } else if (!Rename_File(Copy_Temp_Name(to), to)) {
+            stopped = i;
+        } else {
+            placed[i] = true;
         }
-        ++report.Copied;
     }
+    if (stopped == items.size()) {
+        for (size_t i = 0; i < items.size(); ++i)
+            if (had_old[i]) Delete_File(Copy_Old_Name(items[i].To));
+        report.Copied = static_cast<int>(items.size());
+        return report;
+    }
+    drop_temps(stopped);
+    bool all_back = true;
+    for (size_t i = 0; i <= stopped; ++i) {
+        const std::string& to = items[i].To;
+        bool back = had_old[i] ? Rename_File(Copy_Old_Name(to), to) : (!placed[i] || Delete_File(to));
+        if (!back) {
+            all_back = false;
+            if (placed[i]) ++report.Copied;
+        }
+    }
+    return fail(all_back ? Copy_Outcome::Replace_Failed : Copy_Outcome::Put_Back_Failed, 5, items[stopped].Name);
     return report;
 }
 
@@ -140,6 +167,7 @@ Archive_Result Archive_Data_Set()
         for (const Copy_Item& item : items) {
             Delete_File(item.To);
             Delete_File(Copy_Temp_Name(item.To));
+            Delete_File(Copy_Old_Name(item.To));
         }
         Remove_Dir(folder);
         result.Failed = true;

@@ -1,6 +1,6 @@
 // Copying a data set from one folder to another, all or nothing: every file is read whole, written
 // beside its place under a temporary name, read back and compared, and only when every copy
-// compares equal are they put in place. Backup, restore and the keeping of an old account year
+// compares equal are they put in place (a failure then puts the old files back). Backup, restore and the keeping of an old account year
 // all copy through here.
 #pragma once
 #include <functional>
@@ -24,7 +24,9 @@ enum class Copy_Outcome {
     Source_Unreadable,   // nothing was written
     Write_Failed,        // nothing was put in place
     Verify_Failed,       // a copy read back differed; nothing was put in place
-    Replace_Failed,      // putting in place stopped: Copied files were replaced, the others not
+    Replace_Failed,      // putting in place stopped; every file was put back as it was
+    Put_Back_Failed,     // and then not every file could be put back: Copied files are new, the
+                         // old bytes of the others wait under Copy_Old_Name
 };
 
 struct Copy_Report {
@@ -36,6 +38,8 @@ struct Copy_Report {
 
 // The temporary name a copy has until it is put in place.
 std::string Copy_Temp_Name(const std::string& to);
+// The name an old file has while its copy is put in its place.
+std::string Copy_Old_Name(const std::string& to);
 Copy_Report Copy_And_Verify(const std::vector<Copy_Item>& items);
 
 // Keeping the old year before a new one: the data set of DataDir (every file that exists) and

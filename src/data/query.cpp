@@ -19,8 +19,7 @@ int Century_Of(const std::string& date)
 constexpr long Block_Records = 512;
 
 template <typename Rec, typename Visit>
-Query_Result Each_Record(const std::string& file, long rec_size, const Date_Range* range, Rec (*decode)(const uint8_t*),
-                         const Visit& visit)
+Query_Result Each_Record(const std::string& file, long rec_size, const Date_Range* range, const Visit& visit)
 {
     Query_Result result;
     RecFile f;
@@ -36,6 +35,7 @@ Query_Result Each_Record(const std::string& file, long rec_size, const Date_Rang
         return result;
     }
     std::vector<uint8_t> block(static_cast<size_t>(Block_Records * rec_size));
+    Rec rec;
     for (long first = 0; first < result.Records; first += Block_Records) {
         long n = result.Records - first < Block_Records ? result.Records - first : Block_Records;
         if (!Rec_Try_Read_At(f, static_cast<int64_t>(first) * rec_size, block.data(), n * rec_size)) {
@@ -44,7 +44,8 @@ Query_Result Each_Record(const std::string& file, long rec_size, const Date_Rang
             break;
         }
         for (long i = 0; i < n; ++i) {
-            Rec rec = decode(block.data() + i * rec_size);
+            // Decoding into the same record each time keeps the texts' storage from one to the next.
+            Fields_From_Bytes(block.data() + i * rec_size, rec);
             if (range && !In_Date_Range(*range, rec.Date)) continue;
             if (!visit(first + i + 1, rec)) {
                 Rec_Close(f);
@@ -87,10 +88,10 @@ Query_Result Probe_Data_File(const std::string& file, long rec_size)
 
 Query_Result Each_Expense(const std::string& file, const Date_Range* range, const Expense_Visit& visit)
 {
-    return Each_Record(file, Expense_Size, range, Expense_From_Bytes, visit);
+    return Each_Record<ExpenseRec>(file, Expense_Size, range, visit);
 }
 
 Query_Result Each_Receipt(const std::string& file, const Date_Range* range, const Receipt_Visit& visit)
 {
-    return Each_Record(file, Receipt_Size, range, Receipt_From_Bytes, visit);
+    return Each_Record<ReceiptRec>(file, Receipt_Size, range, visit);
 }

@@ -10,8 +10,9 @@ const std::string Deleted_Record_Name = "DELETED RECORD";
 
 std::string Get_Str(const uint8_t* field, int n)
 {
-    int len = field[0] > n ? n : field[0];
-    return std::string(reinterpret_cast<const char*>(field + 1), static_cast<size_t>(len));
+    std::string text;
+    Get_Field(field, FieldSpec{0, n + 1}, text);
+    return text;
 }
 
 void Put_Str(uint8_t* field, int n, const std::string& text)
@@ -21,76 +22,23 @@ void Put_Str(uint8_t* field, int n, const std::string& text)
     std::memcpy(field + 1, text.data(), len);
 }
 
-namespace {
-std::string Get(const uint8_t* rec, FieldSpec f) { return Get_Str(rec + f.Offset, f.Width - 1); }
-void Put(uint8_t* rec, FieldSpec f, const std::string& text) { Put_Str(rec + f.Offset, f.Width - 1, text); }
-
-Real48 Get_Real(const uint8_t* rec, FieldSpec f)
-{
-    Real48 r;
-    std::memcpy(r.B, rec + f.Offset, 6);
-    return r;
-}
-void Put_Real(uint8_t* rec, FieldSpec f, Real48 value) { std::memcpy(rec + f.Offset, value.B, 6); }
-}  // namespace
-
 ExpenseRec Expense_From_Bytes(const uint8_t* bytes)
 {
-    namespace L = Expense_Layout;
     ExpenseRec r;
-    std::memcpy(r.Raw, bytes, Expense_Size);
-    r.Date = Get(bytes, L::Date);
-    r.PaidTo = Get(bytes, L::PaidTo);
-    r.Account = Get(bytes, L::Account);
-    r.CheckNo = Get(bytes, L::CheckNo);
-    r.Amount = Get_Real(bytes, L::Amount);
-    r.Description = Get(bytes, L::Description);
+    Fields_From_Bytes(bytes, r);
     return r;
 }
 
-void Expense_To_Bytes(const ExpenseRec& rec, uint8_t* bytes)
-{
-    namespace L = Expense_Layout;
-    std::memcpy(bytes, rec.Raw, Expense_Size);
-    Put(bytes, L::Date, rec.Date);
-    Put(bytes, L::PaidTo, rec.PaidTo);
-    Put(bytes, L::Account, rec.Account);
-    Put(bytes, L::CheckNo, rec.CheckNo);
-    Put_Real(bytes, L::Amount, rec.Amount);
-    Put(bytes, L::Description, rec.Description);
-}
+void Expense_To_Bytes(const ExpenseRec& rec, uint8_t* bytes) { Fields_To_Bytes(rec, bytes); }
 
 ReceiptRec Receipt_From_Bytes(const uint8_t* bytes)
 {
-    namespace L = Receipt_Layout;
     ReceiptRec r;
-    std::memcpy(r.Raw, bytes, Receipt_Size);
-    r.Date = Get(bytes, L::Date);
-    r.ReceivedFrom = Get(bytes, L::ReceivedFrom);
-    r.InvoiceNo = Get(bytes, L::InvoiceNo);
-    r.CheckNo = Get(bytes, L::CheckNo);
-    r.StateTax = Get_Real(bytes, L::StateTax);
-    r.CityTax = Get_Real(bytes, L::CityTax);
-    r.OtherTax = Get_Real(bytes, L::OtherTax);
-    r.Amount = Get_Real(bytes, L::Amount);
-    r.ReceivedFor = Get(bytes, L::ReceivedFor);
+    Fields_From_Bytes(bytes, r);
     return r;
 }
 
-void Receipt_To_Bytes(const ReceiptRec& rec, uint8_t* bytes)
-{
-    namespace L = Receipt_Layout;
-    std::memcpy(bytes, rec.Raw, Receipt_Size);
-    Put(bytes, L::Date, rec.Date);
-    Put(bytes, L::ReceivedFrom, rec.ReceivedFrom);
-    Put(bytes, L::InvoiceNo, rec.InvoiceNo);
-    Put(bytes, L::CheckNo, rec.CheckNo);
-    Put_Real(bytes, L::StateTax, rec.StateTax);
-    Put_Real(bytes, L::CityTax, rec.CityTax);
-    Put_Real(bytes, L::OtherTax, rec.OtherTax);
-    Put_Real(bytes, L::Amount, rec.Amount);
-    Put(bytes, L::ReceivedFor, rec.ReceivedFor);
-}
+void Receipt_To_Bytes(const ReceiptRec& rec, uint8_t* bytes) { Fields_To_Bytes(rec, bytes); }
 
 void Read_Expense(RecFile& f, ExpenseRec& rec)
 {

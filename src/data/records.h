@@ -1,8 +1,11 @@
 // Record layouts of the transaction files and the Str(N) text fields they are made of.
 // Every reader and writer of Expenses.Dat and Receipts.Dat goes through the tables here.
 #pragma once
+#include <concepts>
 #include <cstdint>
+#include <cstring>
 #include <string>
+#include <type_traits>
 
 #include "ui/real48.h"
 #include "platform/files.h"
@@ -53,6 +56,64 @@ struct ReceiptRec {
     std::string ReceivedFor;
     uint8_t Raw[Receipt_Size] = {};
 };
+
+// Every field of a record with where it lies, in record order: fn(spec, member). These tables are
+// the one mapping of members to bytes; Fields_From_Bytes and Fields_To_Bytes run them.
+template <typename R, typename Fn>
+    requires std::same_as<std::remove_const_t<R>, ExpenseRec>
+void Each_Field(R& r, Fn&& fn)
+{
+    namespace L = Expense_Layout;
+    fn(L::Date, r.Date);
+    fn(L::PaidTo, r.PaidTo);
+    fn(L::Account, r.Account);
+    fn(L::CheckNo, r.CheckNo);
+    fn(L::Amount, r.Amount);
+    fn(L::Description, r.Description);
+}
+
+template <typename R, typename Fn>
+    requires std::same_as<std::remove_const_t<R>, ReceiptRec>
+void Each_Field(R& r, Fn&& fn)
+{
+    namespace L = Receipt_Layout;
+    fn(L::Date, r.Date);
+    fn(L::ReceivedFrom, r.ReceivedFrom);
+    fn(L::InvoiceNo, r.InvoiceNo);
+    fn(L::CheckNo, r.CheckNo);
+    fn(L::StateTax, r.StateTax);
+    fn(L::CityTax, r.CityTax);
+    fn(L::OtherTax, r.OtherTax);
+    fn(L::Amount, r.Amount);
+    fn(L::ReceivedFor, r.ReceivedFor);
+}
+
+// One field between a record's bytes and its member. Reading assigns, so a record decoded again
+// and again (a report's pass over a file) keeps its texts' storage.
+inline void Get_Field(const uint8_t* rec, FieldSpec f, std::string& text)
+{
+    size_t len = rec[f.Offset] > f.Width - 1 ? static_cast<size_t>(f.Width - 1) : rec[f.Offset];
+    text.assign(reinterpret_cast<const char*>(rec + f.Offset + 1), len);
+}
+inline void Get_Field(const uint8_t* rec, FieldSpec f, Real48& value) { std::memcpy(value.B, rec + f.Offset, 6); }
+inline void Put_Field(uint8_t* rec, FieldSpec f, const std::string& text) { Put_Str(rec + f.Offset, f.Width - 1, text); }
+inline void Put_Field(uint8_t* rec, FieldSpec f, const Real48& value) { std::memcpy(rec + f.Offset, value.B, 6); }
+
+// A record's bytes into a record in memory (Raw and every field), and back: Raw, then every field
+// over it, so the bytes after each text's used length are the ones last read.
+template <typename R>
+void Fields_From_Bytes(const uint8_t* bytes, R& rec)
+{
+    std::memcpy(rec.Raw, bytes, sizeof rec.Raw);
+    Each_Field(rec, [bytes](FieldSpec f, auto& field) { Get_Field(bytes, f, field); });
+}
+
+template <typename R>
+void Fields_To_Bytes(const R& rec, uint8_t* bytes)
+{
+    std::memcpy(bytes, rec.Raw, sizeof rec.Raw);
+    Each_Field(rec, [bytes](FieldSpec f, const auto& field) { Put_Field(bytes, f, field); });
+}
 
 // The name written over a deleted record's PaidTo or ReceivedFrom.
 extern const std::string Deleted_Record_Name;

@@ -86,9 +86,12 @@ void Report_Copy(const Copy_Report& r, size_t total, const std::string& where, b
         return;
     }
     std::string what = restoring ? " No file of the data directory was changed. " : " No file in " + Fit(where, 40) + " was changed. ";
-    if (r.Outcome == Copy_Outcome::Replace_Failed)
-        what = " " + std::to_string(r.Copied) + " of " + std::to_string(total) +
-               " files were replaced; the others are as they were. ";
+    if (r.Outcome == Copy_Outcome::Put_Back_Failed) {
+        Tell({" The copying failed and was stopped. ", Failure_Text(r),
+              " " + std::to_string(r.Copied) + " of " + std::to_string(total) + " files are new copies; the old ones",
+              " that could not be put back end in .old$ " + std::string(restoring ? "in the data directory. " : "in the folder. ")});
+        return;
+    }
     Tell({" The copying failed and was stopped. ", Failure_Text(r), what});
 }
 

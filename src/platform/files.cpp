@@ -584,6 +584,11 @@ bool File_Exists(const std::string& name)
     return Path_Exists(Host_Path(name));
 }
 
+bool File_Writable(const std::string& name)
+{
+    return !Bad_Name(name) && faccessat(AT_FDCWD, Host_Path(name).c_str(), W_OK, AT_EACCESS) == 0;
+}
+
 bool Dir_Exists(const std::string& name)
 {
     if (Bad_Name(name)) return false;

@@ -85,6 +85,8 @@ void Append_File(const std::string& name, const std::string& bytes);
 
 bool File_Exists(const std::string& name);   // a directory entry of that name exists
 bool Dir_Exists(const std::string& name);
+// The user running the program may write the file (a missing file is not writable).
+bool File_Writable(const std::string& name);
 bool Make_Dir(const std::string& name);      // one level; false on failure
 bool Make_Dirs(const std::string& name);     // with any missing parents
 bool Delete_File(const std::string& name);

@@ -31,26 +31,27 @@ SCREEN* Scr = nullptr;
 FILE* Out = nullptr;
 bool Too_Small = false;
 Key_Translator Keys_In;
-// Releases are asked for too, though nothing is done with them: a release the library is not
-// asked for makes its key read wait for the next key, so a click would act only then.
-const mmask_t Mouse_Events = BUTTON1_PRESSED | BUTTON3_PRESSED | BUTTON4_PRESSED | BUTTON5_PRESSED |
-                             BUTTON1_RELEASED | BUTTON3_RELEASED;
+// Every button event is asked for, though only presses of the left and right button and the wheel
+// are used: an event the library is not asked for (a release, the middle button) makes its key
+// read wait for the next key, so a click would act only then.
+const mmask_t Mouse_Events = ALL_MOUSE_EVENTS & ~REPORT_MOUSE_POSITION;
+
+struct Glyph {
+    std::string Text;       // what to send for the character
+    bool Line_Set = false;  // sent in the terminal's line-drawing set
+};
+
+enum class Colour_Mode { Mono, Eight, Sixteen };
 
 // The picture is written by the program itself rather than through the library's screen update:
 // the library resets the attributes after every update (about twenty bytes on every clock tick)
 // and paints blanks that an erase could make. The library still reads the keys and the mouse.
-struct Glyph {
-    std::string Text;    // what to send for the character
-    bool Line_Set;       // sent in the terminal's line-drawing set
-};
-Glyph Glyphs[256];
-
-enum class Colour_Mode { Mono, Eight, Sixteen };
-
-// What the terminal is known to show and where its cursor stands.
+// What the terminal can do, what it is known to show and where its cursor stands:
 struct Terminal_State {
+    Glyph Glyphs[256];                // how each code page 437 character is sent
     Colour_Mode Colours = Colour_Mode::Mono;
     bool Erase_With_Colour = false;   // an erase takes the current background colour
+    const char* Erase_Chars = nullptr;   // erases n characters from the cursor, which stays
     bool Cursor_Styles = false;       // the terminal takes the standard cursor-style sequences
     bool Styled = false;              // a cursor style was sent, so the terminal's own goes back at the end
     CellRec Shown[Screen_Rows][Screen_Cols];
@@ -74,9 +75,17 @@ const char* Cap(const char* name)
     return s && s != reinterpret_cast<const char*>(-1) ? s : nullptr;
 }
 
+int Buffer_Char(int c)
+{
+    T.Buf += static_cast<char>(c);
+    return c;
+}
+
+// Through the library's output routine, which also turns padding ("$<2>") into what the
+// terminal needs.
 void Send(const char* s)
 {
-    if (s) T.Buf += s;
+    if (s) tputs(s, 1, Buffer_Char);
 }
 
 void Flush()
@@ -103,7 +112,7 @@ void Setup_Glyphs()
 {
     bool utf8 = Utf8_Locale();
     for (int b = 0; b < 256; ++b) {
-        Glyph& g = Glyphs[b];
+        Glyph& g = T.Glyphs[b];
         g.Line_Set = false;
         char32_t cp = Cp437_To_Unicode(static_cast<uint8_t>(b));
         if (cp < 0x80) {
@@ -150,7 +159,7 @@ bool Known_Cursor_Styles(const char* term)
 void Setup_Terminal()
 {
     T = Terminal_State{};
-    if (has_colors()) {
+    if (has_colors() && Cap("setaf") && Cap("setab")) {
         start_color();
         // The library's own colour pair 0 is only used for the too-small notice and its blank screen.
         use_default_colors();
@@ -158,9 +167,11 @@ void Setup_Terminal()
     }
     Display_Colour = T.Colours != Colour_Mode::Mono;
     const char* term = std::getenv("TERM");
-    // tmux erases with the current colour whether or not its description says so.
-    T.Erase_With_Colour = tigetflag(const_cast<char*>("bce")) > 0 || std::getenv("TMUX") != nullptr ||
-                          (term && std::strncmp(term, "tmux", 4) == 0);
+    // tmux erases with the current colour, and erases characters, though its own descriptions do not
+    // say so. (Only those: a "screen" description under tmux may as well be a real screen.)
+    bool tmux = term && std::strncmp(term, "tmux", 4) == 0;
+    T.Erase_With_Colour = tigetflag(const_cast<char*>("bce")) > 0 || tmux;
+    T.Erase_Chars = Cap("ech") ? Cap("ech") : tmux ? "\x1b[%p1%dX" : nullptr;
     T.Cursor_Styles = Cap("Ss") != nullptr || Known_Cursor_Styles(term);
     Setup_Glyphs();
 }
@@ -168,7 +179,7 @@ void Setup_Terminal()
 void Send_Cursor_Style(int n)
 {
     if (const char* ss = Cap("Ss")) Send(tiparm(ss, n));
-    else T.Buf += "\x1b[" + std::to_string(n) + " q";
+    else Send(("\x1b[" + std::to_string(n) + " q").c_str());
 }
 
 // Plain attributes, as the library believes them to be when it draws on its own.
@@ -246,13 +257,14 @@ void Move_To(int row, int col)
 
 void Put_Glyph(uint8_t ch)
 {
-    const Glyph& g = Glyphs[ch];
+    const Glyph& g = T.Glyphs[ch];
     if (g.Line_Set != T.Line_Set) {
         Send(Cap(g.Line_Set ? "smacs" : "rmacs"));
         T.Line_Set = g.Line_Set;
     }
     T.Buf += g.Text;
-    if (++T.Col >= Screen_Cols) T.Col = -1;   // a pending wrap: where the cursor stands is not sure
+    // After the last column the cursor waits to wrap or has wrapped: where it stands is not sure.
+    if (++T.Col >= Screen_Cols) T.Row = T.Col = -1;
 }
 
 bool Blank(const CellRec& c) { return c.Ch == ' ' || c.Ch == 0; }
@@ -275,7 +287,7 @@ void Clear_Screen()
     int best = 0;
     for (int a = 1; a < 256; ++a)
         if (count[a] > count[best]) best = a;
-    bool erasable = Erasable(static_cast<uint8_t>(best));
+    bool erasable = Erasable(static_cast<uint8_t>(best)) && Cap("clear");
     if (erasable) Set_Attr(static_cast<uint8_t>(best));
     else {
         Send(Cap("sgr0"));
@@ -285,12 +297,9 @@ void Clear_Screen()
     }
     Send(Cap("clear"));
     T.Row = T.Col = 0;
+    // Where the erase cannot give the colour, every cell is drawn as if nothing were shown.
     for (auto& row : T.Shown)
-        for (auto& c : row) {
-            c.Ch = ' ';
-            // What an erase without colour shows matches no attribute of the program.
-            c.Attr = static_cast<uint8_t>(best);
-        }
+        for (auto& c : row) c = CellRec{' ', static_cast<uint8_t>(best)};
     T.Shown_Valid = erasable;
 }
 
@@ -351,6 +360,14 @@ bool Term_Start()
         return false;
     }
     set_term(Scr);
+    // Without cursor addressing no screen can be drawn.
+    if (!Cap("cup")) {
+        endwin();
+        delscreen(Scr);
+        Scr = nullptr;
+        std::fprintf(stderr, "Ledgerly cannot use this terminal (it cannot place the cursor).\n");
+        return false;
+    }
     Active = true;
     raw();
     noecho();
@@ -441,11 +458,11 @@ void Term_Present()
                 int end = c;
                 while (end < Screen_Cols && Blank(Display[r][end]) && Display[r][end].Attr == cell.Attr) ++end;
                 int run = end - c;
-                if (run > 4 && (Cap("ech") || (end == Screen_Cols && Cap("el")))) {
+                if (run > 4 && (T.Erase_Chars || (end == Screen_Cols && Cap("el")))) {
                     Move_To(r, c);
                     Set_Attr(cell.Attr);
                     if (end == Screen_Cols && Cap("el")) Send(Cap("el"));
-                    else Send(tiparm(Cap("ech"), run));
+                    else Send(tiparm(T.Erase_Chars, run));
                     for (int k = c; k < end; ++k) T.Shown[r][k] = Display[r][k];
                     c = end - 1;
                     continue;

@@ -160,9 +160,20 @@ void Add_Amount(Report_Totals& t, const ExpenseRec& r) { Add_Into(t.V[0], r.Amou
 // A printed line; the one-account list has a wider amount and no space before it.
 std::string Print_Row(const ExpenseRec& r, bool wide_amount)
 {
-    return Report_Date(r.Date) + "  " + r.Account + " " + Check_Column(r.CheckNo) +
-           (wide_amount ? Fixed_Text(r.Amount, 10) : " " + Fixed_Text(r.Amount, 9)) + "  " + Pad_Right_To(r.PaidTo, 25) +
-           "  " + Left_Part(r.Description, 20);
+    std::string line;
+    line.reserve(96);
+    Append_Report_Date(line, r.Date);
+    line += "  ";
+    line += r.Account;
+    line += ' ';
+    Append_Left_Padded(line, r.CheckNo, 6);
+    if (!wide_amount) line += ' ';
+    Append_Fixed(line, r.Amount, wide_amount ? 10 : 9);
+    line += "  ";
+    Append_Right_Padded(line, r.PaidTo, 25);
+    line += "  ";
+    line.append(r.Description, 0, 20);
+    return line;
 }
 
 std::string Screen_Row(long n, const ExpenseRec& r, bool wide_amount)

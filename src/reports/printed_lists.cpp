@@ -22,20 +22,23 @@ struct Printed_List {
     const char* Title;
 };
 
-int Print_List(const Printed_List& list)
+const Printed_List& List_Of(Printed_List_Id id)
 {
-    const std::string& file = Data_File_Names.*(list.File);
-    std::string bytes;
-    if (int code = Try_Read_File(file, bytes)) return code;
+    static const Printed_List accounts{&FileNamesRec::Accounts, "Ledgerly - Account Numbers & Names"};
+    static const Printed_List customers{&FileNamesRec::Customers, "Ledgerly - Frequent Customers Names"};
+    static const Printed_List suppliers{&FileNamesRec::Suppliers, "Ledgerly - Frequent Suppliers Names"};
+    switch (id) {
+    case Printed_List_Id::Accounts: return accounts;
+    case Printed_List_Id::Customers: return customers;
+    case Printed_List_Id::Suppliers: break;
+    }
+    return suppliers;
+}
 
-    Message_Popup(15, 11, Colors[Role::Message_Fg], Colors[Role::Message_Bg], Colors[Role::Box_Style],
-                  " Turn on your printer and press the <Enter> key. ");
-    Console_Clear();
-    Put_Centred(11, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " Printing " + file + " ");
-
+void Write_Lines(const Printed_List& list, const std::string& bytes, ReportSink& sink)
+{
     std::vector<std::string> lines = List_Lines(bytes);
     if (lines.empty()) lines.push_back("");   // at least one line is read, so an empty list prints one
-    ReportSink sink = Printer_Sink();
     Print_Line(sink, list.Title);
     Print_Line(sink);
     int counter = 0;
@@ -49,11 +52,37 @@ int Print_List(const Printed_List& list)
         Print_Line(sink, Left_Part(line, Printed_Width));
     }
     Print_Form_Feed(sink);
+}
+
+int Print_List(Printed_List_Id id)
+{
+    const Printed_List& list = List_Of(id);
+    const std::string& file = Data_File_Names.*(list.File);
+    std::string bytes;
+    if (int code = Try_Read_File(file, bytes)) return code;
+
+    Message_Popup(15, 11, Colors[Role::Message_Fg], Colors[Role::Message_Bg], Colors[Role::Box_Style],
+                  " Turn on your printer and press the <Enter> key. ");
+    Console_Clear();
+    Put_Centred(11, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " Printing " + file + " ");
+
+    ReportSink sink = Printer_Sink();
+    Write_Lines(list, bytes, sink);
     if (!Flush_Sink(sink)) Runtime_Error(sink.Error, "LPT1");
     return 0;
 }
 }  // namespace
 
-int Print_Account_List() { return Print_List({&FileNamesRec::Accounts, "Ledgerly - Account Numbers & Names"}); }
-int Print_Customer_List() { return Print_List({&FileNamesRec::Customers, "Ledgerly - Frequent Customers Names"}); }
-int Print_Supplier_List() { return Print_List({&FileNamesRec::Suppliers, "Ledgerly - Frequent Suppliers Names"}); }
+int Print_Account_List() { return Print_List(Printed_List_Id::Accounts); }
+int Print_Customer_List() { return Print_List(Printed_List_Id::Customers); }
+int Print_Supplier_List() { return Print_List(Printed_List_Id::Suppliers); }
+
+int Write_Printed_List(Printed_List_Id id, ReportSink& sink)
+{
+    const Printed_List& list = List_Of(id);
+    std::string bytes;
+    if (int code = Try_Read_File(Data_File_Names.*(list.File), bytes)) return code;
+    Write_Lines(list, bytes, sink);
+    Flush_Sink(sink);
+    return 0;
+}

@@ -1,6 +1,8 @@
 // The report sinks, the company heading, page counting, screen paging, formats and windows.
 #include "reports/report_sink.h"
 
+#include <cmath>
+
 #include "data/company.h"
 #include "platform/console.h"
 #include "platform/host.h"
@@ -61,7 +63,13 @@ ReportSink Screen_Sink()
 
 void Print_Text(ReportSink& sink, const std::string& text) { Queue(sink, text); }
 
-void Print_Line(ReportSink& sink, const std::string& text) { Queue(sink, text + "\r\n"); }
+void Print_Line(ReportSink& sink, const std::string& text)
+{
+    if (sink.Error) return;
+    sink.Pending += text;
+    sink.Pending += "\r\n";
+    if (sink.Pending.size() >= Flush_Size) Flush_Sink(sink);
+}
 
 void Print_Form_Feed(ReportSink& sink) { Queue(sink, "\f\r\n"); }
 
@@ -180,9 +188,36 @@ void Screen_Totals_Break(ReportSink& sink, int threshold, const std::string& pro
 
 // --- Formats -----------------------------------------------------------------------------------
 
+namespace {
+// An amount with two decimals and no padding: "-1234.50". Amounts of this program have at most a
+// few more than nine integer digits, which whole cents in a 64-bit integer hold exactly; the rest
+// goes the general way.
+std::string Two_Decimals(double amount)
+{
+    if (!(amount > -1e13 && amount < 1e13)) return Real_Text(amount, 2);
+    long long cents = std::llround(amount * 100.0);
+    bool negative = cents < 0;
+    unsigned long long u = negative ? static_cast<unsigned long long>(-cents) : static_cast<unsigned long long>(cents);
+    char buf[32];
+    char* end = buf + sizeof buf;
+    char* p = end;
+    *--p = static_cast<char>('0' + u % 10);
+    u /= 10;
+    *--p = static_cast<char>('0' + u % 10);
+    u /= 10;
+    *--p = '.';
+    do {
+        *--p = static_cast<char>('0' + u % 10);
+        u /= 10;
+    } while (u);
+    if (negative) *--p = '-';   // a zero is never negative: cents is 0 then
+    return std::string(p, static_cast<size_t>(end - p));
+}
+}  // namespace
+
 std::string Money_Text(double amount)
 {
-    std::string text = Real_Text(amount, 2);
+    std::string text = Two_Decimals(amount);
     size_t digits_from = text[0] == '-' ? 1 : 0;
     size_t point = text.find('.');
     if (point == std::string::npos) point = text.size();
@@ -194,7 +229,7 @@ std::string Money_Text(double amount)
 
 std::string Money_Text(Real48 amount) { return Money_Text(Real48_To_Double(amount)); }
 
-std::string Fixed_Text(Real48 amount, int width) { return Pad_Left_To(Real_Text(amount, 2), width); }
+std::string Fixed_Text(Real48 amount, int width) { return Pad_Left_To(Two_Decimals(Real48_To_Double(amount)), width); }
 
 std::string Report_Date(const std::string& stored)
 {
@@ -212,6 +247,36 @@ std::string Pad_Left_To(const std::string& text, int width)
 {
     size_t w = static_cast<size_t>(width);
     return text.size() >= w ? text : std::string(w - text.size(), ' ') + text;
+}
+
+void Append_Left_Padded(std::string& line, const std::string& text, int width)
+{
+    if (text.size() < static_cast<size_t>(width)) line.append(static_cast<size_t>(width) - text.size(), ' ');
+    line += text;
+}
+
+void Append_Right_Padded(std::string& line, const std::string& text, int width)
+{
+    line += text;
+    if (text.size() < static_cast<size_t>(width)) line.append(static_cast<size_t>(width) - text.size(), ' ');
+}
+
+void Append_Report_Date(std::string& line, const std::string& stored)
+{
+    // Characters 3-4, 5-6 and 1-2 of the stored form, as far as it has them.
+    auto part = [&](size_t at) {
+        if (at < stored.size()) line.append(stored, at, 2);
+    };
+    part(2);
+    line += '/';
+    part(4);
+    line += '/';
+    part(0);
+}
+
+void Append_Fixed(std::string& line, Real48 amount, int width)
+{
+    Append_Left_Padded(line, Two_Decimals(Real48_To_Double(amount)), width);
 }
 
 std::string Pad_Right_To(const std::string& text, int width)

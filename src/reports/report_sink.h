@@ -89,6 +89,11 @@ std::string Report_Date(const std::string& stored);
 // fields overwrite earlier ones, as writes at columns on the screen do).
 void Put_At(std::string& line, int col, const std::string& text);
 std::string Pad_Left_To(const std::string& text, int width);
+// The same appended to a line being built (the detail lines of long listings are built this way).
+void Append_Left_Padded(std::string& line, const std::string& text, int width);
+void Append_Right_Padded(std::string& line, const std::string& text, int width);
+void Append_Report_Date(std::string& line, const std::string& stored);
+void Append_Fixed(std::string& line, Real48 amount, int width);
 std::string Pad_Right_To(const std::string& text, int width);
 
 // --- Windows -----------------------------------------------------------------------------------

@@ -42,16 +42,15 @@ std::string Completed_Dir(std::string dir)
     return dir;
 }
 
-std::string Phone_Field;   // bound to the form while the screen runs
-
-void Build_Company_Form()
+// The phone field is bound to its ten digits, which the screen keeps while the form runs.
+void Build_Company_Form(std::string& phone_digits)
 {
     static const char* const messages[2] = {
         " Start of Financial Year - MONTH and DAY - eg. 02/14 or 11/18 ",
         " Enter drive and path for your data - eg. C:\\TALLIX\\DATA  or  B:\\ ",
     };
     std::string* vars[8] = {&Company.Name,    &Company.Address,    &Company.City, &Company.State,
-                            &Company.Zip,     &Phone_Field,        &Company.Year_Start, &Company.Data_Dir};
+                            &Company.Zip,     &phone_digits,        &Company.Year_Start, &Company.Data_Dir};
     const std::string pictures[8] = {std::string(40, '*'), std::string(40, '*'), "!" + std::string(24, '*'),
                                      "!!!", "##########", "(###) ###-####", "##/##", std::string(40, '!')};
     Create_Tables(1);
@@ -95,13 +94,13 @@ void Edit_Company()
         "Start of Financial year ", "Directory/Drive for data",
     };
     for (int i = 0; i < 8; ++i) Put_Text(7, 8 + i, Colors[Role::Screen_Fg], Colors[Role::Screen_Bg], labels[i]);
-    Build_Company_Form();
-    Phone_Field = Phone_Digits(Company.Phone);
+    std::string phone_digits = Phone_Digits(Company.Phone);
+    Build_Company_Form(phone_digits);
     Put_Centred(23, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " After entering your information press <F10> to save to disk ");
     Run_Form(1);
 
     Company.Data_Dir = Completed_Dir(Company.Data_Dir);
-    Company.Phone = Phone_Formatted(Digits_Only(Phone_Field));
+    Company.Phone = Phone_Formatted(Digits_Only(phone_digits));
     Today_Text = Day_Number_Text(Today_Number(), 1);
 
     Write_Company_File();

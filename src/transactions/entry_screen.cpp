@@ -1,5 +1,6 @@
 // The engine of the entry screens: drawing a screen table, building its form and pick-list hook,
-// and running a new entry from the first key to the save with the totals upkeep.
+// and running it for a new entry, an edit, a delete or the edit after a find, from the first key
+// to the save with the totals upkeep.
 #include "transactions/entry_screen.h"
 
 #include <algorithm>
@@ -319,7 +320,8 @@ bool Delete_Shown_Record(const Transaction_Kind<Rec>& kind, const Rec& old, Rec&
 template <class Rec>
 bool Run_Entry_Screen(const Entry_Screen<Rec>& screen, Rec& rec, Entry_Mode mode, Entry_Place at, const Record_View* view)
 {
-    if (mode == Entry_Mode::New || !view) return Run_New_Entry(screen, rec, at);
+    if (mode == Entry_Mode::New) return Run_New_Entry(screen, rec, at);
+    if (!view) return false;   // a stored record is never run as a new entry
     const Rec old = rec;
     Show_Record(screen, rec, mode, at, *view);
     const Transaction_Kind<Rec>& kind = screen.Kind;

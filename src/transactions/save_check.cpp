@@ -1,8 +1,5 @@
 #include "transactions/save_check.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include "platform/files.h"
 #include "platform/host.h"
 
@@ -10,7 +7,7 @@ namespace {
 // 0 when the user running the program may write the file, else the error a write would meet.
 int Write_Access(const std::string& name)
 {
-    return faccessat(AT_FDCWD, Host_Path(name).c_str(), W_OK, AT_EACCESS) == 0 ? 0 : Runtime_Code::Access_Denied;
+    return File_Writable(name) ? 0 : Runtime_Code::Access_Denied;
 }
 }  // namespace
 

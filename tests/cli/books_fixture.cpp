@@ -12,15 +12,11 @@
 #include "data/datafiles.h"
 #include "data/records.h"
 #include "platform/cp437.h"
+#include "record_bytes.h"
 #include "ui/real48.h"
 
 namespace {
 std::string Zeros(size_t n) { return std::string(n, '\0'); }
-
-void Append_Record(const std::string& file, const uint8_t* bytes, size_t size)
-{
-    Append_File(file, std::string(reinterpret_cast<const char*>(bytes), size));
-}
 }  // namespace
 
 std::string Books_File(const std::string& name) { return "BOOKS\\" + name; }
@@ -85,39 +81,20 @@ void Make_Books()
     // Each record saved as the entry screens save it: the record, the month index, the totals.
     long no = 0;
     for (const Fixture_Expense& x : Fixture_Expenses()) {
-        ExpenseRec r;
-        r.Date = x.Date;
-        r.PaidTo = x.PaidTo;
-        r.Account = x.Account;
-        r.CheckNo = x.CheckNo;
-        r.Amount = Real48_From_Double(x.Amount);
-        r.Description = x.Description;
-        uint8_t bytes[Expense_Size];
-        Expense_To_Bytes(r, bytes);
-        Append_Record(n.Expenses, bytes, Expense_Size);
-        int month = Month_Of_Stored(r.Date);
+        Append_File(n.Expenses, Expense_Bytes(x.Date, x.PaidTo, x.Account, x.CheckNo, x.Amount, x.Description));
+        int month = Month_Of_Stored(x.Date);
+        Real48 amount = Real48_From_Double(x.Amount);
         Set_Month_Index(n.Expense_Index, month, no++);
-        Add_To_Total(n.Expense_Totals, Account_Record_No(r.Account), r.Amount);
-        Add_To_Total(Month_File_Name(month), Account_Record_No(r.Account), r.Amount);
+        Add_To_Total(n.Expense_Totals, Account_Record_No(x.Account), amount);
+        Add_To_Total(Month_File_Name(month), Account_Record_No(x.Account), amount);
     }
     no = 0;
     for (const Fixture_Receipt& x : Fixture_Receipts()) {
-        ReceiptRec r;
-        r.Date = x.Date;
-        r.ReceivedFrom = x.From;
-        r.InvoiceNo = x.Invoice;
-        r.CheckNo = x.CheckNo;
-        r.StateTax = Real48_From_Double(x.State);
-        r.CityTax = Real48_From_Double(x.City);
-        r.OtherTax = Real48_From_Double(x.Other);
-        r.Amount = Real48_From_Double(x.Amount);
-        r.ReceivedFor = x.For;
-        uint8_t bytes[Receipt_Size];
-        Receipt_To_Bytes(r, bytes);
-        Append_Record(n.Receipts, bytes, Receipt_Size);
-        int month = Month_Of_Stored(r.Date);
+        Append_File(n.Receipts,
+                    Receipt_Bytes(x.Date, x.From, x.Invoice, x.CheckNo, x.State, x.City, x.Other, x.Amount, x.For));
+        int month = Month_Of_Stored(x.Date);
         Set_Month_Index(n.Receipt_Index, month, no++);
-        Add_To_Total(n.Receipt_Totals, month, r.Amount);
+        Add_To_Total(n.Receipt_Totals, month, Real48_From_Double(x.Amount));
     }
     // The command line finds everything again from Company.NFO.
     DataDir = "";

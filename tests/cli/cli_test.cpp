@@ -16,6 +16,9 @@ TEST_F(Command_Line, HelpAndVersionPrintAndSucceed)
     Cli_Result version = Cli({"--version"});
     EXPECT_EQ(version.Code, 0);
     EXPECT_EQ(version.Out, std::string("Ledgerly ") + Ledgerly_Version + "\n");
+    Cli_Result asked = Cli({"report", "--help"});
+    EXPECT_EQ(asked.Code, 0);
+    EXPECT_EQ(asked.Out, help.Out);
     // Neither needs the books.
     EXPECT_FALSE(Exists("Company.NFO"));
 }
@@ -83,6 +86,15 @@ TEST_F(Command_Line, FailuresSayWhatIsWrongAndWriteNothing)
         {"extra word", none, {"export", "csv", "expenses", "now", "-o", "out.csv"}, 2,
          "ledgerly: unexpected \"now\" after export csv expenses"},
         {"option without value", none, {"export", "csv", "expenses", "-o"}, 2, "ledgerly: option -o needs a value"},
+        {"empty option value", none, {"export", "csv", "expenses", "--data=", "-o", "out.csv"}, 2,
+         "ledgerly: option --data needs a value"},
+        {"option value that is an option", none, {"export", "csv", "expenses", "--data", "-o", "out.csv"}, 2,
+         "ledgerly: option --data needs a value"},
+        {"company names a missing folder", [] {
+             Company.Data_Dir = "GONE\\";
+             Write_Company_File();
+         }, {"export", "csv", "expenses", "-o", "out.csv"}, 3,
+         "ledgerly: GONE/: the data directory named in Company.NFO does not exist"},
         {"option twice", none, {"--data", "books", "--data", "books", "export", "csv", "expenses", "-o", "out.csv"}, 2,
          "ledgerly: option --data given twice"},
         {"output names a data file", none, {"export", "csv", "expenses", "-o", "books/EXPENSES.DAT"}, 2,

@@ -1,6 +1,7 @@
 // CSV exports: RFC 4180, UTF-8, ISO dates by the two-digit year rule, amounts with two decimals,
 // read back by a CSV parser to the values of the records.
 #include "books_fixture.h"
+#include "record_bytes.h"
 #include "data/records.h"
 #include "ui/real48.h"
 
@@ -79,12 +80,9 @@ TEST_F(Command_Line, CsvEdgeValues)
     r.CheckNo = "";
     r.Amount = Real48_From_Double(-0.05);
     r.Description = " padded ";
-    uint8_t bytes[Expense_Size];
-    Expense_To_Bytes(r, bytes);
-    Write_Bytes("books/Expenses.Dat", std::string(reinterpret_cast<char*>(bytes), Expense_Size));
+    Write_Bytes("books/Expenses.Dat", Record_Bytes(r));
     r.Date = "780101";
-    Expense_To_Bytes(r, bytes);
-    Append_File("books/Expenses.Dat", std::string(reinterpret_cast<char*>(bytes), Expense_Size));
+    Append_File("books/Expenses.Dat", Record_Bytes(r));
     Write_Bytes("books/Accounts.Dat", "");
     Rows rows = Export("expenses");
     ASSERT_EQ(rows.size(), 3u);

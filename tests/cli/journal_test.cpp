@@ -4,6 +4,7 @@
 #include <map>
 
 #include "books_fixture.h"
+#include "record_bytes.h"
 #include "data/records.h"
 #include "ui/real48.h"
 
@@ -142,8 +143,8 @@ TEST_F(Journal, HledgerBalancesAgreeWithTheTotalsFiles)
 {
     Need("hledger");
     Expect_Account_Totals(Balance_Lines(Tool("hledger -f - balance --flat --no-total")));
-    // Strict checking too: every account and commodity is declared.
-    Tool("hledger -f - check --strict");
+    // Strict checking too: every account and commodity is declared, the dates are in order.
+    Tool("hledger -f - check --strict ordereddates");
     // Per month: the month files hold a calendar month of every year.
     std::vector<std::vector<std::string>> rows;
     std::string csv = Tool("hledger -f - balance -M -O csv --flat expenses income liabilities");
@@ -182,6 +183,7 @@ TEST_F(Journal, LedgerBalancesAgreeWithTheTotalsFiles)
     Need("ledger");
     Expect_Account_Totals(Balance_Lines(Tool("ledger -f - balance --flat --no-total")));
     Tool("ledger -f - --strict balance");
+    Tool("ledger -f - --pedantic balance");
     std::string out = Tool("ledger -f - register -M '^expenses' '^income' '^liabilities' --register-format "
                            "'%(format_date(date, \"%m\"))|%(account)|%(quantity(scrub(display_amount)))\\n'");
     std::map<int, std::vector<int64_t>> months;
@@ -222,18 +224,8 @@ TEST_F(Journal, TextsThatLookLikeSyntaxStayText)
         {"", "", "0"},
         {"  (PAREN)  ", "  ", "()"},
     };
-    for (auto& n : nasty) {
-        ExpenseRec r;
-        r.Date = "000105";
-        r.PaidTo = n[0];
-        r.Account = bytes.size() % 160 == 0 ? "03" : "05";
-        r.CheckNo = n[2];
-        r.Amount = Real48_From_Double(1.25);
-        r.Description = n[1];
-        uint8_t b[Expense_Size];
-        Expense_To_Bytes(r, b);
-        bytes += std::string(reinterpret_cast<char*>(b), Expense_Size);
-    }
+    for (auto& n : nasty)
+        bytes += Expense_Bytes("000105", n[0], bytes.size() % 160 == 0 ? "03" : "05", n[2], 1.25, n[1]);
     Write_Bytes("books/Expenses.Dat", bytes);
     Cli_Result r = Cli({"export", "journal", "-o", "books.journal"});
     ASSERT_EQ(r.Code, 0) << r.Err;

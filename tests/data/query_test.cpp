@@ -5,6 +5,7 @@
 #include "data/query.h"
 #include "data/records.h"
 #include "harness.h"
+#include "record_bytes.h"
 #include "ui/real48.h"
 
 TEST(DateRange, OrdersByExpandedYear)
@@ -26,16 +27,9 @@ TEST(DateRange, OrdersByExpandedYear)
 }
 
 namespace {
-std::string Expense_Bytes(const std::string& date, const std::string& name)
+std::string Expense_Of(const std::string& date, const std::string& name)
 {
-    ExpenseRec r;
-    r.Date = date;
-    r.PaidTo = name;
-    r.Account = "03";
-    r.Amount = Real48_From_Double(1.0);
-    uint8_t b[Expense_Size];
-    Expense_To_Bytes(r, b);
-    return std::string(reinterpret_cast<char*>(b), Expense_Size);
+    return Expense_Bytes(date, name, "03", "", 1.0, "");
 }
 }  // namespace
 
@@ -43,8 +37,8 @@ TEST_F(Headless, QueryReadsRangeInFileOrder)
 {
     std::string bytes;
     // More records than one read block, so the block edges are crossed.
-    for (int i = 0; i < 1200; ++i) bytes += Expense_Bytes(i % 2 ? "910315" : "920101", "N" + std::to_string(i));
-    bytes += Expense_Bytes("910301", "DELETED RECORD");
+    for (int i = 0; i < 1200; ++i) bytes += Expense_Of(i % 2 ? "910315" : "920101", "N" + std::to_string(i));
+    bytes += Expense_Of("910301", "DELETED RECORD");
     Write_Bytes("Expenses.Dat", bytes);
     Date_Range r{"910101", "911231"};
     std::vector<long> numbers;
@@ -74,7 +68,7 @@ TEST_F(Headless, QueryReadsRangeInFileOrder)
 TEST_F(Headless, QueryReadFailureHalfWay)
 {
     std::string bytes;
-    for (int i = 0; i < 1100; ++i) bytes += Expense_Bytes("910315", "X");
+    for (int i = 0; i < 1100; ++i) bytes += Expense_Of("910315", "X");
     Write_Bytes("Expenses.Dat", bytes);
     Fault_Set(Fault_Op::Read, 2);
     long seen = 0;

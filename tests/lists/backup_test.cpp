@@ -166,11 +166,11 @@ TEST_F(Backup, AFailureInTheMiddleLeavesTheLiveDataAndSaysSo)
     const Files_Map live_before = Live();
 
     // A restore creates and writes 23 copies, reads the live company file, 23 sources and 23
-    // copies back, renames 23 finished copies and puts 23 in place: each fails once in its turn,
-    // and one run past the last has none left to fail.
+    // copies back, renames 23 finished copies, then moves 23 old files aside and puts 23 copies
+    // in place: each fails once in its turn, and one run past the last has none left to fail.
     const std::pair<Fault_Op, int> sweeps[] = {
         {Fault_Op::Create, 24}, {Fault_Op::Write, 24}, {Fault_Op::Short_Write, 24}, {Fault_Op::Read, 48},
-        {Fault_Op::Rename, 47}, {Fault_Op::Not_Regular, 72}};
+        {Fault_Op::Rename, 70}, {Fault_Op::Not_Regular, 72}};
     for (const auto& [op, runs] : sweeps) {
         for (int n = 1; n <= runs; ++n) {
             SCOPED_TRACE(std::string(Op_Name(op)) + " " + std::to_string(n));
@@ -187,15 +187,10 @@ TEST_F(Backup, AFailureInTheMiddleLeavesTheLiveDataAndSaysSo)
                 continue;
             }
             EXPECT_TRUE(Says(" The copying failed and was stopped. ")) << Screen_Dump();
-            // Nothing of the live data changes unless the failure came while the copies were put
-            // in place (a rename, or a pipe met in a live file's place), and then the message says
-            // how far it went.
-            if (Says(" of 23 files were replaced; the others are as they were. ")) {
-                EXPECT_TRUE(op == Fault_Op::Rename || op == Fault_Op::Not_Regular) << Op_Name(op);
-            } else {
-                EXPECT_EQ(Changed(live_before, Live()), "");
-                EXPECT_TRUE(Says(" No file of the data directory was changed. ")) << Screen_Dump();
-            }
+            // Nothing of the live data changes, even when the failure came while the copies were
+            // put in place: the files replaced by then are put back.
+            EXPECT_EQ(Changed(live_before, Live()), "");
+            EXPECT_TRUE(Says(" No file of the data directory was changed. ")) << Screen_Dump();
             for (const auto& [path, bytes] : live_before) Write_Bytes(path, bytes);
         }
     }
@@ -241,4 +236,29 @@ TEST_F(Backup, AYearKeptByANewYearComesBackThroughTheRestoreScreen)
     ::Run(Restore_Data_Files);
     EXPECT_TRUE(Says(" 22 files copied and verified ")) << Screen_Dump();
     EXPECT_EQ(Changed(last_year, Live()), "");
+}
+
+TEST_F(Backup, OldFilesThatCannotBePutBackAreKeptAndNamed)
+{
+    Make_Dir("BOOKS91");
+    Type("books91{F10}");
+    ::Run(Backup_Data_Files);
+    const Files_Map backup = Snapshot(true);
+    for (const auto& [path, bytes] : Live()) Write_Bytes(path, bytes + "new");
+    const Files_Map live_before = Live();
+    // From the 30th rename on (the fourth old file moved aside) nothing can be renamed any more.
+    Keys_Clear();
+    Type("books91{F10}y");
+    Fault_Set(Fault_Op::Rename, 30, true);
+    ::Run(Restore_Data_Files);
+    Fault_Clear();
+    EXPECT_TRUE(Says(" 3 of 23 files are new copies; the old ones")) << Screen_Dump();
+    EXPECT_TRUE(Says(" that could not be put back end in .old$ in the data directory. "));
+    // Every live file is either as it was, or a new copy with its old bytes beside it.
+    for (const auto& [path, bytes] : live_before) {
+        std::string now = Read_Bytes(path);
+        if (now == bytes) continue;
+        EXPECT_EQ(Read_Bytes(path + ".old$"), bytes) << path;
+        EXPECT_EQ(now + "new", bytes) << path;
+    }
 }

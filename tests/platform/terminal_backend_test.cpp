@@ -159,8 +159,12 @@ TEST(Terminal_Start, ATerminalWithoutColoursShowsTheHighlightInReverse)
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         line = Line_With(Shell_Output(tmux + "capture-pane -p -e -t mono"), "Quit/Return to DOS");
     }
+    std::string screen = Shell_Output(tmux + "capture-pane -p -t mono");
     Shell_Output(tmux + "kill-server 2>/dev/null; rm -rf " + dir);
     ASSERT_FALSE(line.empty());
+    // The description's delays ("$<2>" after a reset) are waited out, never shown.
+    EXPECT_EQ(screen.find("$<"), std::string::npos) << screen;
+    EXPECT_NE(screen.find(" ╒═══"), std::string::npos) << screen;
     // Reverse video from the marker on: the highlighted pick stands out.
     size_t marker = line.find("►");
     ASSERT_NE(marker, std::string::npos) << line;

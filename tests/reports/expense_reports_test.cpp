@@ -19,11 +19,12 @@ protected:
     void SetUp() override
     {
         Reports::SetUp();
-        Write_Bytes("Expenses.Dat", Expense("910105", "ACME SUPPLY", "03", "1234", 12.50, "Paper and toner for the office") +
-                                        Expense("910220", "CITY POWER", "05", "0", 1234.50, "Electricity") +
-                                        Expense("901231", "ACME SUPPLY", "03", "99", 1.00, "Last year") +
-                                        Expense("910316", "ACME SUPPLY", "03", "1236", 2.00, "Tomorrow") +
-                                        Expense("910301", "DELETED RECORD", "03", "1235", 0.0, "old"));
+        Write_Bytes("Expenses.Dat",
+                    Expense_Bytes("910105", "ACME SUPPLY", "03", "1234", 12.50, "Paper and toner for the office") +
+                                        Expense_Bytes("910220", "CITY POWER", "05", "0", 1234.50, "Electricity") +
+                                        Expense_Bytes("901231", "ACME SUPPLY", "03", "99", 1.00, "Last year") +
+                                        Expense_Bytes("910316", "ACME SUPPLY", "03", "1236", 2.00, "Tomorrow") +
+                                        Expense_Bytes("910301", "DELETED RECORD", "03", "1235", 0.0, "old"));
         Write_Bytes("Accounts.Dat", "03 Office supplies\r\n05 Utilities\r\n85 Owner draw\r\n");
         Write_Bytes("Creditor.Dat", "ACME SUPPLY\r\nCITY POWER\r\n");
         sel.Range = {"910101", "910315"};
@@ -88,8 +89,10 @@ TEST_F(ExpenseReports, RangeSelectingNothingPrintsHeadingsAndZeroTotals)
 
 TEST_F(ExpenseReports, RangeAcrossTheCenturyHoldsBothEnds)
 {
-    Write_Bytes("Expenses.Dat", Expense("991201", "A", "03", "1", 1.0, "") + Expense("000131", "B", "03", "2", 2.0, "") +
-                                    Expense("991130", "C", "03", "3", 4.0, "") + Expense("000201", "D", "03", "4", 8.0, ""));
+    Write_Bytes("Expenses.Dat", Expense_Bytes("991201", "A", "03", "1", 1.0, "") +
+                                    Expense_Bytes("000131", "B", "03", "2", 2.0, "") +
+                                    Expense_Bytes("991130", "C", "03", "3", 4.0, "") +
+                                    Expense_Bytes("000201", "D", "03", "4", 8.0, ""));
     sel.Range = {"991201", "000131"};
     sel.Account = "03";
     std::string out = Printed(Report_Id::Expense_Details_Account, sel);
@@ -104,7 +107,7 @@ TEST_F(ExpenseReports, PageBreaksAtSixtyCountedLines)
     // The one-account list holds 47 detail lines on page 1 and 57 on later ones; ending exactly
     // on the 60th line gives a page with only the continuation heading before the totals.
     std::string bytes;
-    for (int i = 0; i < 47 + 57; ++i) bytes += Expense("910110", "X", "03", std::to_string(i), 1.0, "");
+    for (int i = 0; i < 47 + 57; ++i) bytes += Expense_Bytes("910110", "X", "03", std::to_string(i), 1.0, "");
     Write_Bytes("Expenses.Dat", bytes);
     sel.Account = "03";
     std::string out = Printed(Report_Id::Expense_Details_Account, sel);
@@ -292,10 +295,20 @@ TEST_F(ExpenseReports, PrinterFailureClosesStandByAndSaysSo)
     EXPECT_EQ(Row_Text(23).find("There are no more"), std::string::npos) << "no end message";
 }
 
+TEST_F(ExpenseReports, PrinterStillNotReadyAfterThePromptPrintsNothing)
+{
+    ASSERT_TRUE(Make_Dir("LPT1"));   // a printer that cannot be written
+    Type("{F10}{Enter}");
+    RunResult r = Run_Headless([] { Run_Report(Report_Id::Expense_Details_All, Destination::Printer); });
+    EXPECT_TRUE(r.Returned) << "no message follows";
+    EXPECT_EQ(Popups_Open(), 0);
+    EXPECT_EQ(Row_Text(23).find("There are no more"), std::string::npos);
+}
+
 TEST_F(ExpenseReports, ReadFailureHalfWayIsReported)
 {
     std::string bytes;
-    for (int i = 0; i < 1100; ++i) bytes += Expense("910110", "X", "03", std::to_string(i), 1.0, "");
+    for (int i = 0; i < 1100; ++i) bytes += Expense_Bytes("910110", "X", "03", std::to_string(i), 1.0, "");
     Write_Bytes("Expenses.Dat", bytes);
     Type("{F10}{Enter}");
     Fault_Set(Fault_Op::Read, 2);   // the second block of records cannot be read
@@ -327,7 +340,7 @@ TEST_F(ExpenseReports, ScreenAllAccountsWithTotals)
 TEST_F(ExpenseReports, ScreenPagesAfterTwentyLinesAndClearsForTotals)
 {
     std::string bytes;
-    for (int i = 0; i < 38; ++i) bytes += Expense("910110", "X", "03", std::to_string(i), 1.0, "");
+    for (int i = 0; i < 38; ++i) bytes += Expense_Bytes("910110", "X", "03", std::to_string(i), 1.0, "");
     Write_Bytes("Expenses.Dat", bytes);
     Type("{F10}");
     RunResult r = Run_Headless([] { Run_Report(Report_Id::Expense_Details_All, Destination::Screen); });

@@ -19,11 +19,11 @@ protected:
     {
         Reports::SetUp();
         Write_Bytes("Receipts.Dat",
-                    Receipt("910110", "SMITH CO", "101", "5001", 6.0, 2.0, 0.0, 108.0, "Consulting January work for") +
-                        Receipt("910215", "JONES LTD", "102", "0", 0.0, 0.0, 0.0, 50.0, "Repair") +
-                        Receipt("910301", "SMITH CO", "103", "5002", -1.0, 0.0, 0.5, 20.0, "Correction") +
-                        Receipt("910320", "SMITH CO", "105", "5004", 1.0, 1.0, 1.0, 100.0, "Later") +
-                        Receipt("910305", "DELETED RECORD", "104", "5003", 0.0, 0.0, 0.0, 0.0, "gone"));
+                    Receipt_Bytes("910110", "SMITH CO", "101", "5001", 6.0, 2.0, 0.0, 108.0, "Consulting January work for") +
+                        Receipt_Bytes("910215", "JONES LTD", "102", "0", 0.0, 0.0, 0.0, 50.0, "Repair") +
+                        Receipt_Bytes("910301", "SMITH CO", "103", "5002", -1.0, 0.0, 0.5, 20.0, "Correction") +
+                        Receipt_Bytes("910320", "SMITH CO", "105", "5004", 1.0, 1.0, 1.0, 100.0, "Later") +
+                        Receipt_Bytes("910305", "DELETED RECORD", "104", "5003", 0.0, 0.0, 0.0, 0.0, "gone"));
         Write_Bytes("Customer.Dat", "SMITH CO\r\nJONES LTD\r\n");
         sel.Range = {"910101", "910315"};
     }
@@ -91,8 +91,8 @@ TEST_F(ReceiptReports, ReceiptTotalsTable)
         {50, 0, 0, 10, "    -40.00        0.00      -40.00    50.00     0.00     0.00       10.00", "never limited at 0"},
     };
     for (const Case& c : cases) {
-        Write_Bytes("Receipts.Dat", Receipt("910110", "A", "1", "1", c.State, c.City, c.Other, c.Amount, "") +
-                                        Receipt("910111", "DELETED RECORD", "2", "2", 0, 0, 0, 0, ""));
+        Write_Bytes("Receipts.Dat", Receipt_Bytes("910110", "A", "1", "1", c.State, c.City, c.Other, c.Amount, "") +
+                                        Receipt_Bytes("910111", "DELETED RECORD", "2", "2", 0, 0, 0, 0, ""));
         std::string out = Printed(Report_Id::Receipt_Details_All, sel);
         EXPECT_NE(out.find("Receipts\r\n" + std::string(c.Totals) + "\r\n"), std::string::npos) << c.Why << "\n" << out;
     }
@@ -102,7 +102,7 @@ TEST_F(ReceiptReports, TotalsBlockOnANewPageAfterFortyNineLines)
 {
     auto run = [&](int records) {
         std::string bytes;
-        for (int i = 0; i < records; ++i) bytes += Receipt("910110", "A", std::to_string(i), "1", 0, 0, 0, 1.0, "");
+        for (int i = 0; i < records; ++i) bytes += Receipt_Bytes("910110", "A", std::to_string(i), "1", 0, 0, 0, 1.0, "");
         Write_Bytes("Receipts.Dat", bytes);
         return Printed(Report_Id::Receipt_Details_All, sel);
     };
@@ -174,7 +174,8 @@ TEST_F(ReceiptReports, ScreenSummary)
 TEST_F(ReceiptReports, ScreenCustomerPagesAfterNineteen)
 {
     std::string bytes;
-    for (int i = 0; i < 40; ++i) bytes += Receipt("910110", "SMITH CO", std::to_string(i), "1", 0, 0, 0, 1.0, "For");
+    for (int i = 0; i < 40; ++i)
+        bytes += Receipt_Bytes("910110", "SMITH CO", std::to_string(i), "1", 0, 0, 0, 1.0, "For");
     Write_Bytes("Receipts.Dat", bytes);
     Type("SMITH CO{F10}{F10}");
     RunResult r = Run_Headless([] { Run_Report(Report_Id::Receipt_Details_Customer, Destination::Screen); });
@@ -195,7 +196,7 @@ TEST_F(ReceiptReports, ScreenCustomerPagesAfterNineteen)
 TEST_F(ReceiptReports, ScreenAllReceiptsClearsBeforeTotalsPastTenLines)
 {
     std::string bytes;
-    for (int i = 0; i < 10; ++i) bytes += Receipt("910110", "A", std::to_string(i), "1", 0, 0, 0, 1.0, "");
+    for (int i = 0; i < 10; ++i) bytes += Receipt_Bytes("910110", "A", std::to_string(i), "1", 0, 0, 0, 1.0, "");
     Write_Bytes("Receipts.Dat", bytes);
     Type("{F10}");
     RunResult r = Run_Headless([] { Run_Report(Report_Id::Receipt_Details_All, Destination::Screen); });
@@ -213,9 +214,10 @@ TEST_F(ReceiptReports, ScreenAllReceiptsClearsBeforeTotalsPastTenLines)
 
 TEST_F(Reports, ProfitAndLossPrinted)
 {
-    Write_Bytes("Receipts.Dat", Receipt("910110", "A", "1", "1", 60.0, 0, 0, 1000.0, ""));
-    Write_Bytes("Expenses.Dat", Expense("910110", "B", "03", "1", 940.0, "") + Expense("910111", "C", "90", "2", 500.0, "") +
-                                    Expense("910112", "DELETED RECORD", "05", "3", 0.0, ""));
+    Write_Bytes("Receipts.Dat", Receipt_Bytes("910110", "A", "1", "1", 60.0, 0, 0, 1000.0, ""));
+    Write_Bytes("Expenses.Dat", Expense_Bytes("910110", "B", "03", "1", 940.0, "") +
+                                    Expense_Bytes("910111", "C", "90", "2", 500.0, "") +
+                                    Expense_Bytes("910112", "DELETED RECORD", "05", "3", 0.0, ""));
     ReportSelection sel;
     sel.Range = {"910101", "910315"};
     const std::string p(14, ' ');
@@ -246,9 +248,9 @@ TEST_F(Reports, ProfitAndLossResults)
     ReportSelection sel;
     sel.Range = {"910101", "910315"};
     for (const Case& c : cases) {
-        Write_Bytes("Receipts.Dat", Receipt("910110", "A", "1", "1", 60.0, 0, 0, 1000.0, ""));
-        Write_Bytes("Expenses.Dat", Expense("910110", "B", c.Account, "1", c.Deductible, "") +
-                                        Expense("910111", "C", "85", "2", 5000.0, ""));   // never changes the result
+        Write_Bytes("Receipts.Dat", Receipt_Bytes("910110", "A", "1", "1", 60.0, 0, 0, 1000.0, ""));
+        Write_Bytes("Expenses.Dat", Expense_Bytes("910110", "B", c.Account, "1", c.Deductible, "") +
+                                        Expense_Bytes("910111", "C", "85", "2", 5000.0, ""));   // never changes the result
         std::string out = Printed(Report_Id::Profit_Loss, sel);
         std::string after = out.substr(out.find("Net deductible expenses"));
         after = after.substr(after.find("\r\n") + 2);
@@ -259,7 +261,7 @@ TEST_F(Reports, ProfitAndLossResults)
 
 TEST_F(Reports, ProfitAndLossGoesOnWithoutReceipts)
 {
-    Write_Bytes("Expenses.Dat", Expense("910110", "B", "03", "1", 25.0, ""));
+    Write_Bytes("Expenses.Dat", Expense_Bytes("910110", "B", "03", "1", 25.0, ""));
     Type("{Enter}{F10}{Enter}");   // printer prompt, date window, the missing-receipts window
     RunResult r = Run_Headless([] { Run_Report(Report_Id::Profit_Loss, Destination::Printer); });
     EXPECT_TRUE(r.Script_Ran_Out);

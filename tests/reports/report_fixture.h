@@ -6,6 +6,7 @@
 #include "data/company.h"
 #include "data/records.h"
 #include "harness.h"
+#include "record_bytes.h"
 #include "reports/reports.h"
 #include "ui/real48.h"
 
@@ -47,40 +48,6 @@ inline std::string Lines(const std::vector<std::string>& lines)
     std::string out;
     for (const std::string& l : lines) out += l + "\r\n";
     return out;
-}
-
-inline std::string Expense(const std::string& date, const std::string& paid_to, const std::string& account,
-                           const std::string& check, double amount, const std::string& description)
-{
-    ExpenseRec r;
-    r.Date = date;
-    r.PaidTo = paid_to;
-    r.Account = account;
-    r.CheckNo = check;
-    r.Amount = Real48_From_Double(amount);
-    r.Description = description;
-    uint8_t b[Expense_Size];
-    Expense_To_Bytes(r, b);
-    return std::string(reinterpret_cast<char*>(b), Expense_Size);
-}
-
-inline std::string Receipt(const std::string& date, const std::string& from, const std::string& invoice,
-                           const std::string& check, double state, double city, double other, double amount,
-                           const std::string& for_what)
-{
-    ReceiptRec r;
-    r.Date = date;
-    r.ReceivedFrom = from;
-    r.InvoiceNo = invoice;
-    r.CheckNo = check;
-    r.StateTax = Real48_From_Double(state);
-    r.CityTax = Real48_From_Double(city);
-    r.OtherTax = Real48_From_Double(other);
-    r.Amount = Real48_From_Double(amount);
-    r.ReceivedFor = for_what;
-    uint8_t b[Receipt_Size];
-    Receipt_To_Bytes(r, b);
-    return std::string(reinterpret_cast<char*>(b), Receipt_Size);
 }
 
 // A totals file of count records, the given ones set.

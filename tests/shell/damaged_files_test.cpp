@@ -2,6 +2,7 @@
 // their pick lists. Each either works on what it can read or stops with the runtime error naming
 // the file, and never writes anything into a file it had no business with.
 #include "harness.h"
+#include "record_bytes.h"
 
 #include <filesystem>
 #include <functional>
@@ -99,33 +100,13 @@ protected:
 std::string Sound_Expenses()
 {
     std::string all;
-    for (const char* date : {"910105", "910220"}) {
-        ExpenseRec r;
-        r.Date = date;
-        r.PaidTo = "ACME SUPPLY";
-        r.Account = "03";
-        r.CheckNo = "77";
-        r.Amount = Real48_From_Double(5);
-        r.Description = "Ink";
-        uint8_t b[Expense_Size];
-        Expense_To_Bytes(r, b);
-        all += std::string(reinterpret_cast<char*>(b), Expense_Size);
-    }
+    for (const char* date : {"910105", "910220"}) all += Expense_Bytes(date, "ACME SUPPLY", "03", "77", 5, "Ink");
     return all;
 }
 
 std::string Sound_Receipts()
 {
-    ReceiptRec r;
-    r.Date = "910301";
-    r.ReceivedFrom = "SMITH CO";
-    r.InvoiceNo = "A1";
-    r.CheckNo = "0";
-    r.Amount = Real48_From_Double(7);
-    r.ReceivedFor = "Goods";
-    uint8_t b[Receipt_Size];
-    Receipt_To_Bytes(r, b);
-    return std::string(reinterpret_cast<char*>(b), Receipt_Size);
+    return Receipt_Bytes("910301", "SMITH CO", "A1", "0", 0, 0, 0, 7, "Goods");
 }
 
 std::string Month_File(int m) { return std::string("Expnse") + (m < 10 ? "0" : "") + std::to_string(m) + ".Dat"; }

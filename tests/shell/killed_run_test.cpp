@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "../transactions/entry_fixture.h"
+#include "record_bytes.h"
 #include "data/records.h"
 #include "platform/files.h"
 #include "sort/file_sort.h"
@@ -118,14 +119,7 @@ protected:
 
 std::string Expense(const std::string& date, int n)
 {
-    ExpenseRec r;
-    r.Date = date;
-    r.PaidTo = n % 9 ? "ACME SUPPLY" : "DELETED RECORD";
-    r.Account = "03";
-    r.CheckNo = std::to_string(n);
-    uint8_t b[Expense_Size];
-    Expense_To_Bytes(r, b);
-    return std::string(reinterpret_cast<char*>(b), Expense_Size);
+    return Expense_Bytes(date, n % 9 ? "ACME SUPPLY" : "DELETED RECORD", "03", std::to_string(n), 0, "");
 }
 }  // namespace
 

@@ -98,6 +98,18 @@ TEST(Terminal, AClickOnTheFourthPickChoosesItAtOnce)
     ASSERT_NE(at, std::string::npos) << t.Screen;
     int col = 0;
     for (size_t i = 0; i < at; ++i) col += (static_cast<unsigned char>(row[i]) & 0xC0) != 0x80;
+    // A middle click first: it does nothing and holds nothing back (the clock goes on).
+    Send_Bytes(t, "\x1b[<1;70;5M");
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    Send_Bytes(t, "\x1b[<1;70;5m");
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::string clock = Clock_Line(t.Capture());
+    bool moving = false;
+    for (int i = 0; i < 25 && !moving; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        moving = Clock_Line(t.Capture()) != clock;
+    }
+    EXPECT_TRUE(moving) << "the clock stood still after a middle click: " << clock;
     // Press and, 50 ms later, release, as a terminal reports a click (the cell 1-based).
     std::string cell = std::to_string(col + 6) + ";13";
     Send_Bytes(t, "\x1b[<0;" + cell + "M");
@@ -161,11 +173,16 @@ TEST(Terminal, AMissingManualShowsTheMissingFileBox)
     t.Stop(::testing::Test::HasFailure());
 }
 
-TEST(Terminal, AfterAShellQuitBringsBackTheTerminalsOwnScreenNotTheShells)
+TEST(Terminal, AShellGetsTheTerminalsOwnCursorAndQuitBringsBackTheTerminalsScreenNotTheShells)
 {
     Tmux_Run t;
     t.Prelude = "echo BEFORE-LEDGERLY";
-    if (!t.Start("ledgerly-shell", Empty_Company, 5)) GTEST_SKIP() << "needs tmux and the built program";
+    t.Record = true;
+    // A fresh folder: the company form (with its cursor style) comes first.
+    if (!t.Start("ledgerly-shell", nullptr, 5)) GTEST_SKIP() << "needs tmux and the built program";
+    ASSERT_TRUE(t.Wait_For("Company name")) << t.Screen;
+    t.Text("Shell Co");
+    t.Keys("F10");
     ASSERT_TRUE(t.Wait_For("Quit/Return to DOS")) << t.Screen;
     t.Keys("D");
     ASSERT_TRUE(t.Wait_For("Shell to DOS")) << t.Screen;
@@ -182,5 +199,14 @@ TEST(Terminal, AfterAShellQuitBringsBackTheTerminalsOwnScreenNotTheShells)
     std::string screen = t.Capture();
     EXPECT_NE(screen.find("BEFORE-LEDGERLY"), std::string::npos) << screen;
     EXPECT_EQ(screen.find("CHILD-MARK"), std::string::npos) << screen;
+
+    // Before the shell: the terminal's own cursor style and a visible cursor.
+    std::string out = t.Output();
+    size_t child = out.find("CHILD-MARK");
+    ASSERT_NE(child, std::string::npos);
+    std::string before = out.substr(0, child);
+    ASSERT_NE(before.rfind("\x1b[4 q"), std::string::npos);
+    EXPECT_GT(before.rfind("\x1b[0 q"), before.rfind("\x1b[4 q"));
+    EXPECT_GT(before.rfind("\x1b[?25h"), before.rfind("\x1b[?25l"));
     t.Stop(::testing::Test::HasFailure());
 }

@@ -6,6 +6,8 @@
 #include <random>
 
 #include "harness.h"
+#include "record_bytes.h"
+#include "sort_fixture.h"
 #include "data/datafiles.h"
 #include "data/records.h"
 #include "platform/cp437.h"
@@ -24,40 +26,16 @@
 #include "ui/menu.h"
 
 namespace {
-class FileSort : public Headless {
-protected:
-    void SetUp() override
-    {
-        Headless::SetUp();
-        std::filesystem::create_directory("books");
-        DataDir = "C:\\BOOKS\\";
-        Build_File_Names();
-        Sort_Memory = Sort_Default_Memory;
-    }
-};
+class FileSort : public Sort_Books {};
 
 std::string Expense(const std::string& date, const std::string& paid_to, const std::string& check = "100")
 {
-    ExpenseRec r;
-    r.Date = date;
-    r.PaidTo = paid_to;
-    r.Account = "03";
-    r.CheckNo = check;
-    r.Description = "for " + date;
-    uint8_t bytes[Expense_Size];
-    Expense_To_Bytes(r, bytes);
-    return std::string(reinterpret_cast<char*>(bytes), Expense_Size);
+    return Expense_Bytes(date, paid_to, "03", check, 0, "for " + date);
 }
 
 std::string Receipt(const std::string& date, const std::string& from)
 {
-    ReceiptRec r;
-    r.Date = date;
-    r.ReceivedFrom = from;
-    r.InvoiceNo = "I" + date;
-    uint8_t bytes[Receipt_Size];
-    Receipt_To_Bytes(r, bytes);
-    return std::string(reinterpret_cast<char*>(bytes), Receipt_Size);
+    return Receipt_Bytes(date, from, "I" + date, "", 0, 0, 0, 0, "");
 }
 
 bool Sort_Leftovers()

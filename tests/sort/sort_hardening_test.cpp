@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include "harness.h"
+#include "record_bytes.h"
+#include "sort_fixture.h"
 #include "data/datafiles.h"
 #include "data/records.h"
 #include "platform/host.h"
@@ -16,27 +18,11 @@
 #include "sort/sort_engine.h"
 
 namespace {
-class SortHardening : public Headless {
-protected:
-    void SetUp() override
-    {
-        Headless::SetUp();
-        std::filesystem::create_directory("books");
-        DataDir = "C:\\BOOKS\\";
-        Build_File_Names();
-        Sort_Memory = Sort_Default_Memory;
-    }
-};
+class SortHardening : public Sort_Books {};
 
 std::string Expense(const std::string& date, const std::string& paid_to)
 {
-    ExpenseRec r;
-    r.Date = date;
-    r.PaidTo = paid_to;
-    r.Account = "03";
-    uint8_t bytes[Expense_Size];
-    Expense_To_Bytes(r, bytes);
-    return std::string(reinterpret_cast<char*>(bytes), Expense_Size);
+    return Expense_Bytes(date, paid_to, "03", "", 0, "");
 }
 
 mode_t Mode_Of(const std::string& path)

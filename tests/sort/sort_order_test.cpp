@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "sort_fixture.h"
 #include "data/datafiles.h"
 #include "data/records.h"
 #include "ui/colors.h"
@@ -155,10 +156,7 @@ TEST_P(SortOrder, EveryBudgetLeavesTheQuicksortsOrder)
 TEST_F(Headless, MillionExpensesComeBackInTheQuicksortsOrder)
 {
     Default_Colors();
-    std::filesystem::create_directory("books");
-    DataDir = "C:\\BOOKS\\";
-    Build_File_Names();
-    Sort_Memory = Sort_Default_Memory;
+    Make_Sort_Books();
 
     constexpr long Count = 1000000;
     ItemsRec kept{Expense_Size, {}};

@@ -11,38 +11,15 @@
 #include "transactions/maintenance.h"
 #include "transactions/receipt.h"
 #include "data/entry_state.h"
+#include "record_bytes.h"
 #include "shell/menu_tree.h"
 
 namespace {
-std::string Expense_Bytes(const char* date, const char* name, const char* account, const char* check, double amount,
-                          const char* description)
-{
-    ExpenseRec r;
-    r.Date = date;
-    r.PaidTo = name;
-    r.Account = account;
-    r.CheckNo = check;
-    r.Amount = Real48_From_Double(amount);
-    r.Description = description;
-    uint8_t b[Expense_Size];
-    Expense_To_Bytes(r, b);
-    return std::string(reinterpret_cast<char*>(b), Expense_Size);
-}
-
-std::string Receipt_Bytes(const char* date, const char* name, const char* invoice, const char* check, double state,
+// A receipt received for "Goods", with a state tax only.
+std::string Goods_Receipt(const char* date, const char* name, const char* invoice, const char* check, double state,
                           double amount)
 {
-    ReceiptRec r;
-    r.Date = date;
-    r.ReceivedFrom = name;
-    r.InvoiceNo = invoice;
-    r.CheckNo = check;
-    r.StateTax = Real48_From_Double(state);
-    r.Amount = Real48_From_Double(amount);
-    r.ReceivedFor = "Goods";
-    uint8_t b[Receipt_Size];
-    Receipt_To_Bytes(r, b);
-    return std::string(reinterpret_cast<char*>(b), Receipt_Size);
+    return Receipt_Bytes(date, name, invoice, check, state, 0, 0, amount, "Goods");
 }
 
 // Totals files holding the given amounts at the given records and zero everywhere else.
@@ -92,7 +69,7 @@ TEST_F(Maintenance, EditMovesTheAmountToTheNewAccountAndMonth)
         Cells After;
     };
     const std::string expense = Expense_Bytes("910115", "ACME SUPPLY", "03", "1234", 10, "Paper");
-    const std::string receipt = Receipt_Bytes("910302", "SMITH CO", "A100", "555", 2, 50);
+    const std::string receipt = Goods_Receipt("910302", "SMITH CO", "A100", "555", 2, 50);
     const Cells expense_in = {{{"ExpTotal.Dat", 3}, 10}, {{"Expnse01.Dat", 3}, 10}};
     const Cells receipt_in = {{{"RecTotal.Dat", 3}, 50}};
     const Case cases[] = {
@@ -175,7 +152,7 @@ TEST_F(Maintenance, EditScreenShowsTheStoredRecordWithItsOwnDate)
 TEST_F(Maintenance, ChoosingTheRecord)
 {
     Write_Bytes("Expenses.Dat", Expense_Bytes("910115", "ACME SUPPLY", "03", "1234", 10, "Paper"));
-    Write_Bytes("Receipts.Dat", Receipt_Bytes("910302", "SMITH CO", "A100", "555", 2, 50));
+    Write_Bytes("Receipts.Dat", Goods_Receipt("910302", "SMITH CO", "A100", "555", 2, 50));
     struct Op { const char* Name; std::function<void()> Run; int Count_Col; const char* Count; const char* Cancel; const char* Prompt; int Input_Col; bool Delete; };
     const Op ops[] = {
         {"edit expense", Edit_Expense, 18, "There are 1 records in the Database.", "Enter 0 to cancel editing & return to menu.",
@@ -292,7 +269,7 @@ TEST_F(Maintenance, DeleteAsksTwiceThenMarksTheRecordAndTakesItsAmountOut)
 
 TEST_F(Maintenance, DeletedReceiptKeepsItsDateAndNumbersWithNoAmounts)
 {
-    Write_Bytes("Receipts.Dat", Receipt_Bytes("910302", "SMITH CO", "A100", "555", 2, 50));
+    Write_Bytes("Receipts.Dat", Goods_Receipt("910302", "SMITH CO", "A100", "555", 2, 50));
     Write_Totals({{{"RecTotal.Dat", 3}, 50}});
     Type("1{Enter}");
     RunResult r = Run_Headless(Delete_Receipt);
@@ -362,8 +339,8 @@ TEST_F(Maintenance, EditWritesTheRecordFirstThenMovesTheTotals)
 
 TEST_F(Maintenance, FindsShowTheFirstMatchAndOfferToEditIt)
 {
-    Write_Bytes("Receipts.Dat", Receipt_Bytes("910302", "SMITH CO", "1001", "555", 2, 50) +
-                                    Receipt_Bytes("910402", "JONES", "1001", "777", 0, 30));
+    Write_Bytes("Receipts.Dat", Goods_Receipt("910302", "SMITH CO", "1001", "555", 2, 50) +
+                                    Goods_Receipt("910402", "JONES", "1001", "777", 0, 30));
     Write_Totals({{{"RecTotal.Dat", 3}, 50}, {{"RecTotal.Dat", 4}, 30}});
 
     Type("1001{Enter}");
@@ -459,7 +436,7 @@ TEST_F(Maintenance, DeletedExpenseIsFoundByItsChequeNumber)
 TEST_F(Maintenance, EveryPickOfTheMaintenanceMenuOpensItsScreen)
 {
     Write_Bytes("Expenses.Dat", Expense_Bytes("910115", "ACME SUPPLY", "03", "1234", 10, "Paper"));
-    Write_Bytes("Receipts.Dat", Receipt_Bytes("910302", "SMITH CO", "A100", "555", 2, 50));
+    Write_Bytes("Receipts.Dat", Goods_Receipt("910302", "SMITH CO", "A100", "555", 2, 50));
     struct Case { const char* Letter; int Row; const char* Text; };
     const Case cases[] = {
         {"A", 13, "Enter Record number you wish to Edit : "},   {"B", 13, "Enter Record number you wish to DELETE : "},

@@ -1,6 +1,7 @@
 // A save whose totals, month or index file is unfit stops before it writes anything: the record is
 // not written half-saved, and entering it again cannot duplicate it.
 #include "entry_fixture.h"
+#include "record_bytes.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -37,17 +38,7 @@ struct Save_Case {
     std::vector<std::string> Targets;
 };
 
-std::string Expense_Record()
-{
-    ExpenseRec r;
-    r.Date = "910115";
-    r.PaidTo = "ACME SUPPLY";
-    r.Account = "03";
-    r.Amount = Real48_From_Double(10);
-    uint8_t b[Expense_Size];
-    Expense_To_Bytes(r, b);
-    return std::string(reinterpret_cast<char*>(b), Expense_Size);
-}
+std::string Expense_Record() { return Expense_Bytes("910115", "ACME SUPPLY", "03", "", 10, ""); }
 
 // A March expense and receipt (their index records are the third), account 3.
 const Save_Case Saves[] = {

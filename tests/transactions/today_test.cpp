@@ -1,5 +1,6 @@
 // Entries of this century, what Esc saves, and the offer to create missing data files.
 #include "entry_fixture.h"
+#include "record_bytes.h"
 
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -153,14 +154,7 @@ TEST_F(Today, EscThenEnterChecksTheFieldAndTheDateBeforeSaving)
 TEST_F(Today, MissingReceiptFileIsCreatedAloneAndTheYearIsKept)
 {
     // A year of expenses: a record, its index and totals.
-    ExpenseRec e;
-    e.Date = "910105";
-    e.PaidTo = "ACME SUPPLY";
-    e.Account = "03";
-    e.Amount = Real48_From_Double(12.5);
-    uint8_t b[Expense_Size];
-    Expense_To_Bytes(e, b);
-    Write_Bytes("Expenses.Dat", std::string(reinterpret_cast<char*>(b), Expense_Size));
+    Write_Bytes("Expenses.Dat", Expense_Bytes("910105", "ACME SUPPLY", "03", "", 12.5, ""));
     std::string totals(600, '\0');
     totals.replace(18, 6, Hex_Bytes("84 00 00 00 00 48"));
     Write_Bytes("ExpTotal.Dat", totals);
@@ -188,4 +182,26 @@ TEST_F(Today, MissingReceiptFileIsCreatedAloneAndTheYearIsKept)
     after.erase("Receipts.Dat");
     after.erase("Customer.Dat");
     EXPECT_EQ(Changed(before, after), "");
+}
+
+TEST_F(Today, OfferInAFolderWithoutDataMakesTheWholeSetAsANewYearDoes)
+{
+    DataDir = "C:\\FRESH\\";
+    Build_File_Names();
+    Type("Y");
+    RunResult r = Run_Headless([] { Enter_Expense(); });
+    ASSERT_TRUE(r.Script_Ran_Out);
+    EXPECT_NE(Row_Text(6).find("] Expense Entry Screen ["), std::string::npos) << Screen_Dump();
+    std::string idx;
+    for (int i = 0; i < 12; ++i) idx += Hex_Bytes("0F 27");
+    for (const char* f : {"Expenses.Dat", "Receipts.Dat", "Accounts.Dat", "Creditor.Dat", "Customer.Dat"})
+    {
+        EXPECT_TRUE(Exists(std::string("FRESH/") + f)) << f;
+        EXPECT_EQ(Read_Bytes(std::string("FRESH/") + f), "") << f;
+    }
+    EXPECT_EQ(Read_Bytes("FRESH/Expenses.Idx"), idx);
+    EXPECT_EQ(Read_Bytes("FRESH/Receipts.Idx"), idx);
+    EXPECT_EQ(Read_Bytes("FRESH/ExpTotal.Dat"), std::string(600, '\0'));
+    EXPECT_EQ(Read_Bytes("FRESH/RecTotal.Dat"), std::string(78, '\0'));
+    for (int m = 1; m <= 12; ++m) EXPECT_EQ(Read_Bytes("FRESH/" + Month_File(m)), std::string(600, '\0')) << m;
 }

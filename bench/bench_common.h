@@ -1,0 +1,95 @@
+// What the benchmarks share: random expense records to race over, and whole processes timed with
+// their own peak memory.
+#pragma once
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "data/records.h"
+
+extern char** environ;
+
+// Record k of a random expense file: dated 1989 to 2026, 5000 suppliers, accounts 10 to 99. The
+// amount and description are each benchmark's own.
+inline ExpenseRec Random_Expense(std::mt19937_64& rng, long k)
+{
+    ExpenseRec r;
+    char date[16];
+    std::snprintf(date, sizeof date, "%02u%02u%02u", static_cast<unsigned>((89 + rng() % 38) % 100),
+                  static_cast<unsigned>(1 + rng() % 12), static_cast<unsigned>(1 + rng() % 28));
+    r.Date = date;
+    r.PaidTo = "Supplier " + std::to_string(rng() % 5000);
+    r.Account = std::to_string(10 + rng() % 90);
+    r.CheckNo = std::to_string(k % 1000000);
+    return r;
+}
+
+// Peak memory through /usr/bin/time when there is one: a spawned child's own ru_maxrss can carry
+// the driver's resident set from before the exec.
+inline bool Have_Time() { return access("/usr/bin/time", X_OK) == 0; }
+
+// One run's wall time and peak memory in KB; -1 when the run failed.
+struct RunRec {
+    double Secs = -1;
+    long Kb = -1;
+};
+
+// One process: argv, with standard output to out_file when given; its peak memory goes through
+// mem_file.
+inline RunRec Run_Process(std::vector<std::string> argv, const std::filesystem::path& mem_file,
+                          const std::string& out_file = "")
+{
+    if (Have_Time()) argv.insert(argv.begin(), {"/usr/bin/time", "-f", "%M", "-o", mem_file.string()});
+    std::vector<char*> args;
+    for (auto& a : argv) args.push_back(a.data());
+    args.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!out_file.empty())
+        posix_spawn_file_actions_addopen(&actions, 1, out_file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    auto t0 = std::chrono::steady_clock::now();
+    pid_t pid;
+    RunRec r;
+    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) return r;
+    int status = 0;
+    rusage use{};
+    if (wait4(pid, &status, 0, &use) < 0) return r;
+    double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    posix_spawn_file_actions_destroy(&actions);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return r;
+    r.Secs = secs;
+    r.Kb = use.ru_maxrss;
+    if (Have_Time()) {
+        std::ifstream in(mem_file);
+        in >> r.Kb;
+    }
+    return r;
+}
+
+// The best time of `times` runs and the largest peak; before each, prepare() puts the input back.
+// A failed run ends it, failed.
+template <typename P>
+RunRec Best_Of(int times, P prepare, const std::vector<std::string>& argv, const std::filesystem::path& mem_file,
+               const std::string& out_file = "")
+{
+    RunRec best;
+    for (int t = 0; t < times; ++t) {
+        prepare();
+        RunRec r = Run_Process(argv, mem_file, out_file);
+        if (r.Secs < 0) return r;
+        if (best.Secs < 0 || r.Secs < best.Secs) best.Secs = r.Secs;
+        best.Kb = std::max(best.Kb, r.Kb);
+    }
+    return best;
+}

@@ -1,0 +1,18 @@
+// The printed reports and lists by name: each written as the bytes it sends to the printer, its
+// selections given on the command line instead of asked for.
+#pragma once
+#include <optional>
+#include <string>
+
+struct Report_Options {
+    std::optional<std::string> From, To;          // MM/DD/YY
+    std::optional<std::string> Month;             // MM
+    std::optional<std::string> Account;           // NN
+    std::optional<std::string> Supplier, Customer;
+};
+
+// "NAME  what it is" per line, in the menus' order, then the three lists.
+std::string Report_Names_Text();
+// The report's printer bytes. DataDir and Company must be set. Cli_Failure for an unknown
+// report, a selection it does not take or cannot read, and a missing, empty or damaged file.
+std::string Printed_Report(const std::string& name, const Report_Options& options);
