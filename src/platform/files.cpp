@@ -639,6 +639,23 @@ bool Same_File(const std::string& a, const std::string& b)
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+std::string Link_Target(const std::string& name)
+{
+    if (Bad_Name(name)) return name;
+    std::string path = Host_Path(name), target;
+    return Follow_Links(path, target) == 0 ? target : path;
+}
+
+bool Copy_File_Mode(const std::string& from, const std::string& to)
+{
+    if (Bad_Name(from) || Bad_Name(to)) return false;
+    struct stat st;
+    std::string to_path = Host_Path(to);
+    if (stat(Host_Path(from).c_str(), &st) != 0 || !Path_Exists(to_path)) return false;
+    if (geteuid() == 0 && chown(to_path.c_str(), st.st_uid, st.st_gid) != 0) {}
+    return chmod(to_path.c_str(), st.st_mode & 07777) == 0;
+}
+
 bool Rename_File(const std::string& from, const std::string& to)
 {
     if (Bad_Name(from) || Bad_Name(to) || Fault_Hit(Fault_Op::Rename)) return false;

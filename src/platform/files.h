@@ -93,6 +93,10 @@ bool Delete_File(const std::string& name);
 bool Remove_Dir(const std::string& name);    // an empty directory; false on failure
 // Both names lead to one existing file (links and letter case followed).
 bool Same_File(const std::string& a, const std::string& b);
+// The file a name finally stands for: a symbolic link followed to its target, as a host path.
+std::string Link_Target(const std::string& name);
+// Gives `to` the mode (and owner, when running as root) of `from`; false when either is not there.
+bool Copy_File_Mode(const std::string& from, const std::string& to);
 // Puts from in to's place, as a rewrite of to: the old file's mode and owner kept, a link's target
 // replaced rather than the link, a file the user may not write refused; the folder synced after.
 bool Rename_File(const std::string& from, const std::string& to);
