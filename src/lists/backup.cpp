@@ -134,11 +134,10 @@ void Backup_Data_Files()
                                                       " Press <F10> to copy the data files to this folder "));
     if (folder.empty()) return;
     if (!Dir_Exists(folder)) {
-        Open_Popup(6, 9, 74, 13, Colors[Role::Popup_Fg], Colors[Role::Popup_Bg], Colors[Role::Popup_Style]);
-        Put_Centred(10, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " The folder " + Fit(folder, 44) + " does not exist. ");
-        Put_Centred(11, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " Do you wish to create it? (Y/N) ");
-        KeyCode key = Next_Key();
-        Close_Popup();
+        KeyCode key = Message_Box(6, 9, 74, 13,
+                                  {{0, 10, " The folder " + Fit(folder, 44) + " does not exist. "},
+                                   {0, 11, " Do you wish to create it? (Y/N) "}},
+                                  Message_Wait::Any_Key);
         if (!Is_Yes(key)) return;
         if (!Make_Dirs(folder)) {
             Tell({" The folder " + Fit(folder, 44) + " could not be made. ", " Nothing was copied. "});
