@@ -53,31 +53,24 @@ std::string Read_Records(const std::string& file, long rec_size)
     return bytes;
 }
 
-const uint8_t* Record_Bytes(const std::string& bytes, long rec_size, size_t i)
+// Every record of a whole file in memory, in file order.
+template <typename Rec>
+std::vector<Rec> Load_Records(const std::string& file, long rec_size)
 {
-    return reinterpret_cast<const uint8_t*>(bytes.data()) + i * static_cast<size_t>(rec_size);
+    std::string bytes = Read_Records(file, rec_size);
+    std::vector<Rec> recs(bytes.size() / static_cast<size_t>(rec_size));
+    const uint8_t* at = reinterpret_cast<const uint8_t*>(bytes.data());
+    for (Rec& r : recs) {
+        Fields_From_Bytes(at, r);
+        at += rec_size;
+    }
+    return recs;
 }
 }  // namespace
 
-std::vector<ExpenseRec> Load_Expenses()
-{
-    std::string bytes = Read_Records(Data_File_Names.Expenses, Expense_Size);
-    std::vector<ExpenseRec> recs;
-    size_t n = bytes.size() / Expense_Size;
-    recs.reserve(n);
-    for (size_t i = 0; i < n; ++i) recs.push_back(Expense_From_Bytes(Record_Bytes(bytes, Expense_Size, i)));
-    return recs;
-}
+std::vector<ExpenseRec> Load_Expenses() { return Load_Records<ExpenseRec>(Data_File_Names.Expenses, Expense_Size); }
 
-std::vector<ReceiptRec> Load_Receipts()
-{
-    std::string bytes = Read_Records(Data_File_Names.Receipts, Receipt_Size);
-    std::vector<ReceiptRec> recs;
-    size_t n = bytes.size() / Receipt_Size;
-    recs.reserve(n);
-    for (size_t i = 0; i < n; ++i) recs.push_back(Receipt_From_Bytes(Record_Bytes(bytes, Receipt_Size, i)));
-    return recs;
-}
+std::vector<ReceiptRec> Load_Receipts() { return Load_Records<ReceiptRec>(Data_File_Names.Receipts, Receipt_Size); }
 
 std::vector<std::string> Load_List(const std::string& file)
 {

@@ -18,11 +18,10 @@ int Century_Of(const std::string& date)
 
 constexpr long Block_Records = 512;
 
-template <typename Rec, typename Visit>
-Query_Result Each_Record(const std::string& file, long rec_size, const Date_Range* range, const Visit& visit)
+// Opens the file and counts its records; it is left open only when it holds some (status Ok).
+Query_Result Open_Data_File(RecFile& f, const std::string& file, long rec_size)
 {
     Query_Result result;
-    RecFile f;
     if (int err = Rec_Try_Open(f, file, rec_size)) {
         result.Status = Query_Status::Missing;
         result.Error = err;
@@ -32,8 +31,16 @@ Query_Result Each_Record(const std::string& file, long rec_size, const Date_Rang
     if (result.Records == 0) {
         Rec_Close(f);
         result.Status = Query_Status::Empty;
-        return result;
     }
+    return result;
+}
+
+template <typename Rec, typename Visit>
+Query_Result Each_Record(const std::string& file, long rec_size, const Date_Range* range, const Visit& visit)
+{
+    RecFile f;
+    Query_Result result = Open_Data_File(f, file, rec_size);
+    if (result.Status != Query_Status::Ok) return result;
     std::vector<uint8_t> block(static_cast<size_t>(Block_Records * rec_size));
     Rec rec;
     for (long first = 0; first < result.Records; first += Block_Records) {
@@ -73,16 +80,9 @@ bool In_Date_Range(const Date_Range& range, const std::string& stored_date)
 
 Query_Result Probe_Data_File(const std::string& file, long rec_size)
 {
-    Query_Result result;
     RecFile f;
-    if (int err = Rec_Try_Open(f, file, rec_size)) {
-        result.Status = Query_Status::Missing;
-        result.Error = err;
-        return result;
-    }
-    result.Records = Rec_Count(f);
-    if (result.Records == 0) result.Status = Query_Status::Empty;
-    Rec_Close(f);
+    Query_Result result = Open_Data_File(f, file, rec_size);
+    if (result.Status == Query_Status::Ok) Rec_Close(f);
     return result;
 }
 

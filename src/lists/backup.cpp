@@ -96,6 +96,36 @@ void Report_Copy(const Copy_Report& r, size_t total, const std::string& where, b
 }
 
 std::vector<std::string> Config_Names() { return {Company_File, Colour_File}; }
+
+// The data set's files found in data_from, each to data_to, then the configuration files found in
+// config_from, each to config_to ("" being the current directory).
+std::vector<Copy_Item> Items_Present(const std::string& data_from, const std::string& data_to,
+                                     const std::string& config_from, const std::string& config_to)
+{
+    std::vector<Copy_Item> items;
+    for (const std::string& name : Data_Set_Names())
+        if (File_Exists(data_from + name)) items.push_back({data_from + name, data_to + name, name, {}});
+    for (const std::string& name : Config_Names())
+        if (File_Exists(config_from + name)) items.push_back({config_from + name, config_to + name, name, {}});
+    return items;
+}
+
+// Copying onto the files themselves would lose them.
+bool Refused_As_Own_Folder(const std::string& folder)
+{
+    if (!Is_Own_Folder(folder)) return false;
+    Tell({" That folder holds the files themselves. ", " Choose another folder. Nothing was copied. "});
+    return true;
+}
+
+Copy_Report Copy_Standing_By(const std::vector<Copy_Item>& items, const std::string& notice)
+{
+    Open_Popup(10, 10, 70, 14, Colors[Role::Popup_Fg], Colors[Role::Popup_Bg], Colors[Role::Popup_Style]);
+    Put_Centred(12, Colors[Role::Message_Fg], Colors[Role::Message_Bg], notice);
+    Copy_Report r = Copy_And_Verify(items);
+    Close_Popup();
+    return r;
+}
 }  // namespace
 
 void Backup_Data_Files()
@@ -104,35 +134,24 @@ void Backup_Data_Files()
                                                       " Press <F10> to copy the data files to this folder "));
     if (folder.empty()) return;
     if (!Dir_Exists(folder)) {
-        Open_Popup(6, 9, 74, 13, Colors[Role::Popup_Fg], Colors[Role::Popup_Bg], Colors[Role::Popup_Style]);
-        Put_Centred(10, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " The folder " + Fit(folder, 44) + " does not exist. ");
-        Put_Centred(11, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " Do you wish to create it? (Y/N) ");
-        KeyCode key = Next_Key();
-        Close_Popup();
+        KeyCode key = Message_Box(6, 9, 74, 13,
+                                  {{0, 10, " The folder " + Fit(folder, 44) + " does not exist. "},
+                                   {0, 11, " Do you wish to create it? (Y/N) "}},
+                                  Message_Wait::Any_Key);
         if (!Is_Yes(key)) return;
         if (!Make_Dirs(folder)) {
             Tell({" The folder " + Fit(folder, 44) + " could not be made. ", " Nothing was copied. "});
             return;
         }
     }
-    if (Is_Own_Folder(folder)) {
-        Tell({" That folder holds the files themselves. ", " Choose another folder. Nothing was copied. "});
-        return;
-    }
+    if (Refused_As_Own_Folder(folder)) return;
 
-    std::vector<Copy_Item> items;
-    for (const std::string& name : Data_Set_Names())
-        if (File_Exists(DataDir + name)) items.push_back({DataDir + name, folder + name, name, {}});
-    for (const std::string& name : Config_Names())
-        if (File_Exists(name)) items.push_back({name, folder + name, name, {}});
+    std::vector<Copy_Item> items = Items_Present(DataDir, folder, "", folder);
     if (items.empty()) {
         Tell({" There are no data files to copy. ", " Nothing was copied. "});
         return;
     }
-    Open_Popup(10, 10, 70, 14, Colors[Role::Popup_Fg], Colors[Role::Popup_Bg], Colors[Role::Popup_Style]);
-    Put_Centred(12, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " Stand by... Copying data files... ");
-    Copy_Report r = Copy_And_Verify(items);
-    Close_Popup();
+    Copy_Report r = Copy_Standing_By(items, " Stand by... Copying data files... ");
     Report_Copy(r, items.size(), folder, false);
 }
 
@@ -145,10 +164,7 @@ void Restore_Data_Files()
         Tell({" The folder " + Fit(folder, 44) + " does not exist. ", " Nothing was copied. "});
         return;
     }
-    if (Is_Own_Folder(folder)) {
-        Tell({" That folder holds the files themselves. ", " Choose another folder. Nothing was copied. "});
-        return;
-    }
+    if (Refused_As_Own_Folder(folder)) return;
 
     // The company file keeps the data directory in force: the data comes back to where it is read.
     std::string live_company;
@@ -160,16 +176,11 @@ void Restore_Data_Files()
                           static_cast<size_t>(f.Offset), static_cast<size_t>(f.Width));
     };
 
-    std::vector<Copy_Item> items;
+    std::vector<Copy_Item> items = Items_Present(folder, DataDir, folder, "");
+    if (have_company)
+        for (Copy_Item& item : items)
+            if (item.To == Company_File) item.Adjust = keep_data_dir;
     std::vector<std::string> replaced;
-    for (const std::string& name : Data_Set_Names())
-        if (File_Exists(folder + name)) items.push_back({folder + name, DataDir + name, name, {}});
-    for (const std::string& name : Config_Names())
-        if (File_Exists(folder + name)) {
-            Copy_Item item{folder + name, name, name, {}};
-            if (name == Company_File && have_company) item.Adjust = keep_data_dir;
-            items.push_back(item);
-        }
     if (items.empty()) {
         Tell({" The folder " + Fit(folder, 44) + " holds no data files. ", " Nothing was copied. "});
         return;
@@ -194,9 +205,6 @@ void Restore_Data_Files()
         Tell({" The data directory " + Fit(DataDir, 40) + " could not be made. ", " Nothing was copied. "});
         return;
     }
-    Open_Popup(10, 10, 70, 14, Colors[Role::Popup_Fg], Colors[Role::Popup_Bg], Colors[Role::Popup_Style]);
-    Put_Centred(12, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " Stand by... Copying data files back... ");
-    Copy_Report r = Copy_And_Verify(items);
-    Close_Popup();
+    Copy_Report r = Copy_Standing_By(items, " Stand by... Copying data files back... ");
     Report_Copy(r, items.size(), folder, true);
 }

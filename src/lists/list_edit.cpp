@@ -54,12 +54,7 @@ bool Blank(const std::string& text) { return text.find_first_not_of(' ') == std:
 
 bool Ask_Yes_No(const std::string& line1, const std::string& line2)
 {
-    Open_Popup(15, 10, 66, 13, Colors[Role::Popup_Fg], Colors[Role::Popup_Bg], Colors[Role::Popup_Style]);
-    Put_Centred(11, Colors[Role::Message_Fg], Colors[Role::Message_Bg], line1);
-    Put_Centred(12, Colors[Role::Message_Fg], Colors[Role::Message_Bg], line2);
-    KeyCode key = Next_Key();
-    Close_Popup();
-    return Is_Yes(key);
+    return Is_Yes(Message_Box(15, 10, 66, 13, {{0, 11, line1}, {0, 12, line2}}, Message_Wait::Any_Key));
 }
 
 void Notice(const std::string& line1, const std::string& line2)

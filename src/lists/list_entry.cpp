@@ -8,6 +8,7 @@
 #include "platform/files.h"
 #include "ui/colors.h"
 #include "ui/screen.h"
+#include "ui/messages.h"
 
 namespace {
 const std::string Any25(25, '*');
@@ -44,12 +45,10 @@ const List_Screen_Spec Specs[3] = {
 // Enter saves, Esc gives the entry up.
 bool Confirm_Entry()
 {
-    Open_Popup(15, 10, 66, 13, Colors[Role::Popup_Fg], Colors[Role::Popup_Bg], Colors[Role::Popup_Style]);
-    Put_Text(20, 11, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " Press <ENTER> to save this entry to disk.");
-    Put_Text(20, 12, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " Press <ESC> to exit without saving entry.");
-    KeyCode key = Next_Key();
-    Close_Popup();
-    return key != Key::Esc;
+    return Message_Box(15, 10, 66, 13,
+                       {{20, 11, " Press <ENTER> to save this entry to disk."},
+                        {20, 12, " Press <ESC> to exit without saving entry."}},
+                       Message_Wait::Any_Key) != Key::Esc;
 }
 
 bool Blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }

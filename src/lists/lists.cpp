@@ -102,12 +102,7 @@ std::string Pick_Account()
 // The one-key question of the list checks: two lines centred on rows 10 and 12.
 static bool Ask_To_Add(const std::string& line1, const std::string& line2)
 {
-    Open_Popup(10, 8, 70, 14, Colors[Role::Popup_Fg], Colors[Role::Popup_Bg], Colors[Role::Popup_Style]);
-    Put_Centred(10, Colors[Role::Message_Fg], Colors[Role::Message_Bg], line1);
-    Put_Centred(12, Colors[Role::Message_Fg], Colors[Role::Message_Bg], line2);
-    KeyCode key = Next_Key();
-    Close_Popup();
-    return Is_Yes(key);
+    return Is_Yes(Message_Box(10, 8, 70, 14, {{0, 10, line1}, {0, 12, line2}}, Message_Wait::Any_Key));
 }
 
 // The new account line, typed with the console's line input under the two prompt lines.

@@ -30,6 +30,11 @@ Report_Result Probe_Outcome(const std::string FileNamesRec::*file, long rec_size
 
 std::string Check_Column(const std::string& number) { return Pad_Left_To(number, 6); }
 
+std::string Range_Text(const ReportSelection& sel)
+{
+    return Report_Date(sel.Range.Start) + " thru " + Report_Date(sel.Range.End) + ".";
+}
+
 template <class Rec>
 Report_Result Write_Detail_List(const Detail_List<Rec>& list, ReportSink& sink, const ReportSelection& sel)
 {

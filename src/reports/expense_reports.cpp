@@ -200,11 +200,6 @@ void Date_And_Page(ReportSink& s)
     s.LineCount = static_cast<int16_t>(s.LineCount + 3);
 }
 
-std::string Range_Text(const ReportSelection& sel)
-{
-    return Report_Date(sel.Range.Start) + " thru " + Report_Date(sel.Range.End) + ".";
-}
-
 void Expense_Screen_Heading(ReportSink&)
 {
     Console_Goto(1, 1);

@@ -119,11 +119,6 @@ std::string Screen_Row(long n, const ReceiptRec& r, const std::string& last_colu
 
 void Date_And_Page(ReportSink& s) { Print_Line(s, Long_Date() + "     Page " + std::to_string(s.PageNo)); }
 
-std::string Range_Text(const ReportSelection& sel)
-{
-    return Report_Date(sel.Range.Start) + " thru " + Report_Date(sel.Range.End) + ".";
-}
-
 const char* const Customer_Heading = "  Date     Amt.Ck   St.tax  Cy.tax  Other   Ck#   Inv#  Description";
 const char* const All_Heading = "  Date     Amt.Ck   St.tax  Cy.tax  Other   Ck#   Inv#  From";
 

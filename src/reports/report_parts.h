@@ -74,3 +74,5 @@ Report_Result Show_Profit_Loss(Profit_Loss_Sums& sums, const ReportSelection& se
 
 // Record field preparation shared by the lists.
 std::string Check_Column(const std::string& number);   // padded on the left to 6
+// The selected dates as the detail lists' headings give them: "MM/DD/YY thru MM/DD/YY."
+std::string Range_Text(const ReportSelection& sel);

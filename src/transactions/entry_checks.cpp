@@ -84,12 +84,8 @@ bool Input_Until_Confirmed(const std::string& date, const std::function<bool()>&
 
 bool Confirm_Save(const std::string& first_line)
 {
-    Open_Popup(15, 10, 66, 13, Colors[Role::Popup_Fg], Colors[Role::Popup_Bg], Colors[Role::Popup_Style]);
-    Put_Text(20, 11, Colors[Role::Message_Fg], Colors[Role::Message_Bg], first_line);
-    Put_Text(20, 12, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " Press <ESC> to exit without saving entry.");
-    KeyCode key = Next_Key();
-    Close_Popup();
-    return key != Key::Esc;
+    return Message_Box(15, 10, 66, 13, {{20, 11, first_line}, {20, 12, " Press <ESC> to exit without saving entry."}},
+                       Message_Wait::Any_Key) != Key::Esc;
 }
 
 std::string Default_Entry_Date()

@@ -15,6 +15,7 @@
 #include "ui/keys.h"
 #include "ui/screen.h"
 #include "ui/text.h"
+#include "ui/messages.h"
 
 namespace {
 // What each pick list does with a choice: how much of it the field keeps, how many blanks clear
@@ -252,12 +253,10 @@ bool Ask_Line(const char* question, int fg, int bg, int answer_column)
 
 bool Continue_Editing()
 {
-    Open_Popup(15, 20, 66, 23, Colors[Role::Popup_Fg], Colors[Role::Popup_Bg], Colors[Role::Popup_Style]);
-    Put_Text(20, 21, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " Press <ENTER> to continue with editing.  ");
-    Put_Text(20, 22, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " Press <ESC> to exit without editing.     ");
-    KeyCode key = Next_Key();
-    Close_Popup();
-    return key != Key::Esc;
+    return Message_Box(15, 20, 66, 23,
+                       {{20, 21, " Press <ENTER> to continue with editing.  "},
+                        {20, 22, " Press <ESC> to exit without editing.     "}},
+                       Message_Wait::Any_Key) != Key::Esc;
 }
 
 bool Save_Revised_Yes_No()

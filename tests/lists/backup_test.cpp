@@ -180,6 +180,10 @@ TEST_F(Backup, MissingFoldersGetAClearMessage)
     Type("data{F10}");
     ::Run(Backup_Data_Files);
     EXPECT_TRUE(Says(" That folder holds the files themselves. ")) << Screen_Dump();
+    Keys_Clear();
+    Type("data{F10}");
+    ::Run(Restore_Data_Files);
+    EXPECT_TRUE(Says(" That folder holds the files themselves. ")) << Screen_Dump();
 }
 
 TEST_F(Backup, AnUnwritableFolderIsSaidAndLeavesNothing)
