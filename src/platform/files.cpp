@@ -34,6 +34,15 @@ Fault_State Faults[6];
 
 Fault_Hook Hook = nullptr;
 
+// Something was written since the last wait for a key: an operation may be part way through.
+bool Wrote_Since_Wait = false;
+
+// A signal is honoured in reads only while no operation is part way through its writes.
+void Check_Signals_In_Read()
+{
+    if (!Wrote_Since_Wait) Host_Check_Signals();
+}
+
 // Counts an operation; the error code it must fail with, or 0.
 int Fault_Hit(Fault_Op op)
 {
@@ -125,6 +134,7 @@ int Open_Regular(const std::string& path, int flags, int* open_errno = nullptr)
 // write only part of its bytes and then fail as a full disk does.
 int Write_All(int fd, const char* data, size_t len, int64_t offset)
 {
+    Wrote_Since_Wait = true;
     if (int code = Fault_Hit(Fault_Op::Write)) return code;
     size_t limit = len;
     int short_code = Fault_Hit(Fault_Op::Short_Write);
@@ -229,6 +239,7 @@ void Files_Init()
 {
     Start_Dir = Current_Dir();
     for (auto& f : Faults) f = Fault_State{};
+    Wrote_Since_Wait = false;
 }
 
 std::string Current_Dir()
@@ -362,6 +373,7 @@ void Rec_Seek(RecFile& f, long rec)
 void Rec_Read_At(RecFile& f, int64_t offset, void* buf, long len)
 {
     if (f.Fd < 0) Runtime_Error(103, f.Name);
+    Check_Signals_In_Read();
     if (int code = Fault_Hit(Fault_Op::Read)) Runtime_Error(code, f.Name);
     long done = 0;
     while (done < len) {
@@ -472,9 +484,9 @@ int Try_Read_File(const std::string& name, std::string& bytes, int64_t limit)
     if (fstat(fd, &st) == 0 && st.st_size > limit) return fail(Runtime_Code::Read_Past_End);
     char buf[65536];
     for (;;) {
-        // A hang-up or termination is honoured between chunks: a whole-file read comes before any
-        // write of the operation that needs it.
-        if (Host_Pending_Signal()) {
+        // A hang-up or termination is honoured between chunks, unless an operation is part way
+        // through its writes.
+        if (Host_Pending_Signal() && !Wrote_Since_Wait) {
             fail(0);
             Host_Check_Signals();
         }
@@ -773,6 +785,8 @@ void Fault_Set(Fault_Op op, int nth, bool persistent, int error_code)
 }
 
 void Fault_Set_Hook(Fault_Hook hook) { Hook = hook; }
+
+void Files_Note_Key_Wait() { Wrote_Since_Wait = false; }
 
 void Fault_Clear()
 {

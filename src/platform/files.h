@@ -124,6 +124,11 @@ struct DirLock {
 Lock_Result Dir_Try_Lock(DirLock& lock, const std::string& dir, long& holder_pid);
 void Dir_Unlock(DirLock& lock);
 
+// Hang-up and termination during long reads (a report over a large file, a whole-file read) end
+// the program at once, but only while nothing has been written since the program last waited for a
+// key: a save that has begun writing runs to its end first. The key reader calls this at each wait.
+void Files_Note_Key_Wait();
+
 // Fault seam: make the Nth operation of a kind fail (counting from 1 after the call),
 // once or from then on, with the given runtime error number. Short_Write: the Nth write writes
 // only part of its bytes, then fails as a full disk does. Not_Regular: the Nth file opened or

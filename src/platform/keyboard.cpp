@@ -1,9 +1,12 @@
 // The keyboard queues: what the terminal delivered, or the test's script.
 #include "platform/keyboard.h"
 
+#include "platform/files.h"
+
 #include <deque>
 
 #include "platform/clock.h"
+#include "platform/files.h"
 #include "platform/host.h"
 #include "platform/terminal.h"
 
@@ -67,6 +70,7 @@ uint8_t Host_Mouse_Code()
 
 uint8_t Host_Read_Key()
 {
+    Files_Note_Key_Wait();
     for (;;) {
         while (Front_Is(Script_Item::Pause)) {
             Clock_Advance_Ms(Queue.front().Value);
@@ -91,6 +95,7 @@ uint8_t Host_Read_Key()
 
 void Host_Idle_Wait()
 {
+    Files_Note_Key_Wait();
     if (Host_Current_Mode == Host_Mode::Terminal) {
         if (Queue.empty()) Term_Poll(50);
         return;

@@ -295,6 +295,38 @@ TEST_F(Hardening, ASignalEndsAWholeFileRead)
     EXPECT_EQ(Host_Pending_Signal(), 0);
 }
 
+// Record reads honour a hang-up or termination too (a long report), but not once an operation has
+// begun writing: a save part way through runs to its end, and the signal is honoured at the next
+// wait for a key.
+TEST_F(Hardening, ASignalEndsReadsButNotASaveThatHasBegunWriting)
+{
+    Host_Watch_Signals();
+    Write_Bytes("ExpTotal.Dat", std::string(600, '\0'));
+    RecFile f;
+    ASSERT_EQ(Rec_Try_Open(f, "ExpTotal.Dat", 6), 0);
+    uint8_t rec[6] = {1, 2, 3, 4, 5, 6};
+    raise(SIGHUP);
+    RunResult save = ::Run([&] {
+        Rec_Seek(f, 3);
+        Rec_Write(f, rec);
+        Rec_Seek(f, 3);
+        Rec_Read(f, rec);    // the read back of a save: not ended here
+        Rec_Seek(f, 4);
+        Rec_Write(f, rec);
+    });
+    EXPECT_TRUE(save.Returned);
+    EXPECT_EQ(Host_Pending_Signal(), SIGHUP);
+    Files_Note_Key_Wait();
+    RunResult report = ::Run([&] {
+        Rec_Seek(f, 0);
+        Rec_Read(f, rec);
+    });
+    EXPECT_TRUE(report.Halted);
+    EXPECT_EQ(report.Exit_Code, 128 + SIGHUP);
+    Rec_Close(f);
+    EXPECT_EQ(Read_Bytes("ExpTotal.Dat").substr(18, 12), std::string("\1\2\3\4\5\6\1\2\3\4\5\6"));
+}
+
 // A hang-up while a child program runs ends both: a child that goes when told, and one that ignores
 // hang-up and termination (killed after a grace period). Nothing is left running, nothing spins.
 TEST_F(Hardening, AHangUpDuringAChildProgramEndsBoth)
