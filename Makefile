@@ -8,7 +8,8 @@ CMAKE_FLAGS ?=
 ifeq ($(SANITIZE),1)
 BUILD := build-sanitize
 CMAKE_FLAGS += -DLEDGERLY_SANITIZE=ON
-export ASAN_OPTIONS ?= detect_leaks=1:abort_on_error=0:strict_string_checks=1
+# verify_asan_link_order=0: tests that run the program under faketime preload a library before the runtime.
+export ASAN_OPTIONS ?= detect_leaks=1:strict_string_checks=1:verify_asan_link_order=0
 export UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
 endif
 

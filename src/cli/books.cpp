@@ -35,7 +35,7 @@ namespace {
 std::string Read_Data_File(const std::string& file)
 {
     std::string bytes;
-    int code = Try_Read_File(file, bytes);
+    int code = Try_Read_File(file, bytes, Max_Data_File);
     if (code == Runtime_Code::File_Not_Found || code == Runtime_Code::Path_Not_Found)
         Bad_Data(file, "missing data file");
     if (code != 0) Bad_Data(file, "cannot be read: " + Error_Text(code));

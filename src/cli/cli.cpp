@@ -313,6 +313,16 @@ Cli_Status Run_Repair(const Command_Line& cl, Output_Target& target)
     Find_Data_Dir(cl);
     if (cl.Output) Check_Output_Name(*cl.Output);
     bool dry_run = Has_Flag(cl, "--dry-run");
+    // A repair beside a running copy of the program could undo the amounts it adds meanwhile: the
+    // books are locked for the repair as the program locks them while it runs.
+    DirLock books;
+    long holder = 0;
+    if (!dry_run && Dir_Try_Lock(books, DataDir, holder) == Lock_Result::Taken)
+        throw Cli_Failure{Cli_Status::Output_Failed,
+                          "the books in " + Shown_Name(DataDir.empty() ? "." : DataDir) +
+                              " are open in another copy of Ledgerly" +
+                              (holder > 0 ? " (process " + std::to_string(holder) + ")" : std::string()) +
+                              "; nothing was changed"};
     std::vector<File_Check> files = Check_Books(Has_Flag(cl, "--indexes"));
     if (files.empty()) {
         Say(target, "Nothing to repair: the files agree with the records.\n");

@@ -35,23 +35,28 @@ Copy_Report Copy_And_Verify(const std::vector<Copy_Item>& items)
     };
     std::vector<std::string> bytes(items.size());
     for (size_t i = 0; i < items.size(); ++i) {
-        if (int code = Try_Read_File(items[i].From, bytes[i]))
+        if (int code = Try_Read_File(items[i].From, bytes[i], Max_Data_File))
             return fail(Copy_Outcome::Source_Unreadable, code, items[i].Name);
         if (items[i].Adjust) items[i].Adjust(bytes[i]);
     }
 
+    // A target that is a symbolic link is replaced where the link points, so the link stays and
+    // its file gets the copy; every copy and old file lies beside that file.
+    std::vector<std::string> target(items.size());
+    for (size_t i = 0; i < items.size(); ++i) target[i] = Link_Target(items[i].To);
+
     // Every copy complete and compared before any file in the target is replaced.
-    auto drop_temps = [&items](size_t from) {
-        for (size_t i = from; i < items.size(); ++i) Delete_File(Copy_Temp_Name(items[i].To));
+    auto drop_temps = [&target](size_t from) {
+        for (size_t i = from; i < target.size(); ++i) Delete_File(Copy_Temp_Name(target[i]));
     };
     for (size_t i = 0; i < items.size(); ++i) {
-        const std::string temp = Copy_Temp_Name(items[i].To);
+        const std::string temp = Copy_Temp_Name(target[i]);
         if (int code = Try_Write_File_Safely(temp, bytes[i])) {
             drop_temps(0);
             return fail(Copy_Outcome::Write_Failed, code, items[i].Name);
         }
         std::string back;
-        int code = Try_Read_File(temp, back);
+        int code = Try_Read_File(temp, back, Max_Data_File);
         if (code != 0 || back != bytes[i]) {
             drop_temps(0);
             return fail(Copy_Outcome::Verify_Failed, code, items[i].Name);
@@ -62,8 +67,10 @@ Copy_Report Copy_And_Verify(const std::vector<Copy_Item>& items)
     std::vector<bool> had_old(items.size(), false), placed(items.size(), false);
     size_t stopped = items.size();
     for (size_t i = 0; i < items.size() && stopped == items.size(); ++i) {
-        const std::string& to = items[i].To;
+        const std::string& to = target[i];
         had_old[i] = File_Exists(to);
+        // The copy takes the old file's mode and owner before the old one moves aside.
+        if (had_old[i]) Copy_File_Mode(to, Copy_Temp_Name(to));
         if (had_old[i] && !Rename_File(to, Copy_Old_Name(to))) {
             had_old[i] = false;
             stopped = i;
@@ -75,14 +82,14 @@ Copy_Report Copy_And_Verify(const std::vector<Copy_Item>& items)
     }
     if (stopped == items.size()) {
         for (size_t i = 0; i < items.size(); ++i)
-            if (had_old[i]) Delete_File(Copy_Old_Name(items[i].To));
+            if (had_old[i]) Delete_File(Copy_Old_Name(target[i]));
         report.Copied = static_cast<int>(items.size());
         return report;
     }
     drop_temps(stopped);
     bool all_back = true;
     for (size_t i = 0; i <= stopped; ++i) {
-        const std::string& to = items[i].To;
+        const std::string& to = target[i];
         bool back = had_old[i] ? Rename_File(Copy_Old_Name(to), to) : (!placed[i] || Delete_File(to));
         if (!back) {
             all_back = false;
@@ -111,7 +118,7 @@ int Account_Year(int year, int mmdd, int start_mmdd) { return mmdd < start_mmdd 
 void Count_Years(const std::string& file, long rec_size, int start_mmdd, std::map<int, int>& years)
 {
     std::string bytes;
-    if (Try_Read_File(file, bytes) != 0) return;
+    if (Try_Read_File(file, bytes, Max_Data_File) != 0) return;
     for (size_t at = 0; at + static_cast<size_t>(rec_size) <= bytes.size(); at += static_cast<size_t>(rec_size)) {
         std::string date = Get_Str(reinterpret_cast<const uint8_t*>(bytes.data() + at), 6);   // YYMMDD
         int yy = Digits_Value(date, 0, 2), mmdd = Digits_Value(date, 2, 4);

@@ -451,7 +451,7 @@ void Rec_Close(RecFile& f)
     f.Fd = -1;
 }
 
-int Try_Read_File(const std::string& name, std::string& bytes)
+int Try_Read_File(const std::string& name, std::string& bytes, int64_t limit)
 {
     bytes.clear();
     if (Bad_Name(name)) return 3;
@@ -469,7 +469,7 @@ int Try_Read_File(const std::string& name, std::string& bytes)
         return code;
     };
     struct stat st;
-    if (fstat(fd, &st) == 0 && st.st_size > Max_Whole_File) return fail(Runtime_Code::Read_Past_End);
+    if (fstat(fd, &st) == 0 && st.st_size > limit) return fail(Runtime_Code::Read_Past_End);
     char buf[65536];
     for (;;) {
         // A hang-up or termination is honoured between chunks: a whole-file read comes before any
@@ -483,16 +483,16 @@ int Try_Read_File(const std::string& name, std::string& bytes)
         if (n < 0) return fail(Io_Error(errno, 100));
         if (n == 0) break;
         // The file may grow while it is read: the same bound holds.
-        if (bytes.size() + static_cast<size_t>(n) > static_cast<size_t>(Max_Whole_File)) return fail(Runtime_Code::Read_Past_End);
+        if (bytes.size() + static_cast<size_t>(n) > static_cast<size_t>(limit)) return fail(Runtime_Code::Read_Past_End);
         bytes.append(buf, static_cast<size_t>(n));
     }
     close(fd);
     return 0;
 }
 
-void Read_File(const std::string& name, std::string& bytes)
+void Read_File(const std::string& name, std::string& bytes, int64_t limit)
 {
-    if (int code = Try_Read_File(name, bytes)) Runtime_Error(code, name);
+    if (int code = Try_Read_File(name, bytes, limit)) Runtime_Error(code, name);
 }
 
 RecReplacement::~RecReplacement()
@@ -639,14 +639,45 @@ bool Same_File(const std::string& a, const std::string& b)
     return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
+std::string Link_Target(const std::string& name)
+{
+    if (Bad_Name(name)) return name;
+    std::string path = Host_Path(name), target;
+    return Follow_Links(path, target) == 0 ? target : path;
+}
+
+bool Copy_File_Mode(const std::string& from, const std::string& to)
+{
+    if (Bad_Name(from) || Bad_Name(to)) return false;
+    struct stat st;
+    std::string to_path = Host_Path(to);
+    if (stat(Host_Path(from).c_str(), &st) != 0 || !Path_Exists(to_path)) return false;
+    if (geteuid() == 0 && chown(to_path.c_str(), st.st_uid, st.st_gid) != 0) {}
+    return chmod(to_path.c_str(), st.st_mode & 07777) == 0;
+}
+
 bool Rename_File(const std::string& from, const std::string& to)
 {
     if (Bad_Name(from) || Bad_Name(to) || Fault_Hit(Fault_Op::Rename)) return false;
-    std::string to_path = Host_Path(to);
     std::string from_path = Host_Path(from);
-    if (rename(from_path.c_str(), to_path.c_str()) != 0) return false;
-    Sync_Dir(Parent_Of(to_path));
-    if (Parent_Of(from_path) != Parent_Of(to_path)) Sync_Dir(Parent_Of(from_path));
+    // A file put in another's place takes it as a rewrite does: the old file's mode and owner, the
+    // link's target rather than the link, and a file the user may not write is refused.
+    Rewrite_Plan plan;
+    if (Plan_Rewrite(Host_Path(to), plan) != 0) return false;
+    if (plan.Existed) {
+        if (geteuid() == 0 && chown(from_path.c_str(), plan.Old.st_uid, plan.Old.st_gid) != 0) {}
+        if (chmod(from_path.c_str(), plan.Old.st_mode & 07777) != 0) {}
+    }
+    if (rename(from_path.c_str(), plan.Target.c_str()) != 0) {
+        if (errno != EXDEV) return false;
+        // The link's target is on another disk: the bytes go there as a safe rewrite.
+        std::string bytes;
+        if (Try_Read_File(from, bytes, Max_Data_File) != 0 || Try_Write_File_Safely(plan.Target, bytes) != 0)
+            return false;
+        unlink(from_path.c_str());
+    }
+    Sync_Dir(Parent_Of(plan.Target));
+    if (Parent_Of(from_path) != Parent_Of(plan.Target)) Sync_Dir(Parent_Of(from_path));
     return true;
 }
 

@@ -68,10 +68,12 @@ int Rec_Try_Begin_Replace(RecReplacement& r, const std::string& name, long rec_s
 int Rec_Try_Finish_Replace(RecReplacement& r);
 
 // Whole files: only regular files are read or written (anything else is error 5), and none larger
-// than this is read (error 100: no list, table or record the program writes comes near it).
+// than the limit is read (error 100). Max_Whole_File: no list, table or record the program writes
+// comes near it. Max_Data_File: for whole transaction files (a copy of the data set, the exports).
 constexpr int64_t Max_Whole_File = 16 * 1024 * 1024;
-void Read_File(const std::string& name, std::string& bytes);
-int Try_Read_File(const std::string& name, std::string& bytes);
+constexpr int64_t Max_Data_File = 1024LL * 1024 * 1024;
+void Read_File(const std::string& name, std::string& bytes, int64_t limit = Max_Whole_File);
+int Try_Read_File(const std::string& name, std::string& bytes, int64_t limit = Max_Whole_File);
 // Writes a whole file through a temporary beside it (beside a link's target), with the old file's
 // mode and owner, renamed into place only when complete and the folder synced: a failure leaves
 // the old file as it was. A file the user may not write gives the error a plain rewrite would.
@@ -91,7 +93,13 @@ bool Delete_File(const std::string& name);
 bool Remove_Dir(const std::string& name);    // an empty directory; false on failure
 // Both names lead to one existing file (links and letter case followed).
 bool Same_File(const std::string& a, const std::string& b);
-bool Rename_File(const std::string& from, const std::string& to);   // the folder synced after
+// The file a name finally stands for: a symbolic link followed to its target, as a host path.
+std::string Link_Target(const std::string& name);
+// Gives `to` the mode (and owner, when running as root) of `from`; false when either is not there.
+bool Copy_File_Mode(const std::string& from, const std::string& to);
+// Puts from in to's place, as a rewrite of to: the old file's mode and owner kept, a link's target
+// replaced rather than the link, a file the user may not write refused; the folder synced after.
+bool Rename_File(const std::string& from, const std::string& to);
 std::string Current_Dir();
 
 // Files a run leaves behind when it ends before it can remove them (a sort's work file, the new

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "data/company.h"
+#include "data/data_set_copy.h"
 #include "data/datafiles.h"
 #include "platform/files.h"
 #include "platform/host.h"
@@ -31,9 +32,12 @@ void Release_Books_Lock() { Dir_Unlock(Books); }
 void Clear_Leftovers()
 {
     Delete_Leftover(Sort_Work_File);
-    const FileNamesRec& n = Data_File_Names;
-    for (const std::string* name : {&n.Expenses, &n.Receipts, &n.Accounts, &n.Suppliers, &n.Customers})
-        Delete_Rewrite_Leftovers(*name);
+    // Every file of the data set: its new copy from a sort or rewrite, and its copy from a restore
+    // (the data directory is this copy's alone now).
+    for (const std::string& name : Data_Set_Names()) {
+        Delete_Rewrite_Leftovers(DataDir + name);
+        Delete_Leftover(Copy_Temp_Name(DataDir + name));
+    }
     Delete_Rewrite_Leftovers(Company_File);
     Delete_Rewrite_Leftovers(Cfg_Name);
 }

@@ -9,6 +9,7 @@
 // written. A data directory not there yet is locked once it exists.
 void Hold_Books_Lock();
 void Release_Books_Lock();
-// Removes "SOWRK.$$$" and the "<file>.new$" of every data file, the colour table and the company
-// information that no running copy holds open.
+// Removes "SOWRK.$$$", the "<file>.new$" of every data file, the colour table and the company
+// information, and the "<file>.cpy$" a restore leaves in the data directory, that no running copy
+// holds open.
 void Clear_Leftovers();

@@ -1,6 +1,11 @@
 // check and repair: the totals files recomputed from the records, per file and record, to the cent;
 // repair rewrites only the files that disagree, each through a new file, and touches no other.
 #include "books_fixture.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "platform/files.h"
 #include "data/company.h"
 #include "data/datafiles.h"
 #include "transactions/expense.h"
@@ -162,4 +167,43 @@ TEST_F(Command_Line, RepairThatCannotWriteLeavesTheFileAsItWas)
     r = Cli({"check", "--dry-run"});
     EXPECT_EQ(r.Code, 2);
     EXPECT_EQ(r.Err, "ledgerly: unknown option \"--dry-run\" for check (ledgerly --help lists the commands)\n");
+}
+
+// A repair while another copy of the program has the books open changes nothing and says who has
+// them; a dry run only reads and goes ahead.
+TEST_F(Command_Line, RepairChangesNothingWhileTheBooksAreOpen)
+{
+    Make_Books();
+    Set_Total("books/ExpTotal.Dat", 3, 20.00);
+    const Files_Map damaged = Snapshot();
+    int ready[2], go[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(go), 0);
+    pid_t other = fork();
+    if (other == 0) {
+        close(ready[0]);
+        close(go[1]);
+        DirLock lock;
+        long holder = 0;
+        char c = Dir_Try_Lock(lock, "books", holder) == Lock_Result::Held ? 1 : 0;
+        if (write(ready[1], &c, 1) != 1 || read(go[0], &c, 1) < 0) _exit(2);
+        _exit(0);
+    }
+    close(ready[1]);
+    close(go[0]);
+    char c = 0;
+    ASSERT_EQ(read(ready[0], &c, 1), 1);
+    ASSERT_EQ(c, 1);
+    Cli_Result r = Cli({"repair"});
+    EXPECT_EQ(r.Code, 4);
+    EXPECT_NE(r.Err.find("are open in another copy of Ledgerly (process " + std::to_string(other) + "); nothing was changed"),
+              std::string::npos) << r.Err;
+    EXPECT_EQ(Changed(damaged, Snapshot()), "");
+    r = Cli({"repair", "--dry-run"});
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    close(go[1]);
+    waitpid(other, nullptr, 0);
+    r = Cli({"repair"});
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    EXPECT_NE(Changed(damaged, Snapshot()), "");
 }

@@ -92,6 +92,43 @@ TEST_F(Backup, ARoundTripRestoresEveryByte)
     EXPECT_FALSE(Exists("DATA/Expenses.Dat.cpy$"));
 }
 
+// Copied back, a live file keeps its mode and owner, and a live file that is a symbolic link stays
+// a link: the file it points to gets the copy.
+TEST_F(Backup, ARestoreKeepsModesOwnersAndLinks)
+{
+    Make_Dir("BOOKS91");
+    Type("books91{F10}");
+    ::Run(Backup_Data_Files);
+    const std::string saved = Read_Bytes("DATA/Expenses.Dat");
+    Make_Dir("ELSEWHERE");
+    Write_Bytes("ELSEWHERE/Receipts.Dat", "moved on");
+    chmod("ELSEWHERE/Receipts.Dat", 0640);
+    Delete_File("DATA/Receipts.Dat");
+    ASSERT_EQ(symlink("../ELSEWHERE/Receipts.Dat", "DATA/Receipts.Dat"), 0);
+    Write_Bytes("DATA/Expenses.Dat", "moved on");
+    chmod("DATA/Expenses.Dat", 0600);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown("DATA/Expenses.Dat", 65534, 65534), 0);
+    }
+    Keys_Clear();
+    Type("books91{F10}y");
+    ::Run(Restore_Data_Files);
+    EXPECT_TRUE(Says(" 23 files copied and verified ")) << Screen_Dump();
+    struct stat st;
+    ASSERT_EQ(lstat("DATA/Receipts.Dat", &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(Read_Bytes("ELSEWHERE/Receipts.Dat"), Read_Bytes("BOOKS91/Receipts.Dat"));
+    ASSERT_EQ(stat("ELSEWHERE/Receipts.Dat", &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(Read_Bytes("DATA/Expenses.Dat"), saved);
+    ASSERT_EQ(stat("DATA/Expenses.Dat", &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    if (geteuid() == 0) {
+        EXPECT_EQ(st.st_uid, 65534u);
+    }
+    for (const auto& [path, bytes] : Snapshot(true)) EXPECT_EQ(path.find('$'), std::string::npos) << path;
+}
+
 TEST_F(Backup, RestoreAskedNoChangesNothing)
 {
     Make_Dir("COPY");

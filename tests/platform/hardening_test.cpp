@@ -121,6 +121,30 @@ TEST_F(Hardening, RecordReplacementKeepsModeAndLinksAndGoesWhenDropped)
     EXPECT_FALSE(Exists("real/Expenses.Dat.new$"));
 }
 
+// A finished copy put in a file's place (a restore) takes it as a rewrite does: mode, owner and
+// link kept, the link's target replaced.
+TEST_F(Hardening, PuttingACopyInPlaceKeepsModeOwnerAndLinks)
+{
+    ASSERT_EQ(mkdir("real", 0755), 0);
+    Write_Bytes("real/Receipts.Dat", "old");
+    chmod("real/Receipts.Dat", 0600);
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown("real/Receipts.Dat", 65534, 65534), 0);
+    }
+    ASSERT_EQ(symlink("real/Receipts.Dat", "Receipts.Dat"), 0);
+    Write_Bytes("Receipts.Dat.cpy$", "restored");
+    ASSERT_TRUE(Rename_File("Receipts.Dat.cpy$", "Receipts.Dat"));
+    EXPECT_TRUE(Is_Link("Receipts.Dat"));
+    EXPECT_EQ(Read_Bytes("real/Receipts.Dat"), "restored");
+    EXPECT_EQ(Mode_Of("real/Receipts.Dat"), 0600u);
+    EXPECT_FALSE(Exists("Receipts.Dat.cpy$"));
+    struct stat st;
+    ASSERT_EQ(stat("real/Receipts.Dat", &st), 0);
+    if (geteuid() == 0) {
+        EXPECT_EQ(st.st_uid, 65534u);
+    }
+}
+
 // A file the user may not write is refused with the error a plain rewrite gives (5), and stays.
 TEST_F(Hardening, AFileTheUserMayNotWriteIsRefused)
 {

@@ -136,7 +136,8 @@ TEST_F(Books, StartUpClearsWhatAKilledRunLeft)
     ASSERT_EQ(symlink("../elsewhere/Customer.Dat", "books/Customer.Dat"), 0);
     const char* leftovers[] = {"SOWRK.$$$", "books/Expenses.Dat.new$", "books/Receipts.Dat.new$",
                                "books/Accounts.Dat.new$", "books/Creditor.Dat.new$", "elsewhere/Customer.Dat.new$",
-                               "Tallix.Cfg.new$", "Company.NFO.new$"};
+                               "Tallix.Cfg.new$", "Company.NFO.new$", "books/ExpTotal.Dat.cpy$",
+                               "books/Expenses.Idx.cpy$", "books/Expnse07.Dat.new$"};
     for (const char* f : leftovers) Write_Bytes(f, "partial");
     EXPECT_TRUE(Run_Headless(Start_Up).Returned);
     for (const char* f : leftovers) EXPECT_FALSE(Exists(f)) << f;
