@@ -40,49 +40,39 @@ ReceiptRec Receipt_From_Bytes(const uint8_t* bytes)
 
 void Receipt_To_Bytes(const ReceiptRec& rec, uint8_t* bytes) { Fields_To_Bytes(rec, bytes); }
 
-void Read_Expense(RecFile& f, ExpenseRec& rec)
+namespace {
+template <typename Rec>
+void Read_Record(RecFile& f, Rec& rec)
 {
-    uint8_t buf[Expense_Size];
+    uint8_t buf[sizeof rec.Raw];
     Rec_Read(f, buf);
-    rec = Expense_From_Bytes(buf);
+    Fields_From_Bytes(buf, rec);
 }
 
-void Write_Expense(RecFile& f, const ExpenseRec& rec)
+template <typename Rec>
+void Write_Record(RecFile& f, const Rec& rec)
 {
-    uint8_t buf[Expense_Size];
-    Expense_To_Bytes(rec, buf);
+    uint8_t buf[sizeof rec.Raw];
+    Fields_To_Bytes(rec, buf);
     Rec_Write(f, buf);
 }
 
-void Read_Receipt(RecFile& f, ReceiptRec& rec)
-{
-    uint8_t buf[Receipt_Size];
-    Rec_Read(f, buf);
-    rec = Receipt_From_Bytes(buf);
-}
-
-void Write_Receipt(RecFile& f, const ReceiptRec& rec)
-{
-    uint8_t buf[Receipt_Size];
-    Receipt_To_Bytes(rec, buf);
-    Rec_Write(f, buf);
-}
-
-long Append_Expense(RecFile& f, const ExpenseRec& rec)
+template <typename Rec>
+long Append_Record(RecFile& f, const Rec& rec)
 {
     long n = Rec_Count(f);
     Rec_Seek(f, n);
-    Write_Expense(f, rec);
+    Write_Record(f, rec);
     return n;
 }
+}  // namespace
 
-long Append_Receipt(RecFile& f, const ReceiptRec& rec)
-{
-    long n = Rec_Count(f);
-    Rec_Seek(f, n);
-    Write_Receipt(f, rec);
-    return n;
-}
+void Read_Expense(RecFile& f, ExpenseRec& rec) { Read_Record(f, rec); }
+void Write_Expense(RecFile& f, const ExpenseRec& rec) { Write_Record(f, rec); }
+void Read_Receipt(RecFile& f, ReceiptRec& rec) { Read_Record(f, rec); }
+void Write_Receipt(RecFile& f, const ReceiptRec& rec) { Write_Record(f, rec); }
+long Append_Expense(RecFile& f, const ExpenseRec& rec) { return Append_Record(f, rec); }
+long Append_Receipt(RecFile& f, const ReceiptRec& rec) { return Append_Record(f, rec); }
 
 std::string Stored_Date(const std::string& typed) { return Right_Part(typed, 2) + Left_Part(typed, 4); }
 
