@@ -65,6 +65,7 @@ protected:
     // to its end. Returns how many kills were made; Leftovers_Seen counts those that left a
     // leftover for the next start to clear.
     int Leftovers_Seen = 0;
+    int Mixed_Sets = 0;   // kills after which some files were new and others still old
     int Sweep(const Killed_Run& k)
     {
         SCOPED_TRACE(k.Title);
@@ -105,6 +106,13 @@ protected:
             for (const auto& [name, bytes] : before)
                 EXPECT_TRUE(after.count(name)) << name << " is gone";
             Leftovers_Seen += left;
+            int now_new = 0, still_old = 0;
+            for (const auto& [name, bytes] : clean) {
+                if (before.count(name) && before.at(name) == bytes) continue;   // not changed by the operation
+                bool is_new = after.count(name) && after.at(name) == bytes;
+                (is_new ? now_new : still_old) += 1;
+            }
+            Mixed_Sets += now_new > 0 && still_old > 0;
             // The next start clears what the killed run left.
             Reset_Program_State();
             Keys_Clear();
@@ -131,7 +139,12 @@ TEST_F(KilledRun, ASaveKilledAnywhereLeavesEachFileOldOrNew)
                               Type("NEW CO{Enter}7{Enter}010591{Enter}1234{Enter}1250{Enter}Paper{F10}{Enter}Y07 Rent{Enter}Y");
                           },
                           [] { Enter_Expense(); }};
-    EXPECT_GT(Sweep(save), 5);
+    int kills = Sweep(save);
+    RecordProperty("kills", kills);
+    // A save is several files written one after another: a kill between two leaves some saved and
+    // some not (each file whole; `ledgerly repair` recomputes the totals from the records).
+    RecordProperty("mixed_sets", Mixed_Sets);
+    EXPECT_GT(kills, 5);
 }
 
 TEST_F(KilledRun, ASortKilledAnywhereLeavesTheFileOldOrSortedAndTheNextStartClearsItsLeftovers)
@@ -146,7 +159,10 @@ TEST_F(KilledRun, ASortKilledAnywhereLeavesTheFileOldOrSortedAndTheNextStartClea
                                       Type("{Wait 1}{Enter}");
                                   },
                                   [] { Sort_Expense_File(); }};
-    EXPECT_GT(Sweep(expense_sort), 20);
+    int kills = Sweep(expense_sort);
+    RecordProperty("expense_sort_kills", kills);
+    RecordProperty("expense_sort_leftovers", Leftovers_Seen);
+    EXPECT_GT(kills, 20);
     EXPECT_GT(Leftovers_Seen, 10);
     Sort_Memory = Sort_Default_Memory;
     const Killed_Run list_sort{"supplier list sort",
@@ -155,5 +171,7 @@ TEST_F(KilledRun, ASortKilledAnywhereLeavesTheFileOldOrSortedAndTheNextStartClea
                                    Type("{Wait 1}{Enter}");
                                },
                                [] { Sort_List_File("Creditor.Dat", 1); }};
-    EXPECT_GT(Sweep(list_sort), 2);
+    kills = Sweep(list_sort);
+    RecordProperty("list_sort_kills", kills);
+    EXPECT_GT(kills, 2);
 }
