@@ -65,6 +65,21 @@ std::string Fuzz_Get(const std::string& name)
     return ss.str();
 }
 
+void Fuzz_Put_Fresh_Books()
+{
+    Fuzz_Put("Accounts.Dat", std::string("03 Advertising\r\n"));
+    Fuzz_Put("Creditor.Dat", std::string("ACME SUPPLY\r\n"));
+    Fuzz_Put("Customer.Dat", std::string("SMITH CO\r\n"));
+    Fuzz_Put("ExpTotal.Dat", std::string(600, '\0'));
+    for (int m = 1; m <= 12; ++m)
+        Fuzz_Put(std::string("Expnse") + (m < 10 ? "0" : "") + std::to_string(m) + ".Dat", std::string(600, '\0'));
+    Fuzz_Put("RecTotal.Dat", std::string(78, '\0'));
+    std::string idx;
+    for (int i = 0; i < 12; ++i) idx += "\x0F\x27";
+    Fuzz_Put("Expenses.Idx", idx);
+    Fuzz_Put("Receipts.Idx", idx);
+}
+
 bool Fuzz_Step(const std::function<void()>& step)
 {
     try {

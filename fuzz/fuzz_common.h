@@ -14,6 +14,8 @@ void Fuzz_Fresh_Start();
 void Fuzz_Put(const std::string& name, const uint8_t* data, size_t size);
 void Fuzz_Put(const std::string& name, const std::string& bytes);
 std::string Fuzz_Get(const std::string& name);
+// Fresh lists, totals and month indexes in the folder (what a new account year makes).
+void Fuzz_Put_Fresh_Books();
 // Runs a step of the program; true when it returned normally.
 bool Fuzz_Step(const std::function<void()>& step);
 // Stops the process with a message: a broken promise is a finding like a crash.

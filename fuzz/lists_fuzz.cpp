@@ -8,6 +8,8 @@
 #include "data/entry_state.h"
 #include "fuzz_common.h"
 #include "lists/lists.h"
+#include "platform/keyboard.h"
+#include "reports/printed_lists.h"
 #include "sort/file_sort.h"
 
 namespace {
@@ -27,6 +29,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     Fuzz_Step([] { Load_Account_List(); });
     Fuzz_Step([] { Load_Name_List(Data_File_Names.Suppliers); });
+    // The pick lists drawn and moved through (PgDn, End, Up, Enter), and the lists printed.
+    const uint8_t keys[] = {0, 81, 0, 79, 0, 72, 13, 0, 81, 13};
+    Keys_Feed(keys, 7);
+    Fuzz_Step([] { Fuzz_Sink += Pick_Name().size(); });
+    Keys_Feed(keys + 7, 3);
+    Fuzz_Step([] { Fuzz_Sink += Pick_Account().size(); });
+    Fuzz_Step([] { Print_Account_List(); });
+    Fuzz_Step([] { Print_Supplier_List(); });
     std::vector<std::string> read;
     if (!Read_List_File("Customer.Dat", read) || read != old_lines) Fuzz_Fail("a list reads differently from its bytes");
 

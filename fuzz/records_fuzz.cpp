@@ -8,6 +8,8 @@
 #include "data/records.h"
 #include "fuzz_common.h"
 #include "platform/files.h"
+#include "platform/keyboard.h"
+#include "transactions/maintenance.h"
 #include "sort/file_sort.h"
 #include "ui/text.h"
 
@@ -83,6 +85,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ExpenseRec r;
         for (long n = Rec_Count(f); n > 0; --n) Read_Expense(f, r);
     });
+    // The edit, delete and find screens over the same records, each with a few keys: a record
+    // number or cheque number, Enter through the form, and yes to a question.
+    const std::string keys = std::string("1\r\r\r\r\r\r\r\r") + '\0' + char(68) + "\rY\r";
+    for (void (*screen)() : {Edit_Expense, Delete_Expense, Edit_Receipt, Delete_Receipt, Find_Our_Check_No,
+                             Find_Invoice_No, Find_Customer_Check_No}) {
+        Fuzz_Fresh_Start();
+        Build_File_Names();
+        Fuzz_Put("Expenses.Dat", bytes);
+        Fuzz_Put("Receipts.Dat", bytes);
+        Fuzz_Put_Fresh_Books();
+        Keys_Feed(reinterpret_cast<const uint8_t*>(keys.data()), static_cast<int>(keys.size()));
+        Fuzz_Step(screen);
+    }
+    Fuzz_Fresh_Start();
+    Build_File_Names();
+    Fuzz_Put("Expenses.Dat", bytes);
+    Fuzz_Put("Receipts.Dat", bytes);
     Fuzz_Step(Sort_Expense_File);
     Check_Sorted(bytes, Fuzz_Get("Expenses.Dat"), Expense_Size, Expense_Layout::PaidTo.Offset);
     Fuzz_Step(Sort_Receipt_File);
