@@ -357,9 +357,11 @@ Report_Result Write_Profit_Loss(ReportSink& sink, const ReportSelection& sel, co
 {
     Profit_Loss_Sums sums{};
     int read_error = 0;
+    // The screen is cleared before the receipts are read: a window for a missing or empty file
+    // stands on the clean screen of the report.
+    if (sink.Dest != Destination::Printer) Console_Clear();
     Sum_Receipts(sums, sel.Range, notice, read_error);
     if (read_error) return {Report_Outcome::Read_Failed, read_error};
     if (sink.Dest == Destination::Printer) return Print_Profit_Loss(sink, sums, sel, notice);
-    Console_Clear();
     return Show_Profit_Loss(sums, sel, notice);
 }

@@ -236,21 +236,19 @@ void Run_Profit_Loss(Destination d)
     }
     Profit_Loss_Sums sums{};
     ReportSelection sel;
-    bool told = false;
     // A missing or empty file is shown and counts as zero; the report goes on.
-    Report_Notice notice = [&told, d](Report_Outcome o) {
-        told = true;
-        Show_Outcome(Report_Id::Profit_Loss, d, {o, 0});
-    };
+    Report_Notice notice = [d](Report_Outcome o) { Show_Outcome(Report_Id::Profit_Loss, d, {o, 0}); };
     Console_Clear();
     sel.Range = Enter_Date_Range();
+    // Cleared before the receipts are read, so that a window for a missing or empty file stands on
+    // the same clean screen as the report, not on what the range entry left behind.
+    Console_Clear();
     int read_error = 0;
     Sum_Receipts(sums, sel.Range, notice, read_error);
     if (read_error) {
         Show_Outcome(Report_Id::Profit_Loss, d, {Report_Outcome::Read_Failed, read_error});
         return;
     }
-    if (!told) Console_Clear();
     Report_Result r;
     if (printer) {
         Put_Text(21, 12, Colors[Role::Message_Fg], Colors[Role::Message_Bg], "Stand by... Printing Profit/Loss report.");

@@ -132,14 +132,24 @@ void Write_New_Entry(const Transaction_Kind<Rec>& kind, Rec& rec, Entry_Place at
 }
 }  // namespace
 
+namespace {
+// The screen with the entry title, or without it for a stored record, whose own title is centred
+// there afterwards: a shorter title over the entry title would leave the entry title's ends standing.
 template <class Rec>
-void Draw_Screen(const Entry_Screen<Rec>& screen)
+void Draw_Frame_And_Labels(const Entry_Screen<Rec>& screen, bool entry_title)
 {
     Entry_Frame();
-    Put_Centred(6, Colors[Role::Box_Title_Fg], Colors[Role::Box_Bg], screen.Title);
+    if (entry_title) Put_Centred(6, Colors[Role::Box_Title_Fg], Colors[Role::Box_Bg], screen.Title);
     Put_Text(54, 6, Colors[Role::Box_Title_Fg], Colors[Role::Box_Bg], "] F10 to save Entry [");
     for (const Screen_Field<Rec>& f : screen.Fields)
         Put_Text(15, f.Row, Colors[Role::Screen_Fg], Colors[Role::Screen_Bg], f.Label);
+}
+}  // namespace
+
+template <class Rec>
+void Draw_Screen(const Entry_Screen<Rec>& screen)
+{
+    Draw_Frame_And_Labels(screen, true);
 }
 
 template <class Rec>
@@ -229,7 +239,7 @@ void Show_Record(const Entry_Screen<Rec>& screen, Rec& rec, Entry_Mode mode, Ent
 {
     const Rec stored = rec;
     Draw_Status_Line();
-    Draw_Screen(screen);
+    Draw_Frame_And_Labels(screen, false);
     Build_Entry_Form(screen, rec, mode);
     Set_Message_Row(21);
     Put_Centred(6, Colors[view.Title_Fg], Colors[view.Title_Bg], view.Title);
@@ -240,6 +250,20 @@ void Show_Record(const Entry_Screen<Rec>& screen, Rec& rec, Entry_Mode mode, Ent
         Put_Centred(view.Number_Row, Colors[Role::Message_Fg], Colors[Role::Message_Bg], number);
     else
         Put_Text(view.Number_Column, view.Number_Row, Colors[Role::Message_Fg], Colors[Role::Message_Bg], number);
+}
+
+// The shown old date has its century and is longer than the date field, whose picture keeps two
+// digits of the year: its tail after the field goes back to the blanks it was written on, so that
+// the form's date does not read on into the old year.
+template <class Rec>
+void Clear_Old_Date_Tail(const Entry_Screen<Rec>& screen, const Rec& old)
+{
+    for (const Screen_Field<Rec>& f : screen.Fields) {
+        if (f.Text != &Rec::Date) continue;
+        const int shown = static_cast<int>(Shown_Date(old.Date).size());
+        const int width = static_cast<int>(std::string(f.Picture).size());
+        if (shown > width) Put_Text(Entry_Field_Column + width, f.Row, Console_Fg, Console_Bg, Repeat_Char(shown - width, ' '));
+    }
 }
 
 // A question at (24, 20) answered by a line whose first character counts.
@@ -283,10 +307,12 @@ void Rewrite_Record(const Transaction_Kind<Rec>& kind, const Rec& old, const Rec
 
 // The form on the shown record until it is saved with its amount moved, or left.
 template <class Rec>
-bool Edit_Shown_Record(const Transaction_Kind<Rec>& kind, const Rec& old, Rec& rec, Entry_Place at,
+bool Edit_Shown_Record(const Entry_Screen<Rec>& screen, const Rec& old, Rec& rec, Entry_Place at,
                        const std::function<bool()>& confirm)
 {
+    const Transaction_Kind<Rec>& kind = screen.Kind;
     Draw_Status_Line();
+    Clear_Old_Date_Tail(screen, old);
     Rec_Seek(at.File, at.Record);
     Set_Message_Row(21);
     // A list missing at a pick does not stop an edit.
@@ -327,10 +353,10 @@ bool Run_Entry_Screen(const Entry_Screen<Rec>& screen, Rec& rec, Entry_Mode mode
     switch (mode) {
     case Entry_Mode::Edit:
         if (!Continue_Editing()) return false;
-        return Edit_Shown_Record(kind, old, rec, at, [] { return Confirm_Save(" Press <ENTER> to save this revised record"); });
+        return Edit_Shown_Record(screen, old, rec, at, [] { return Confirm_Save(" Press <ENTER> to save this revised record"); });
     case Entry_Mode::Find:
         if (!Ask_Line(view->Question, Colors[view->Question_Fg], Colors[view->Question_Bg], view->Answer_Column)) return false;
-        return Edit_Shown_Record(kind, old, rec, at, Save_Revised_Yes_No);
+        return Edit_Shown_Record(screen, old, rec, at, Save_Revised_Yes_No);
     case Entry_Mode::Delete:
         return Delete_Shown_Record(kind, old, rec, at, *view);
     case Entry_Mode::New:

@@ -155,6 +155,9 @@ void Search(const Search_Rec<Rec>& s)
         Put_Centred(14, fg, bg, " Press <enter> to continue. ");
         Read_Answer_Line();
     } else {
+        // The record screen is drawn over a clean screen, as after choosing a record by its
+        // number: nothing of the stand-by line may stay between its labels and values.
+        Console_Clear();
         Run_Entry_Screen(s.Screen, rec, Entry_Mode::Find, {f, found}, &s.View);
     }
     Rec_Close(f);

@@ -5,8 +5,11 @@
 
 #include "harness.h"
 #include "platform/files.h"
+#include "platform/keyboard.h"
 #include "report_fixture.h"
 #include "reports/report_sink.h"
+#include "ui/dates.h"
+#include "ui/frames.h"
 #include "ui/screen.h"
 
 namespace {
@@ -279,4 +282,69 @@ TEST_F(Reports, ProfitAndLossGoesOnWithoutReceipts)
     EXPECT_EQ(Screen_Text(14, 13, 50), "Net deductible expenses                      25.00");
     EXPECT_EQ(Screen_Text(14, 16, 51), "Total Loss                              (    25.00)");
     EXPECT_NE(Row_Text(23).find(" Profit/Loss Report Screen "), std::string::npos);
+}
+
+TEST_F(Reports, ProfitAndLossShowsAMissingOrEmptyReceiptsFileOnAClearScreen)
+{
+    // An expense outside the range: no result line, so row 16 has nothing of its own to show.
+    Write_Bytes("Expenses.Dat", Expense_Bytes("910401", "B", "03", "1", 25.0, ""));
+    struct Case {
+        const char* Why;
+        bool Missing;
+        const char* Line1;
+        const char* Line2;
+    };
+    const Case cases[] = {
+        {"missing", true, " Your Receipts data files do not exist", " yet.  Press <Enter> to continue...   "},
+        {"empty", false, " Your Receipts data files are empty.  ", "     Press <Enter> to continue...     "},
+    };
+    const std::string blank_row(80, ' ');
+    // Row 3 holds nothing but the running clock, drawn afresh at the last wait for a key.
+    const auto Expect_Only_The_Running_Clock = [&blank_row] {
+        EXPECT_EQ(Screen_Text(1, 3, 33), blank_row.substr(0, 33)) << Screen_Dump();
+        EXPECT_EQ(Screen_Text(34, 3, 13), Pad(Clock_Text(), 13)) << Screen_Dump();
+        EXPECT_EQ(Screen_Text(47, 3, 34), blank_row.substr(0, 34)) << Screen_Dump();
+    };
+    // As from a report menu, under the clock the main screen started.
+    const auto from_a_menu = [] {
+        Draw_Status_Line();
+        Run_Report(Report_Id::Profit_Loss, Destination::Screen);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Why);
+        if (c.Missing)
+            Delete_File("Receipts.Dat");
+        else
+            Write_Bytes("Receipts.Dat", "");
+        // The message.
+        Keys_Clear();
+        Window_Kit_Init();
+        Type("{F10}");
+        RunResult r = Run_Headless(from_a_menu);
+        ASSERT_TRUE(r.Script_Ran_Out);
+        EXPECT_EQ(Screen_Text(22, 10, 38), c.Line1) << Screen_Dump();
+        EXPECT_EQ(Screen_Text(22, 11, 38), c.Line2);
+        for (int row = 1; row <= 25; ++row) {
+            if (row == 3) {
+                Expect_Only_The_Running_Clock();
+            } else if (row >= 9 && row <= 12) {
+                EXPECT_EQ(Screen_Text(1, row, 19), blank_row.substr(0, 19)) << "row " << row << Screen_Dump();
+                EXPECT_EQ(Screen_Text(61, row, 20), blank_row.substr(0, 20)) << "row " << row << Screen_Dump();
+            } else {
+                EXPECT_EQ(Row_Text(row), blank_row) << "row " << row << Screen_Dump();
+            }
+        }
+
+        // The report after it, on the same clean screen.
+        Keys_Clear();
+        Window_Kit_Init();
+        Type("{F10}{Enter}");
+        r = Run_Headless(from_a_menu);
+        ASSERT_TRUE(r.Script_Ran_Out);
+        EXPECT_EQ(Screen_Text(16, 2, 47), "Profit/Loss report from 01/01/91 thru 03/15/91 ") << Screen_Dump();
+        EXPECT_EQ(Screen_Text(14, 7, 50), "Total Receipts from sales/service             0.00");
+        Expect_Only_The_Running_Clock();
+        EXPECT_EQ(Row_Text(16), blank_row) << Screen_Dump();
+        EXPECT_NE(Row_Text(23).find(" Profit/Loss Report Screen "), std::string::npos);
+    }
 }

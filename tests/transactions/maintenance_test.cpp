@@ -453,3 +453,111 @@ TEST_F(Maintenance, EveryPickOfTheMaintenanceMenuOpensItsScreen)
         EXPECT_EQ(Screen_Text(18, c.Row, static_cast<int>(std::string(c.Text).size())), c.Text) << Screen_Dump();
     }
 }
+
+TEST_F(Maintenance, EditFormsShowTheDateFieldWithNothingOfTheOldDateAfterIt)
+{
+    // The record shows the old date with its century; the form's field then shows it as typed,
+    // and the two cells the longer old date took after the field show what a clean screen does.
+    struct Case {
+        const char* Why;
+        std::function<void()> Run;
+        bool Receipt;
+        const char* Show_Keys;   // up to the record shown
+        const char* Open_Keys;   // then the form opened
+    };
+    const Case cases[] = {
+        {"edit expense", Edit_Expense, false, "1{Enter}", "{Enter}"},
+        {"edit receipt", Edit_Receipt, true, "1{Enter}", "{Enter}"},
+        {"find our cheque", Find_Our_Check_No, false, "1234{Enter}", "Y{Enter}"},
+        {"find invoice", Find_Invoice_No, true, "4001{Enter}", "Y{Enter}"},
+        {"find customer cheque", Find_Customer_Check_No, true, "555{Enter}", "Y{Enter}"},
+    };
+    struct Date { const char* Stored; const char* Shown; const char* Typed; };
+    const Date dates[] = {{"990215", "02/15/1999", "02/15/99"}, {"261215", "12/15/2026", "12/15/26"}};
+    for (const Date& d : dates) {
+        Write_Bytes("Expenses.Dat", Expense_Bytes(d.Stored, "ACME SUPPLY", "03", "1234", 10, "Paper"));
+        Write_Bytes("Receipts.Dat", Goods_Receipt(d.Stored, "SMITH CO", "4001", "555", 2, 50));
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.Why) + " " + d.Stored);
+            const int row = c.Receipt ? 8 : 11;
+            Fresh_Run();
+            Type(c.Show_Keys);
+            RunResult r = Run_Headless(c.Run);
+            ASSERT_TRUE(r.Script_Ran_Out);
+            EXPECT_EQ(Screen_Text(42, row, 10), d.Shown) << Screen_Dump();
+
+            Fresh_Run();
+            Type(std::string(c.Show_Keys) + c.Open_Keys);
+            r = Run_Headless(c.Run);
+            ASSERT_TRUE(r.Script_Ran_Out);
+            EXPECT_EQ(Screen_Text(42, row, 8), d.Typed) << Screen_Dump();
+            // Column 60 of the row was never written: the colours of the cleared screen.
+            for (int col : {50, 51}) {
+                EXPECT_EQ(Char_At(col, row), ' ') << "column " << col << Screen_Dump();
+                EXPECT_EQ(Attr_At(col, row), Attr_At(60, row)) << "column " << col;
+            }
+        }
+    }
+}
+
+TEST_F(Maintenance, FoundRecordScreenHoldsNothingOfTheScreensBefore)
+{
+    Write_Bytes("Expenses.Dat", Expense_Bytes("910115", "ACME SUPPLY", "03", "1234", 10, "Paper"));
+    Write_Bytes("Receipts.Dat", Goods_Receipt("910302", "SMITH CO", "4001", "555", 2, 50));
+    // Inside the record frame (columns 5 to 75, rows 7 to 16): the labels at 15, the values at 42,
+    // blanks everywhere else.
+    using Rows = std::map<int, std::pair<const char*, const char*>>;
+    const Rows expense_rows = {{9, {"To Whom Paid", "ACME SUPPLY"}},
+                               {10, {"Account Number", "03"}},
+                               {11, {"Date Paid", "01/15/1991"}},
+                               {12, {"Check Number ( 0 if Cash )", "1234"}},
+                               {13, {"Amount of Check or Cash", " 10.00"}},
+                               {14, {"Description of purchase", "Paper"}}};
+    const Rows receipt_rows = {{7, {"Received from", "SMITH CO"}},
+                               {8, {"Date received", "03/02/1991"}},
+                               {9, {"For invoice number", "4001"}},
+                               {10, {"Check Number ( 0 if Cash )", "555"}},
+                               {11, {"State sales tax collected", "  2.00"}},
+                               {12, {"City sales tax collected", "  0.00"}},
+                               {13, {"Other tax collected", "  0.00"}},
+                               {14, {"Amount received", " 50.00"}},
+                               {15, {"Received for", "Goods"}}};
+    struct Case {
+        const char* Why;
+        std::function<void()> Run;
+        const char* Keys;
+        const char* Title;
+        const Rows& Expected;
+    };
+    const Case cases[] = {
+        {"find our cheque", Find_Our_Check_No, "1234{Enter}", "] Found Check Screen [", expense_rows},
+        {"find invoice", Find_Invoice_No, "4001{Enter}", "] Invoice Record Screen [", receipt_rows},
+        {"find customer cheque", Find_Customer_Check_No, "555{Enter}", "] Edit Receipt Record Screen [", receipt_rows},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Why);
+        Fresh_Run();
+        Type(c.Keys);
+        RunResult r = Run_Headless(c.Run);
+        ASSERT_TRUE(r.Script_Ran_Out);
+        for (int row = 7; row <= 16; ++row) {
+            std::string want(71, ' ');
+            if (auto it = c.Expected.find(row); it != c.Expected.end()) {
+                want.replace(15 - 5, std::string(it->second.first).size(), it->second.first);
+                want.replace(42 - 5, std::string(it->second.second).size(), it->second.second);
+            }
+            EXPECT_EQ(Screen_Text(5, row, 71), want) << "row " << row << Screen_Dump();
+        }
+        // Row 6: the frame's top edge, the title and "] F10 to save Entry [", nothing of the entry title.
+        const int len = static_cast<int>(std::string(c.Title).size());
+        const int title_col = 40 - len / 2;
+        EXPECT_EQ(Screen_Text(title_col, 6, len), c.Title) << Screen_Dump();
+        // A long title's last bracket stands on the first of "] F10 to save Entry [".
+        EXPECT_EQ(Screen_Text(55, 6, 20), " F10 to save Entry [");
+        for (int col = 5; col <= 75; ++col) {
+            if ((col >= title_col && col < title_col + len) || (col >= 54 && col < 75)) continue;
+            EXPECT_EQ(Char_At(col, 6), Char_At(5, 6)) << "column " << col << Screen_Dump();
+            EXPECT_EQ(Attr_At(col, 6), Attr_At(5, 6)) << "column " << col;
+        }
+    }
+}
