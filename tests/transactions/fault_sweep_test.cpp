@@ -12,6 +12,7 @@
 #include "platform/files.h"
 #include "platform/host.h"
 #include "transactions/expense.h"
+#include "transactions/maintenance.h"
 #include "transactions/receipt.h"
 
 namespace {
@@ -161,7 +162,51 @@ const SaveRec Receipt_With_New_Customer{
     {"Customer.Dat", "Receipts.Dat", "Receipts.Idx", "RecTotal.Dat"},
     [] { Enter_Receipt(); },
 };
+// A total cell set to an amount.
+void Set_Cell(const std::string& file, int record, double amount)
+{
+    std::string b = Read_Bytes(file);
+    Real48 v = Real48_From_Double(amount);
+    b.replace(static_cast<size_t>(record) * 6, 6, std::string(reinterpret_cast<const char*>(v.B), 6));
+    Write_Bytes(file, b);
+}
+
+// The second of two expenses deleted: the record marked, its amount out of the year and month.
+const SaveRec Expense_Deleted{
+    "expense deleted",
+    [] {
+        Write_Bytes("Expenses.Dat", Old_Expense() + Old_Expense());
+        Set_Cell("ExpTotal.Dat", 3, 10);
+        Set_Cell("Expnse02.Dat", 3, 10);
+    },
+    "2{Enter}Y{Enter}Y{Enter}",
+    {"Expenses.Dat", "ExpTotal.Dat", "Expnse02.Dat"},
+    [] { Delete_Expense(); },
+};
+
+const SaveRec Receipt_Deleted{
+    "receipt deleted",
+    [] {
+        Write_Bytes("Receipts.Dat", Old_Receipt());
+        Set_Cell("RecTotal.Dat", 3, 7);
+    },
+    "1{Enter}Y{Enter}Y{Enter}",
+    {"Receipts.Dat", "RecTotal.Dat"},
+    [] { Delete_Receipt(); },
+};
 }  // namespace
+
+TEST_F(SaveFaults, DeletesStopAtTheFailingStep)
+{
+    for (const SaveRec* d : {&Expense_Deleted, &Receipt_Deleted}) {
+        Sweep(*d, Fault_Op::Create, 5);
+        Sweep(*d, Fault_Op::Write, 101);
+        Sweep(*d, Fault_Op::Short_Write, 101);
+        Sweep(*d, Fault_Op::Rename, 5);
+        Sweep(*d, Fault_Op::Not_Regular, 5);
+        Sweep(*d, Fault_Op::Read, 100);
+    }
+}
 
 TEST_F(SaveFaults, ExpenseSaveStopsAtTheFailingStep)
 {

@@ -318,13 +318,15 @@ TEST_F(Maintenance, EditWritesTheRecordFirstThenMovesTheTotals)
     const Case cases[] = {
         {1, false, 10, 10, 0}, {2, true, 10, 10, 0}, {3, true, 0, 10, 0}, {4, true, 0, 0, 0}, {5, true, 10, 0, 0},
     };
+    // A write cut short (a full disk) is undone before the stop: the same states as a failed write.
+    for (Fault_Op op : {Fault_Op::Write, Fault_Op::Short_Write})
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.Failing);
+        SCOPED_TRACE(testing::Message() << Op_Name(op) << " " << c.Failing);
         Make_Data_Set();
         Write_Bytes("Expenses.Dat", Expense_Bytes("910115", "ACME SUPPLY", "03", "1234", 10, "Paper"));
         Write_Totals({{{"ExpTotal.Dat", 3}, 10}, {{"Expnse01.Dat", 3}, 10}});
         Fresh_Run();
-        Fault_Set(Fault_Op::Write, c.Failing, false, 101);
+        Fault_Set(op, c.Failing, false, 101);
         Type("1{Enter}{Enter}{Enter}{Enter}021591{F10}{Enter}");
         RunResult r = Run_Headless(Edit_Expense);
         Fault_Clear();
