@@ -529,8 +529,12 @@ void Take(int key, std::vector<Key_Event>& out)
     if (key == KEY_MOUSE) {
         MEVENT ev;
         if (getmouse(&ev) != OK) return;
-        Mouse_Button button = (ev.bstate & BUTTON1_PRESSED)   ? Mouse_Button::Left
-                              : (ev.bstate & BUTTON3_PRESSED) ? Mouse_Button::Right
+        // A press and its release that arrive in one read come as one "clicked" event: that is a
+        // press as well, or the click would be lost.
+        constexpr mmask_t Left_Press = BUTTON1_PRESSED | BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED | BUTTON1_TRIPLE_CLICKED;
+        constexpr mmask_t Right_Press = BUTTON3_PRESSED | BUTTON3_CLICKED | BUTTON3_DOUBLE_CLICKED | BUTTON3_TRIPLE_CLICKED;
+        Mouse_Button button = (ev.bstate & Left_Press)    ? Mouse_Button::Left
+                              : (ev.bstate & Right_Press) ? Mouse_Button::Right
                               : (ev.bstate & BUTTON4_PRESSED) ? Mouse_Button::Wheel_Up
                               : (ev.bstate & BUTTON5_PRESSED) ? Mouse_Button::Wheel_Down
                                                               : Mouse_Button::Other;

@@ -120,6 +120,24 @@ TEST(Terminal, AClickOnTheFourthPickChoosesItAtOnce)
     t.Stop(::testing::Test::HasFailure());
 }
 
+// Over a slow link the press and the release of a click can arrive in one read, which the
+// terminal library hands over as a single "clicked" event: it chooses the pick all the same.
+TEST(Terminal, AClickWhosePressAndReleaseArriveTogetherChoosesItsPick)
+{
+    Tmux_Run t;
+    if (!t.Start("ledgerly-click1", Empty_Company)) GTEST_SKIP() << "needs tmux and the built program";
+    ASSERT_TRUE(t.Wait_For("Quit/Return to DOS")) << t.Screen;
+    std::string row = Row(t.Screen, 13);
+    size_t at = row.find("D  Miscellaneous Features Menu");
+    ASSERT_NE(at, std::string::npos) << t.Screen;
+    int col = 0;
+    for (size_t i = 0; i < at; ++i) col += (static_cast<unsigned char>(row[i]) & 0xC0) != 0x80;
+    std::string cell = std::to_string(col + 6) + ";13";
+    Send_Bytes(t, "\x1b[<0;" + cell + "M\x1b[<0;" + cell + "m");
+    EXPECT_TRUE(t.Wait_For("Shell to DOS", 15)) << t.Screen;
+    t.Stop(::testing::Test::HasFailure());
+}
+
 TEST(Terminal, TheColourScreensHaveNoClock)
 {
     Tmux_Run t;
