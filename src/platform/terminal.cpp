@@ -17,6 +17,7 @@
 #include <curses.h>
 #include <term.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <unistd.h>
 
 #include "platform/cp437.h"
@@ -497,6 +498,14 @@ void Term_Present()
 }
 
 namespace {
+// The terminal has gone (its window closed) without a hang-up signal reaching the program, as
+// when a shell started from the program held the terminal then: its input reports a hang-up.
+bool Terminal_Gone()
+{
+    pollfd p{STDIN_FILENO, POLLIN, 0};
+    return poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
+}
+
 void Push(const std::vector<Key_Event>& events)
 {
     for (const auto& e : events) {
@@ -563,6 +572,8 @@ bool Term_Poll(int ms)
         else Take(next, got);
     }
     Host_Check_Signals();
+    // Without this a read of a terminal that is gone returns at once, and every wait spins.
+    if (got.empty() && Terminal_Gone()) Halt(128 + SIGHUP);
     Push(got);
     return !got.empty();
 }

@@ -85,3 +85,33 @@ TEST(Terminal_Hardening, AHangUpDuringTheShellEndsBoth)
     EXPECT_NE(kill(static_cast<pid_t>(child), 0), 0) << "the shell is still running";
     t.Stop(::testing::Test::HasFailure());
 }
+
+// The terminal window closed while Shell to DOS runs: the hang-up reaches the shell, which holds
+// the terminal, but not the program. The program must notice that its terminal is gone when it
+// next waits, and end, not spin on a terminal that reads nothing for ever.
+TEST(Terminal_Hardening, ATerminalClosedDuringTheShellEndsTheProgram)
+{
+    Tmux_Run t;
+    if (!t.Start("ledgerly-closed", Empty_Company, 5)) GTEST_SKIP() << "needs tmux and the built program";
+    ASSERT_TRUE(t.Wait_For("Quit/Return to DOS")) << t.Screen;
+    t.Keys("D");
+    ASSERT_TRUE(t.Wait_For("Shell to DOS")) << t.Screen;
+    t.Keys("B");
+    ASSERT_TRUE(t.Wait_For("Type EXIT to return to Ledgerly")) << t.Screen;
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    std::string pane = Shell_Output("tmux -S " + t.Socket + " display -p -t lt '#{pane_pid}'");
+    pane.erase(pane.find_last_not_of('\n') + 1);
+    std::string program = Shell_Output("pgrep -P " + pane + " -f ledgerly");
+    program.erase(program.find_last_not_of('\n') + 1);
+    ASSERT_FALSE(program.empty());
+    const pid_t pid = static_cast<pid_t>(std::stol(program));
+    Shell_Output("tmux -S " + t.Socket + " kill-server");
+    bool gone = false;
+    for (int i = 0; i < 50 && !gone; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        gone = kill(pid, 0) != 0;
+    }
+    if (!gone) kill(pid, SIGKILL);
+    EXPECT_TRUE(gone) << "the program kept running after its terminal was gone";
+    t.Stop(::testing::Test::HasFailure());
+}
