@@ -97,6 +97,7 @@ void Feed_Fresh(Key_Translator& t, int code, std::vector<Key_Event>& out)
             // codes they would be function keys, Alt keys or the mouse (195 is F9, 130 a mouse move),
             // and no field takes more than ASCII.
             t.Utf8_Left = (code & 0xE0) == 0xC0 ? 1 : (code & 0xF0) == 0xE0 ? 2 : (code & 0xF8) == 0xF0 ? 3 : 0;
+            ++t.Refused;
             return;
         }
         if (code == '\n') code = 13;

@@ -24,6 +24,9 @@ struct Key_Translator {
     // continuation bytes it still expects.
     bool Esc_Pending = false;
     int Utf8_Left = 0;
+    // Characters beyond ASCII dropped since the backend last looked: it beeps for them, so a typed
+    // letter never vanishes unnoticed.
+    int Refused = 0;
 };
 
 // The capability names whose key codes the backend looks up, and their scan codes.

@@ -572,6 +572,10 @@ bool Term_Poll(int ms)
         else Take(next, got);
     }
     Host_Check_Signals();
+    if (Keys_In.Refused > 0) {
+        Keys_In.Refused = 0;
+        Term_Bell();
+    }
     // Without this a read of a terminal that is gone returns at once, and every wait spins.
     if (got.empty() && Terminal_Gone()) Halt(128 + SIGHUP);
     Push(got);

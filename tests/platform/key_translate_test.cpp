@@ -121,6 +121,8 @@ TEST(Key_Translate, WaitsForMoreOnlyAfterAnEscOrAUtf8Lead)
     Key_Feed(t, 0xAC, out);
     EXPECT_FALSE(Key_Wants_More(t));
     EXPECT_EQ(Show(out), Show({B('a'), S(48)}));
+    // The dropped character is counted, so the backend can beep for it.
+    EXPECT_EQ(t.Refused, 1);
 }
 
 TEST(Key_Translate, MouseButtonsWithThePointerCell)

@@ -1,6 +1,7 @@
 // The built program in a real terminal: tmux at 80 x 25 in a fresh folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -226,5 +227,25 @@ TEST(Terminal, AShellGetsTheTerminalsOwnCursorAndQuitBringsBackTheTerminalsScree
     ASSERT_NE(before.rfind("\x1b[4 q"), std::string::npos);
     EXPECT_GT(before.rfind("\x1b[0 q"), before.rfind("\x1b[4 q"));
     EXPECT_GT(before.rfind("\x1b[?25h"), before.rfind("\x1b[?25l"));
+    t.Stop(::testing::Test::HasFailure());
+}
+
+// A letter beyond ASCII typed into a field cannot be stored as a key: it rings the bell rather
+// than vanishing unnoticed, and the field keeps what was typed around it.
+TEST(Terminal, ALetterBeyondAsciiRingsTheBell)
+{
+    Tmux_Run t;
+    t.Env = "LC_ALL=C.UTF-8";
+    t.Record = true;
+    if (!t.Start("ledgerly-letter")) GTEST_SKIP() << "needs tmux and the built program";
+    ASSERT_TRUE(t.Wait_For("Your Company Information")) << t.Screen;
+    t.Text("AB");
+    ASSERT_TRUE(t.Wait_For("AB")) << t.Screen;
+    const std::string before = t.Output();
+    const auto bells_before = std::count(before.begin(), before.end(), '\a');
+    t.Text("\xC3\x89" "C");
+    ASSERT_TRUE(t.Wait_For("ABC")) << t.Screen;
+    std::string out = t.Output();
+    EXPECT_GT(std::count(out.begin(), out.end(), '\a'), bells_before);
     t.Stop(::testing::Test::HasFailure());
 }
