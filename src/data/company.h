@@ -11,7 +11,7 @@ constexpr long Company_Size = 204;
 extern const char* const Company_File;   // "Company.NFO"
 
 namespace Company_Layout {
-constexpr FieldSpec Name{0, 41}, Address{41, 41}, City{82, 26}, State{108, 4}, Zip{112, 11}, Phone{123, 15},
+constexpr Field_Place Name{0, 41}, Address{41, 41}, City{82, 26}, State{108, 4}, Zip{112, 11}, Phone{123, 15},
     Year_Start{138, 13}, Data_Dir{151, 41}, Reserved{192, 12};
 }
 

@@ -11,7 +11,7 @@ const std::string Deleted_Record_Name = "DELETED RECORD";
 std::string Get_Str(const uint8_t* field, int n)
 {
     std::string text;
-    Get_Field(field, FieldSpec{0, n + 1}, text);
+    Get_Field(field, Field_Place{0, n + 1}, text);
     return text;
 }
 

@@ -16,19 +16,19 @@ std::string Get_Str(const uint8_t* field, int n);            // a damaged length
 void Put_Str(uint8_t* field, int n, const std::string& text); // cut to N characters
 
 // Where a field lies in its record.
-struct FieldSpec {
+struct Field_Place {
     int Offset;
     int Width;   // bytes; for a Str(N) field N + 1
 };
 
 constexpr long Expense_Size = 80;
 namespace Expense_Layout {
-constexpr FieldSpec Date{0, 7}, PaidTo{7, 26}, Account{33, 3}, CheckNo{36, 7}, Amount{43, 6}, Description{49, 31};
+constexpr Field_Place Date{0, 7}, PaidTo{7, 26}, Account{33, 3}, CheckNo{36, 7}, Amount{43, 6}, Description{49, 31};
 }
 
 constexpr long Receipt_Size = 102;
 namespace Receipt_Layout {
-constexpr FieldSpec Date{0, 7}, ReceivedFrom{7, 26}, InvoiceNo{33, 7}, CheckNo{40, 7}, StateTax{47, 6},
+constexpr Field_Place Date{0, 7}, ReceivedFrom{7, 26}, InvoiceNo{33, 7}, CheckNo{40, 7}, StateTax{47, 6},
     CityTax{53, 6}, OtherTax{59, 6}, Amount{65, 6}, ReceivedFor{71, 31};
 }
 
@@ -57,7 +57,7 @@ struct ReceiptRec {
     uint8_t Raw[Receipt_Size] = {};
 };
 
-// Every field of a record with where it lies, in record order: fn(spec, member). These tables are
+// Every field of a record with where it lies, in record order: fn(place, member). These tables are
 // the one mapping of members to bytes; Fields_From_Bytes and Fields_To_Bytes run them.
 template <typename R, typename Fn>
     requires std::same_as<std::remove_const_t<R>, ExpenseRec>
@@ -90,14 +90,14 @@ void Each_Field(R& r, Fn&& fn)
 
 // One field between a record's bytes and its member. Reading assigns, so a record decoded again
 // and again (a report's pass over a file) keeps its texts' storage.
-inline void Get_Field(const uint8_t* rec, FieldSpec f, std::string& text)
+inline void Get_Field(const uint8_t* rec, Field_Place f, std::string& text)
 {
     size_t len = rec[f.Offset] > f.Width - 1 ? static_cast<size_t>(f.Width - 1) : rec[f.Offset];
     text.assign(reinterpret_cast<const char*>(rec + f.Offset + 1), len);
 }
-inline void Get_Field(const uint8_t* rec, FieldSpec f, Real48& value) { std::memcpy(value.B, rec + f.Offset, 6); }
-inline void Put_Field(uint8_t* rec, FieldSpec f, const std::string& text) { Put_Str(rec + f.Offset, f.Width - 1, text); }
-inline void Put_Field(uint8_t* rec, FieldSpec f, const Real48& value) { std::memcpy(rec + f.Offset, value.B, 6); }
+inline void Get_Field(const uint8_t* rec, Field_Place f, Real48& value) { std::memcpy(value.B, rec + f.Offset, 6); }
+inline void Put_Field(uint8_t* rec, Field_Place f, const std::string& text) { Put_Str(rec + f.Offset, f.Width - 1, text); }
+inline void Put_Field(uint8_t* rec, Field_Place f, const Real48& value) { std::memcpy(rec + f.Offset, value.B, 6); }
 
 // A record's bytes into a record in memory (Raw and every field), and back: Raw, then every field
 // over it, so the bytes after each text's used length are the ones last read.
@@ -105,14 +105,14 @@ template <typename R>
 void Fields_From_Bytes(const uint8_t* bytes, R& rec)
 {
     std::memcpy(rec.Raw, bytes, sizeof rec.Raw);
-    Each_Field(rec, [bytes](FieldSpec f, auto& field) { Get_Field(bytes, f, field); });
+    Each_Field(rec, [bytes](Field_Place f, auto& field) { Get_Field(bytes, f, field); });
 }
 
 template <typename R>
 void Fields_To_Bytes(const R& rec, uint8_t* bytes)
 {
     std::memcpy(bytes, rec.Raw, sizeof rec.Raw);
-    Each_Field(rec, [bytes](FieldSpec f, const auto& field) { Put_Field(bytes, f, field); });
+    Each_Field(rec, [bytes](Field_Place f, const auto& field) { Put_Field(bytes, f, field); });
 }
 
 // The name written over a deleted record's PaidTo or ReceivedFrom.

@@ -66,10 +66,10 @@ void Notice(const std::string& line1, const std::string& line2)
 enum class Line_Edit { Unchanged, Changed, Removed };
 
 // The one-field form of the list's entry screen, holding line number `number`.
-Line_Edit Edit_Line(const List_Screen_Spec& spec, std::string& line, int number, int count)
+Line_Edit Edit_Line(const List_Screens& screens, std::string& line, int number, int count)
 {
-    Screen_Table<List_Entry> table = spec.Entry_Screen;
-    table.Title = spec.Edit_Title;
+    Screen_Table<List_Entry> table = screens.Entry_Screen;
+    table.Title = screens.Edit_Title;
     table.Esc_Ends = true;
     table.Help = {{0, 11, " Line " + std::to_string(number) + " of " + std::to_string(count) + " "},
                   {0, 13, " Change the line and press <F10> to save it in its place "},
@@ -91,10 +91,10 @@ Line_Edit Edit_Line(const List_Screen_Spec& spec, std::string& line, int number,
     return Line_Edit::Changed;
 }
 
-void Edit_List(const List_Screen_Spec& spec)
+void Edit_List(const List_Screens& screens)
 {
-    if (!List_File_Ready(spec)) return;
-    const std::string& file = List_File(spec);
+    if (!List_File_Ready(screens)) return;
+    const std::string& file = List_File(screens);
     for (;;) {
         std::string bytes;
         if (Try_Read_File(file, bytes) != 0) {
@@ -110,14 +110,14 @@ void Edit_List(const List_Screen_Spec& spec)
         std::vector<std::string> shown(static_cast<size_t>(count) + 1);
         for (int i = 1; i <= count; ++i) shown[static_cast<size_t>(i)] = Left_Part(text.Lines[static_cast<size_t>(i - 1)], List_Entry_Width);
 
-        Draw_Screen_Frame(spec.Edit_Title);
+        Draw_Screen_Frame(screens.Edit_Title);
         Draw_Screen_Help({{7, 9, "Highlight the line to change"}, {7, 10, "and press <Enter>."},
                           {7, 12, "Press <Esc> to leave the list."}});
         int choice = Pick_Entry(shown.data(), count, " to highlight a line, then press <Enter>         ", "");
         if (Pick_Last_Key == Key::Esc || Pick_Last_Key == Key::Right_Button || choice < 1 || choice > count) return;
 
         size_t at = static_cast<size_t>(choice - 1);
-        Line_Edit done = Edit_Line(spec, text.Lines[at], choice, count);
+        Line_Edit done = Edit_Line(screens, text.Lines[at], choice, count);
         if (done == Line_Edit::Unchanged) continue;
         if (done == Line_Edit::Removed) {
             text.Lines.erase(text.Lines.begin() + static_cast<long>(at));
@@ -130,6 +130,6 @@ void Edit_List(const List_Screen_Spec& spec)
 }
 }  // namespace
 
-void Edit_Account_List() { Edit_List(List_Spec(List_Kind::Accounts)); }
-void Edit_Customer_List() { Edit_List(List_Spec(List_Kind::Customers)); }
-void Edit_Supplier_List() { Edit_List(List_Spec(List_Kind::Suppliers)); }
+void Edit_Account_List() { Edit_List(List_Screens_Of(List_Kind::Accounts)); }
+void Edit_Customer_List() { Edit_List(List_Screens_Of(List_Kind::Customers)); }
+void Edit_Supplier_List() { Edit_List(List_Screens_Of(List_Kind::Suppliers)); }

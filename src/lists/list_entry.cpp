@@ -14,7 +14,7 @@ namespace {
 const std::string Any25(25, '*');
 const std::string Caps25(25, '!');
 
-const List_Screen_Spec Specs[3] = {
+const List_Screens All_List_Screens[3] = {
     {List_Kind::Accounts, &FileNamesRec::Accounts, " Your Accounts data files do not exist", 2, Key::F2,
      {"] Account Number Entry Screen [",
       {{10, 9, "Enter account's number & name", 47, Any25, Field_Defaults, 5,
@@ -65,18 +65,18 @@ void Save_Entry(List_Kind kind, const std::string& entry)
     ListAddMode = List_Add_Mode::Neutral;
 }
 
-void Run_Entry_Screen(const List_Screen_Spec& spec)
+void Run_Entry_Screen(const List_Screens& screens)
 {
-    bool accounts = spec.Kind == List_Kind::Accounts;
+    bool accounts = screens.Kind == List_Kind::Accounts;
     // A "give up" left by an earlier failed list load would end this screen before its input.
     if (accounts) EntryStatus = Entry_Status::None;
-    if (!List_File_Ready(spec)) return;
+    if (!List_File_Ready(screens)) return;
 
     List_Entry rec;
-    Build_Screen(spec.Entry_Screen, rec);
-    const std::string file = List_File(spec);
-    Set_Key_Hook([&spec, file, accounts](KeyCode& key, int&, int&) {
-        if (key != spec.List_Key) return;
+    Build_Screen(screens.Entry_Screen, rec);
+    const std::string file = List_File(screens);
+    Set_Key_Hook([&screens, file, accounts](KeyCode& key, int&, int&) {
+        if (key != screens.List_Key) return;
         // Shown for reference only: the field keeps what was typed.
         if (Load_Name_List(file) && !(accounts && EntryStatus == Entry_Status::Give_Up)) Pick_Name();
     });
@@ -86,25 +86,25 @@ void Run_Entry_Screen(const List_Screen_Spec& spec)
     if (!Confirm_Entry()) return;
     // An empty entry would only put a blank line into the list and its pick lists.
     if (Blank(rec.Entry)) return;
-    Save_Entry(spec.Kind, rec.Entry);
+    Save_Entry(screens.Kind, rec.Entry);
 }
 }  // namespace
 
-const List_Screen_Spec& List_Spec(List_Kind kind) { return Specs[static_cast<int>(kind)]; }
+const List_Screens& List_Screens_Of(List_Kind kind) { return All_List_Screens[static_cast<int>(kind)]; }
 
-const std::string& List_File(const List_Screen_Spec& spec) { return Data_File_Names.*(spec.File); }
+const std::string& List_File(const List_Screens& screens) { return Data_File_Names.*(screens.File); }
 
-bool List_File_Ready(const List_Screen_Spec& spec)
+bool List_File_Ready(const List_Screens& screens)
 {
-    const std::string& file = List_File(spec);
+    const std::string& file = List_File(screens);
     RecFile f;
     if (Rec_Try_Open(f, file, 1) == 0) {
         Rec_Close(f);
         return true;
     }
-    int style = spec.Missing_Style == Popup_Style_From_Colors ? Colors[Role::Popup_Style] : spec.Missing_Style;
+    int style = screens.Missing_Style == Popup_Style_From_Colors ? Colors[Role::Popup_Style] : screens.Missing_Style;
     Open_Popup(20, 9, 60, 12, Colors[Role::Popup_Fg], Colors[Role::Popup_Bg], style);
-    Put_Text(22, 10, Colors[Role::Message_Fg], Colors[Role::Message_Bg], spec.Missing_Text);
+    Put_Text(22, 10, Colors[Role::Message_Fg], Colors[Role::Message_Bg], screens.Missing_Text);
     Put_Text(22, 11, Colors[Role::Message_Fg], Colors[Role::Message_Bg], "  Do you wish to create them? (Y/N)   ");
     Goto_Cell(58, 11);
     KeyCode key = Next_Key();
@@ -115,6 +115,6 @@ bool List_File_Ready(const List_Screen_Spec& spec)
     return true;
 }
 
-void Enter_Account_Line() { Run_Entry_Screen(List_Spec(List_Kind::Accounts)); }
-void Enter_Customer_Name() { Run_Entry_Screen(List_Spec(List_Kind::Customers)); }
-void Enter_Supplier_Name() { Run_Entry_Screen(List_Spec(List_Kind::Suppliers)); }
+void Enter_Account_Line() { Run_Entry_Screen(List_Screens_Of(List_Kind::Accounts)); }
+void Enter_Customer_Name() { Run_Entry_Screen(List_Screens_Of(List_Kind::Customers)); }
+void Enter_Supplier_Name() { Run_Entry_Screen(List_Screens_Of(List_Kind::Suppliers)); }

@@ -17,7 +17,9 @@ struct List_Entry {
 // A frame style taken from the colour table's pop-up slot rather than a fixed style.
 constexpr int Popup_Style_From_Colors = -1;
 
-struct List_Screen_Spec {
+// What one list's screens need: its file, the offer to create it, its pick key, the entry
+// screen and the editing texts.
+struct List_Screens {
     List_Kind Kind;
     std::string FileNamesRec::*File;
     const char* Missing_Text;     // first line of the offer to create a missing list
@@ -28,9 +30,9 @@ struct List_Screen_Spec {
     const char* Edit_Name;        // "account line", "customer", "supplier" in the editing texts
 };
 
-const List_Screen_Spec& List_Spec(List_Kind kind);
-const std::string& List_File(const List_Screen_Spec& spec);
+const List_Screens& List_Screens_Of(List_Kind kind);
+const std::string& List_File(const List_Screens& screens);
 
 // The existence test of a list file with the offer to create it empty. False when it is missing
 // and the user did not answer Y.
-bool List_File_Ready(const List_Screen_Spec& spec);
+bool List_File_Ready(const List_Screens& screens);

@@ -38,8 +38,8 @@ constexpr int List_Item_Size = 2 * (List_Text_Len + 1);
 struct TransactionSortRec {
     const std::string* File;
     long Rec_Size;
-    FieldSpec Name;        // the field a deleted record carries Deleted_Record_Name in
-    FieldSpec Date;        // stored YYMMDD
+    Field_Place Name;        // the field a deleted record carries Deleted_Record_Name in
+    Field_Place Date;        // stored YYMMDD
     const char* Title;
     const char* Reading;
     const char* Writing;

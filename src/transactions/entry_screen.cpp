@@ -20,22 +20,22 @@
 namespace {
 // What each pick list does with a choice: how much of it the field keeps, how many blanks clear
 // the field before it is drawn again, and whether the whole line stays shown beside the field.
-struct Pick_Spec {
+struct Pick_Rule {
     Pick_Source List;
     KeyCode Key;
     int Keep;
     int Blanks;
     bool Show_Choice;
 };
-constexpr Pick_Spec Pick_Specs[] = {
+constexpr Pick_Rule Pick_Rules[] = {
     {Pick_Source::Suppliers, Key::F1, 25, 25, false},
     {Pick_Source::Accounts, Key::F2, 2, 25, true},
     {Pick_Source::Customers, Key::F3, 25, 23, false},
 };
 
-const Pick_Spec* Spec_Of(Pick_Source list)
+const Pick_Rule* Pick_Rule_Of(Pick_Source list)
 {
-    for (const Pick_Spec& s : Pick_Specs)
+    for (const Pick_Rule& s : Pick_Rules)
         if (s.List == list) return &s;
     return nullptr;
 }
@@ -55,7 +55,7 @@ std::string Pick_From(Pick_Source list) { return list == Pick_Source::Accounts ?
 
 // The field a pick fills: its number in the form, where it stands, the text it sets.
 struct Pick_Target {
-    const Pick_Spec* Spec;
+    const Pick_Rule* Rule;
     int Field;
     int Row;
     std::string* Text;
@@ -66,19 +66,19 @@ struct Pick_Target {
 void Pick_Hook(const std::vector<Pick_Target>& targets, KeyCode& key, int field, int& refresh)
 {
     for (const Pick_Target& t : targets) {
-        if (key != t.Spec->Key) continue;
-        if (!Load_Pick_List(t.Spec->List)) return;   // the missing-file box was shown
-        std::string choice = Pick_From(t.Spec->List);
+        if (key != t.Rule->Key) continue;
+        if (!Load_Pick_List(t.Rule->List)) return;   // the missing-file box was shown
+        std::string choice = Pick_From(t.Rule->List);
         if (choice.empty()) {
             refresh = Refresh_None;
             return;
         }
         if (field != t.Field) return;
-        *t.Text = Left_Part(choice, t.Spec->Keep);
+        *t.Text = Left_Part(choice, t.Rule->Keep);
         const int fg = Colors[Role::Field_Idle_Fg], bg = Colors[Role::Field_Idle_Bg];
-        Put_Text(Entry_Field_Column, t.Row, fg, bg, Repeat_Char(t.Spec->Blanks, ' '));
+        Put_Text(Entry_Field_Column, t.Row, fg, bg, Repeat_Char(t.Rule->Blanks, ' '));
         refresh = Refresh_Field;
-        if (t.Spec->Show_Choice) Put_Text(Entry_Field_Column, t.Row, fg, bg, choice.size() > 23 ? Right_Part(choice, 23) : choice);
+        if (t.Rule->Show_Choice) Put_Text(Entry_Field_Column, t.Row, fg, bg, choice.size() > 23 ? Right_Part(choice, 23) : choice);
         key = Key::Enter;
         return;
     }
@@ -179,7 +179,7 @@ void Build_Entry_Form(const Entry_Screen<Rec>& screen, Rec& rec, Entry_Mode mode
             Bind_Decimal_Field(n, rec.*f.Amount, f.Picture, Real48{}, Real48{});
         if (f.Options.Given) Set_Field_Options(n, f.Options.Bits, any, any);
         Add_Message(n, 0, Entry_Message_Row, f.Message);
-        if (const Pick_Spec* spec = Spec_Of(f.Pick); spec && f.Text) targets.push_back({spec, n, f.Row, &(rec.*f.Text)});
+        if (const Pick_Rule* rule = Pick_Rule_Of(f.Pick); rule && f.Text) targets.push_back({rule, n, f.Row, &(rec.*f.Text)});
     }
     Set_Key_Hook([targets](KeyCode& key, int& field, int& refresh) { Pick_Hook(targets, key, field, refresh); });
 }

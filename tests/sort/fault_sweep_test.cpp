@@ -232,7 +232,7 @@ TEST_F(SortFaults, DamagedTransactionFilesAreSortedOnTheirWholeRecords)
     struct FileRec {
         const char* Host;
         long Size;
-        FieldSpec Name, Date;
+        Field_Place Name, Date;
         void (*Sort)();
     } files[] = {
         {"books/Expenses.Dat", Expense_Size, Expense_Layout::PaidTo, Expense_Layout::Date, Sort_Expense_File},
