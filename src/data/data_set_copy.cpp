@@ -97,7 +97,6 @@ Copy_Report Copy_And_Verify(const std::vector<Copy_Item>& items)
         }
     }
     return fail(all_back ? Copy_Outcome::Replace_Failed : Copy_Outcome::Put_Back_Failed, 5, items[stopped].Name);
-    return report;
 }
 
 namespace {
