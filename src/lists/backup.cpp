@@ -18,8 +18,6 @@
 #include "ui/text.h"
 
 namespace {
-const char* const Colour_File = "Tallix.Cfg";
-
 struct Folder_Entry {
     std::string Folder;
 };
@@ -95,7 +93,7 @@ void Report_Copy(const Copy_Report& r, size_t total, const std::string& where, b
     Tell({" The copying failed and was stopped. ", Failure_Text(r), what});
 }
 
-std::vector<std::string> Config_Names() { return {Company_File, Colour_File}; }
+std::vector<std::string> Config_Names() { return {Company_File, Cfg_Name}; }
 
 // The data set's files found in data_from, each to data_to, then the configuration files found in
 // config_from, each to config_to ("" being the current directory).
