@@ -7,6 +7,7 @@
 #include "data/datafiles.h"
 #include "data/records.h"
 #include "platform/files.h"
+#include "platform/host.h"
 #include "ui/dates.h"
 #include "ui/text.h"
 
@@ -97,6 +98,12 @@ Copy_Report Copy_And_Verify(const std::vector<Copy_Item>& items)
         }
     }
     return fail(all_back ? Copy_Outcome::Replace_Failed : Copy_Outcome::Put_Back_Failed, 5, items[stopped].Name);
+}
+
+std::string Copy_Failure_Text(const Copy_Report& report)
+{
+    std::string why = report.Code ? Runtime_Error_Name(report.Code) : std::string("the copy read back was not the same");
+    return " " + report.File + ": " + why + " ";
 }
 
 namespace {

@@ -113,9 +113,7 @@ void Old_Year_Not_Kept(const Archive_Result& kept)
 {
     std::string why = kept.Folder_Code ? " The folder " + kept.Folder.substr(DataDir.size()) + " could not be made: " +
                                              Runtime_Error_Name(kept.Folder_Code) + " "
-                                       : " " + kept.Report.File + ": " +
-                                             (kept.Report.Code ? Runtime_Error_Name(kept.Report.Code)
-                                                               : std::string("the copy read back was not the same")) + " ";
+                                       : Copy_Failure_Text(kept.Report);
     Message_Box(6, 9, 74, 15,
                 {{0, 10, " The old year could not be kept: the new year was not started. "},
                  {0, 11, why},
