@@ -17,15 +17,13 @@
 #include "ui/screen.h"
 
 namespace {
-// The first character of a line read at (col, row); a carriage return for an empty line.
-char Answer_At(int col, int row)
+// The first character of a line read at (col, row); Enter for an empty line.
+KeyCode Answer_At(int col, int row)
 {
     Console_Goto(col, row);
     std::string line = Console_Read_Line();
-    return line.empty() ? '\r' : line[0];
+    return line.empty() ? Key::Enter : static_cast<KeyCode>(line[0]);
 }
-
-bool Yes(char answer) { return answer == 'Y' || answer == 'y'; }
 
 void Write_At(int col, int row, const std::string& text)
 {
@@ -131,12 +129,12 @@ void Start_New_Year()
     Write_At(20, 10, " WARNING - All previously entered Ledgerly    ");
     Write_At(20, 11, " data files will be lost if you have not made ");
     Write_At(20, 12, " a backup.  Do you wish to continue? (Y/N)    ");
-    char answer = Answer_At(64, 12);
-    if (Yes(answer)) {
+    KeyCode answer = Answer_At(64, 12);
+    if (Is_Yes(answer)) {
         Write_At(20, 13, "            ARE YOU SURE ?  ( Y/N )           ");
         answer = Answer_At(57, 13);
     }
-    if (!Yes(answer)) return;
+    if (!Is_Yes(answer)) return;
     // The old year is copied away whole before any file of it is touched.
     Archive_Result kept = Archive_Data_Set();
     if (kept.Failed) {
@@ -160,7 +158,7 @@ void Create_Data_Files(const std::string& old_year_line)
     for (int i = 0; i < 3; ++i) {
         Write_At(23, 13, questions[i]);
         Write_At(58, 13, "  ");
-        keep[i] = Yes(Answer_At(58, 13));
+        keep[i] = Is_Yes(Answer_At(58, 13));
     }
     Close_Popup();
 
