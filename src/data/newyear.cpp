@@ -166,7 +166,7 @@ void Create_Data_Files(const std::string& old_year_line)
     if (Rec_Try_Create(f, Data_File_Names.Expenses, Expense_Size) != 0) {
         // No data directory yet: make it, with any missing parent folders.
         std::string dir = Data_Dir_Path();
-        if (!Make_Dirs(dir)) Runtime_Error(5, dir);
+        if (!Make_Dirs(dir)) Runtime_Error(Runtime_Code::Access_Denied, dir);
     }
     Rec_Close(f);
 
@@ -183,7 +183,7 @@ void Create_Data_Files(const std::string& old_year_line)
 void Create_Missing_Data_Files()
 {
     std::string dir = Data_Dir_Path();
-    if (!dir.empty() && !Dir_Exists(dir) && !Make_Dirs(dir)) Runtime_Error(5, dir);
+    if (!dir.empty() && !Dir_Exists(dir) && !Make_Dirs(dir)) Runtime_Error(Runtime_Code::Access_Denied, dir);
     Stand_By_Popup();
     // Anything in a file's place (a folder, a link) counts as there and is left to fail on use.
     for (const Set_File& file : Data_Set())
