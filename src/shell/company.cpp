@@ -2,18 +2,11 @@
 #include "shell/company.h"
 
 #include "data/company.h"
-#include "data/datafiles.h"
-#include "ui/frames.h"
-
-#include <algorithm>
-#include <cstring>
-
 #include "platform/console.h"
-#include "platform/files.h"
 #include "ui/colors.h"
-#include "shell/spine.h"
 #include "ui/dates.h"
 #include "ui/form.h"
+#include "ui/frames.h"
 #include "ui/screen.h"
 #include "ui/text.h"
 
