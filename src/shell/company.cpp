@@ -101,8 +101,7 @@ void Edit_Company()
 
 void Show_Data_Dir()
 {
-    Load_Company();
-    Use_Company_Data_Dir();
+    Load_Company();   // DataDir and the file names follow it
     Clear_Row(4, Colors[Role::Screen_Bg], Colors[Role::Screen_Bg]);
     Clear_Row(5, Colors[Role::Screen_Bg], Colors[Role::Screen_Bg]);
     Put_Centred(5, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " Data Directory is: " + Company.Data_Dir + " ");
