@@ -306,6 +306,17 @@ RecFile::~RecFile()
 
 bool Rec_Is_Open(const RecFile& f) { return f.Fd >= 0; }
 
+namespace {
+// A closed record file takes an open descriptor, positioned at its first record.
+void Attach(RecFile& f, int fd, const std::string& name, long rec_size)
+{
+    f.Fd = fd;
+    f.Rec_Size = rec_size > 0 ? rec_size : 1;
+    f.Pos = 0;
+    f.Name = name;
+}
+}  // namespace
+
 int Rec_Try_Open(RecFile& f, const std::string& name, long rec_size)
 {
     Rec_Close(f);
@@ -315,10 +326,7 @@ int Rec_Try_Open(RecFile& f, const std::string& name, long rec_size)
     int fd = Open_Regular(path, O_RDWR, &err);
     if (fd < 0 && (err == EACCES || err == EROFS)) fd = Open_Regular(path, O_RDONLY);   // a read-only file can still be read
     if (fd < 0) return -fd;
-    f.Fd = fd;
-    f.Rec_Size = rec_size > 0 ? rec_size : 1;
-    f.Pos = 0;
-    f.Name = name;
+    Attach(f, fd, name, rec_size);
     return 0;
 }
 
@@ -345,10 +353,7 @@ int Rec_Try_Create(RecFile& f, const std::string& name, long rec_size, Link_Rule
     }
     if (links == Link_Rule::Refuse) flock(fd, LOCK_EX | LOCK_NB);   // a work file in use is no leftover
     if (there != 0) Sync_Dir(Parent_Of(path));
-    f.Fd = fd;
-    f.Rec_Size = rec_size > 0 ? rec_size : 1;
-    f.Pos = 0;
-    f.Name = name;
+    Attach(f, fd, name, rec_size);
     return 0;
 }
 
@@ -525,10 +530,7 @@ int Rec_Try_Begin_Replace(RecReplacement& r, const std::string& name, long rec_s
     int fd = Create_Temp(plan);
     if (fd < 0) return -fd;
     Rec_Close(r.File);
-    r.File.Fd = fd;
-    r.File.Rec_Size = rec_size > 0 ? rec_size : 1;
-    r.File.Pos = 0;
-    r.File.Name = name;
+    Attach(r.File, fd, name, rec_size);
     r.Target = plan.Target;
     r.Temp = plan.Temp;
     return 0;
