@@ -213,6 +213,16 @@ int Create_Temp(const Rewrite_Plan& plan)
     return fd;
 }
 
+// The start of a rewrite of name: planned, then its temporary file created. The temporary file's
+// descriptor or -(error number).
+int Begin_Rewrite(const std::string& name, Rewrite_Plan& plan)
+{
+    if (Bad_Name(name)) return -3;
+    if (int code = Plan_Rewrite(Host_Path(name), plan)) return -code;
+    if (int code = Fault_Hit(Fault_Op::Create)) return -code;
+    return Create_Temp(plan);
+}
+
 // Sync, close and rename into place, then sync the folder. 0 or the error number; the temporary
 // file is gone on failure.
 int Commit_Temp(int fd, const Rewrite_Plan& plan)
@@ -523,11 +533,8 @@ RecReplacement::~RecReplacement()
 
 int Rec_Try_Begin_Replace(RecReplacement& r, const std::string& name, long rec_size)
 {
-    if (Bad_Name(name)) return 3;
     Rewrite_Plan plan;
-    if (int code = Plan_Rewrite(Host_Path(name), plan)) return code;
-    if (int code = Fault_Hit(Fault_Op::Create)) return code;
-    int fd = Create_Temp(plan);
+    int fd = Begin_Rewrite(name, plan);
     if (fd < 0) return -fd;
     Rec_Close(r.File);
     Attach(r.File, fd, name, rec_size);
@@ -550,11 +557,8 @@ int Rec_Try_Finish_Replace(RecReplacement& r)
 
 int Try_Write_File_Safely(const std::string& name, const std::string& bytes)
 {
-    if (Bad_Name(name)) return 3;
     Rewrite_Plan plan;
-    if (int code = Plan_Rewrite(Host_Path(name), plan)) return code;
-    if (int code = Fault_Hit(Fault_Op::Create)) return code;
-    int fd = Create_Temp(plan);
+    int fd = Begin_Rewrite(name, plan);
     if (fd < 0) return -fd;
     if (int code = Write_All(fd, bytes.data(), bytes.size(), -1)) {
         close(fd);
