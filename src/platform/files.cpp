@@ -177,6 +177,14 @@ int Follow_Links(const std::string& path, std::string& target)
     return Runtime_Code::Access_Denied;   // a loop of links
 }
 
+// Gives the file at path the mode of st (and its owner, when running as root, which alone may
+// give a file away). False when the mode could not be set.
+bool Give_Mode(const std::string& path, const struct stat& st)
+{
+    if (geteuid() == 0 && chown(path.c_str(), st.st_uid, st.st_gid) != 0) {}
+    return chmod(path.c_str(), st.st_mode & 07777) == 0;
+}
+
 struct Rewrite_Plan {
     std::string Target;   // the real file to be replaced
     std::string Temp;     // beside it
@@ -670,8 +678,7 @@ bool Copy_File_Mode(const std::string& from, const std::string& to)
     struct stat st;
     std::string to_path = Host_Path(to);
     if (stat(Host_Path(from).c_str(), &st) != 0 || !Path_Exists(to_path)) return false;
-    if (geteuid() == 0 && chown(to_path.c_str(), st.st_uid, st.st_gid) != 0) {}
-    return chmod(to_path.c_str(), st.st_mode & 07777) == 0;
+    return Give_Mode(to_path, st);
 }
 
 bool Rename_File(const std::string& from, const std::string& to)
@@ -682,10 +689,7 @@ bool Rename_File(const std::string& from, const std::string& to)
     // link's target rather than the link, and a file the user may not write is refused.
     Rewrite_Plan plan;
     if (Plan_Rewrite(Host_Path(to), plan) != 0) return false;
-    if (plan.Existed) {
-        if (geteuid() == 0 && chown(from_path.c_str(), plan.Old.st_uid, plan.Old.st_gid) != 0) {}
-        if (chmod(from_path.c_str(), plan.Old.st_mode & 07777) != 0) {}
-    }
+    if (plan.Existed) Give_Mode(from_path, plan.Old);
     if (rename(from_path.c_str(), plan.Target.c_str()) != 0) {
         if (errno != EXDEV) return false;
         // The link's target is on another disk: the bytes go there as a safe rewrite.
