@@ -10,8 +10,6 @@ const Named_Key_Cap Named_Key_Caps[8] = {
     {"kHOM5", 119}, {"kPRV5", 132}, {"kLFT3", 155}, {"kRIT3", 157},
 };
 
-namespace {
-// The scan code an Alt+character stands for, 0 for none.
 uint8_t Alt_Scan(int ch)
 {
     static const char* rows[] = {"qwertyuiop", "asdfghjkl", "zxcvbnm"};
@@ -30,6 +28,7 @@ uint8_t Alt_Scan(int ch)
     return 0;
 }
 
+namespace {
 // The scan code of an extended key code, 0 for none.
 uint8_t Scan_Of(const Key_Translator& t, int key)
 {

@@ -45,3 +45,6 @@ bool Key_Wants_More(const Key_Translator& t);
 void Key_Flush(Key_Translator& t, std::vector<Key_Event>& out);
 // A mouse button event at a 1-based cell (what is pending is flushed first).
 void Key_Feed_Mouse(Key_Translator& t, Mouse_Button button, int col, int row, std::vector<Key_Event>& out);
+
+// The scan code an Alt+character stands for, 0 for none.
+uint8_t Alt_Scan(int ch);
