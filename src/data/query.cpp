@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/host.h"
 #include "ui/dates.h"
 
 namespace {
@@ -47,7 +48,7 @@ Query_Result Each_Record(const std::string& file, long rec_size, const Date_Rang
         long n = result.Records - first < Block_Records ? result.Records - first : Block_Records;
         if (!Rec_Try_Read_At(f, static_cast<int64_t>(first) * rec_size, block.data(), n * rec_size)) {
             result.Status = Query_Status::Read_Failed;
-            result.Error = 100;   // disk read error: the file ended or could not be read
+            result.Error = Runtime_Code::Read_Past_End;   // the file ended or could not be read
             break;
         }
         for (long i = 0; i < n; ++i) {

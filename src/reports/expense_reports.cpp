@@ -97,7 +97,7 @@ Report_Result Write_Expense_Summary(ReportSink& sink, const ReportSelection& sel
     long last = list.Highest < records - 1 ? list.Highest : records - 1;
     for (long n = 1; n <= last; ++n) {
         Real48 total;
-        if (!Rec_Try_Read_At(f, n * Total_Size, total.B, Total_Size)) return {Report_Outcome::Read_Failed, 100};
+        if (!Rec_Try_Read_At(f, n * Total_Size, total.B, Total_Size)) return {Report_Outcome::Read_Failed, Runtime_Code::Read_Past_End};
         if (Real48_To_Double(total) <= 0) continue;
         Add_Into(t.V[All_Expenses], total);
         Add_Into(t.V[n < First_Non_Deductible ? Deductible : Non_Deductible], total);
