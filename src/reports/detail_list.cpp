@@ -68,7 +68,6 @@ Report_Result Write_Detail_List(const Detail_List<Rec>& list, ReportSink& sink, 
             Print_Form_Feed(sink);
             Flush_Sink(sink);
         }
-        if (q.Status == Query_Status::Read_Failed) return {Report_Outcome::Read_Failed, q.Error};
         return {Report_Outcome::Read_Failed, q.Error ? q.Error : Runtime_Code::Read_Past_End};
     }
     if (printer) {
