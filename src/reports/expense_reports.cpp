@@ -13,8 +13,6 @@
 namespace {
 // --- Summaries ---------------------------------------------------------------------------------
 
-constexpr int First_Non_Deductible = 85;
-
 struct Account_Lines {
     std::vector<std::string> Lines;   // entry k is Lines[k - 1], cut to 25 characters
     int Highest = 0;                  // the largest account number on the list

@@ -255,7 +255,7 @@ void Sum_Expenses(Profit_Loss_Sums& sums, const Date_Range& range, const Report_
 {
     sums.Gross = sums.Deductible = sums.Non_Deductible = Real48{};
     Query_Result q = Each_Expense(Data_File_Names.Expenses, &range, [&](long, const ExpenseRec& r) {
-        Add_Into(Account_Record_No(r.Account) < 85 ? sums.Deductible : sums.Non_Deductible, r.Amount);
+        Add_Into(Account_Record_No(r.Account) < First_Non_Deductible ? sums.Deductible : sums.Non_Deductible, r.Amount);
         Add_Into(sums.Gross, r.Amount);
         return true;
     });
