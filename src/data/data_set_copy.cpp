@@ -7,6 +7,7 @@
 #include "data/datafiles.h"
 #include "data/records.h"
 #include "platform/files.h"
+#include "platform/host.h"
 #include "ui/dates.h"
 #include "ui/text.h"
 
@@ -96,8 +97,14 @@ Copy_Report Copy_And_Verify(const std::vector<Copy_Item>& items)
             if (placed[i]) ++report.Copied;
         }
     }
-    return fail(all_back ? Copy_Outcome::Replace_Failed : Copy_Outcome::Put_Back_Failed, 5, items[stopped].Name);
-    return report;
+    return fail(all_back ? Copy_Outcome::Replace_Failed : Copy_Outcome::Put_Back_Failed, Runtime_Code::Access_Denied,
+                items[stopped].Name);
+}
+
+std::string Copy_Failure_Text(const Copy_Report& report)
+{
+    std::string why = report.Code ? Runtime_Error_Name(report.Code) : std::string("the copy read back was not the same");
+    return " " + report.File + ": " + why + " ";
 }
 
 namespace {
@@ -160,7 +167,7 @@ Archive_Result Archive_Data_Set()
     result.Folder = folder + "\\";
     if (!Make_Dir(folder)) {
         result.Failed = true;
-        result.Folder_Code = Dir_Exists(DataDir.empty() ? "." : DataDir) ? 5 : 3;
+        result.Folder_Code = Dir_Exists(DataDir.empty() ? "." : DataDir) ? Runtime_Code::Access_Denied : Runtime_Code::Path_Not_Found;
         return result;
     }
 

@@ -41,6 +41,8 @@ std::string Copy_Temp_Name(const std::string& to);
 // The name an old file has while its copy is put in its place.
 std::string Copy_Old_Name(const std::string& to);
 Copy_Report Copy_And_Verify(const std::vector<Copy_Item>& items);
+// A failed copy as one message line: the file and its error, or that its copy read back differed.
+std::string Copy_Failure_Text(const Copy_Report& report);
 
 // Keeping the old year before a new one: the data set of DataDir (every file that exists) and
 // "Company.NFO" copied into a new folder DataDir + "YEAR" + yyyy (then "-2", "-3", ... when

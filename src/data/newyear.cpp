@@ -17,15 +17,13 @@
 #include "ui/screen.h"
 
 namespace {
-// The first character of a line read at (col, row); a carriage return for an empty line.
-char Answer_At(int col, int row)
+// The first character of a line read at (col, row); Enter for an empty line.
+KeyCode Answer_At(int col, int row)
 {
     Console_Goto(col, row);
     std::string line = Console_Read_Line();
-    return line.empty() ? '\r' : line[0];
+    return line.empty() ? Key::Enter : static_cast<KeyCode>(line[0]);
 }
-
-bool Yes(char answer) { return answer == 'Y' || answer == 'y'; }
 
 void Write_At(int col, int row, const std::string& text)
 {
@@ -113,9 +111,7 @@ void Old_Year_Not_Kept(const Archive_Result& kept)
 {
     std::string why = kept.Folder_Code ? " The folder " + kept.Folder.substr(DataDir.size()) + " could not be made: " +
                                              Runtime_Error_Name(kept.Folder_Code) + " "
-                                       : " " + kept.Report.File + ": " +
-                                             (kept.Report.Code ? Runtime_Error_Name(kept.Report.Code)
-                                                               : std::string("the copy read back was not the same")) + " ";
+                                       : Copy_Failure_Text(kept.Report);
     Message_Box(6, 9, 74, 15,
                 {{0, 10, " The old year could not be kept: the new year was not started. "},
                  {0, 11, why},
@@ -133,12 +129,12 @@ void Start_New_Year()
     Write_At(20, 10, " WARNING - All previously entered Ledgerly    ");
     Write_At(20, 11, " data files will be lost if you have not made ");
     Write_At(20, 12, " a backup.  Do you wish to continue? (Y/N)    ");
-    char answer = Answer_At(64, 12);
-    if (Yes(answer)) {
+    KeyCode answer = Answer_At(64, 12);
+    if (Is_Yes(answer)) {
         Write_At(20, 13, "            ARE YOU SURE ?  ( Y/N )           ");
         answer = Answer_At(57, 13);
     }
-    if (!Yes(answer)) return;
+    if (!Is_Yes(answer)) return;
     // The old year is copied away whole before any file of it is touched.
     Archive_Result kept = Archive_Data_Set();
     if (kept.Failed) {
@@ -162,7 +158,7 @@ void Create_Data_Files(const std::string& old_year_line)
     for (int i = 0; i < 3; ++i) {
         Write_At(23, 13, questions[i]);
         Write_At(58, 13, "  ");
-        keep[i] = Yes(Answer_At(58, 13));
+        keep[i] = Is_Yes(Answer_At(58, 13));
     }
     Close_Popup();
 
@@ -170,7 +166,7 @@ void Create_Data_Files(const std::string& old_year_line)
     if (Rec_Try_Create(f, Data_File_Names.Expenses, Expense_Size) != 0) {
         // No data directory yet: make it, with any missing parent folders.
         std::string dir = Data_Dir_Path();
-        if (!Make_Dirs(dir)) Runtime_Error(5, dir);
+        if (!Make_Dirs(dir)) Runtime_Error(Runtime_Code::Access_Denied, dir);
     }
     Rec_Close(f);
 
@@ -187,7 +183,7 @@ void Create_Data_Files(const std::string& old_year_line)
 void Create_Missing_Data_Files()
 {
     std::string dir = Data_Dir_Path();
-    if (!dir.empty() && !Dir_Exists(dir) && !Make_Dirs(dir)) Runtime_Error(5, dir);
+    if (!dir.empty() && !Dir_Exists(dir) && !Make_Dirs(dir)) Runtime_Error(Runtime_Code::Access_Denied, dir);
     Stand_By_Popup();
     // Anything in a file's place (a folder, a link) counts as there and is left to fail on use.
     for (const Set_File& file : Data_Set())

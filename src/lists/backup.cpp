@@ -10,7 +10,6 @@
 #include "data/datafiles.h"
 #include "lists/screen_table.h"
 #include "platform/files.h"
-#include "platform/host.h"
 #include "ui/colors.h"
 #include "ui/keys.h"
 #include "ui/messages.h"
@@ -18,8 +17,6 @@
 #include "ui/text.h"
 
 namespace {
-const char* const Colour_File = "Tallix.Cfg";
-
 struct Folder_Entry {
     std::string Folder;
 };
@@ -72,12 +69,6 @@ bool Is_Own_Folder(const std::string& folder)
     return Same_File(folder, DataDir.empty() ? "." : DataDir) || Same_File(folder, ".");
 }
 
-std::string Failure_Text(const Copy_Report& r)
-{
-    std::string why = r.Code ? Runtime_Error_Name(r.Code) : std::string("the copy read back was not the same");
-    return " " + r.File + ": " + why + " ";
-}
-
 void Report_Copy(const Copy_Report& r, size_t total, const std::string& where, bool restoring)
 {
     if (r.Outcome == Copy_Outcome::Done) {
@@ -87,15 +78,15 @@ void Report_Copy(const Copy_Report& r, size_t total, const std::string& where, b
     }
     std::string what = restoring ? " No file of the data directory was changed. " : " No file in " + Fit(where, 40) + " was changed. ";
     if (r.Outcome == Copy_Outcome::Put_Back_Failed) {
-        Tell({" The copying failed and was stopped. ", Failure_Text(r),
+        Tell({" The copying failed and was stopped. ", Copy_Failure_Text(r),
               " " + std::to_string(r.Copied) + " of " + std::to_string(total) + " files are new copies; the old ones",
               " that could not be put back end in .old$ " + std::string(restoring ? "in the data directory. " : "in the folder. ")});
         return;
     }
-    Tell({" The copying failed and was stopped. ", Failure_Text(r), what});
+    Tell({" The copying failed and was stopped. ", Copy_Failure_Text(r), what});
 }
 
-std::vector<std::string> Config_Names() { return {Company_File, Colour_File}; }
+std::vector<std::string> Config_Names() { return {Company_File, Cfg_Name}; }
 
 // The data set's files found in data_from, each to data_to, then the configuration files found in
 // config_from, each to config_to ("" being the current directory).

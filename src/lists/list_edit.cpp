@@ -50,8 +50,6 @@ std::string Join_List(const List_Text& t)
     return bytes + t.Tail;
 }
 
-bool Blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
-
 bool Ask_Yes_No(const std::string& line1, const std::string& line2)
 {
     return Is_Yes(Message_Box(15, 10, 66, 13, {{0, 11, line1}, {0, 12, line2}}, Message_Wait::Any_Key));
@@ -83,7 +81,7 @@ Line_Edit Edit_Line(const List_Screens& screens, std::string& line, int number, 
     });
     Run_Form(1);
     if (escaped || rec.Entry == shown) return Line_Edit::Unchanged;
-    if (Blank(rec.Entry)) {
+    if (Is_Blank_Line(rec.Entry)) {
         if (!Ask_Yes_No(" This line is empty: remove it from the list? ", " ( Y/N ) ")) return Line_Edit::Unchanged;
         return Line_Edit::Removed;
     }

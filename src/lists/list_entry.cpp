@@ -51,8 +51,6 @@ bool Confirm_Entry()
                        Message_Wait::Any_Key) != Key::Esc;
 }
 
-bool Blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
-
 void Save_Entry(List_Kind kind, const std::string& entry)
 {
     if (kind == List_Kind::Accounts) {
@@ -85,7 +83,7 @@ void Run_Entry_Screen(const List_Screens& screens)
     if (accounts && EntryStatus == Entry_Status::Give_Up) return;
     if (!Confirm_Entry()) return;
     // An empty entry would only put a blank line into the list and its pick lists.
-    if (Blank(rec.Entry)) return;
+    if (Is_Blank_Line(rec.Entry)) return;
     Save_Entry(screens.Kind, rec.Entry);
 }
 }  // namespace

@@ -123,7 +123,7 @@ static std::string Read_Account_Line()
     return line;
 }
 
-static bool Blank_Text(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
+bool Is_Blank_Line(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
 void Ensure_Account_Listed(const std::string& account)
 {
@@ -146,7 +146,7 @@ void Ensure_Account_Listed(const std::string& account)
                        "  Do you wish to add it to your list? ( Y/N )  ")) {
             std::string line = Read_Account_Line();
             // An empty answer would only put a blank entry into the pick list.
-            if (!Blank_Text(line)) {
+            if (!Is_Blank_Line(line)) {
                 Append_List_Line(Data_File_Names.Accounts, line);
                 appended = true;
             }
@@ -173,7 +173,7 @@ void Ensure_Name_Listed(const std::string& name, Name_List_Kind list)
     for (const std::string& line : lines)
         if (line == name) return;
     // A name left empty has nothing to add.
-    if (Blank_Text(name)) return;
+    if (Is_Blank_Line(name)) return;
 
     bool add = ListAddMode == List_Add_Mode::Add_Name;
     if (!add) {

@@ -38,6 +38,9 @@ int Pick_Entry(const std::string* list, int count, const std::string& second_lin
 // when it is Add_Account. ListAddMode is Neutral afterwards.
 void Ensure_Account_Listed(const std::string& account);
 
+// Empty or spaces only: a line that would put nothing but a blank entry into a list.
+bool Is_Blank_Line(const std::string& text);
+
 enum class Name_List_Kind { Suppliers, Customers };
 // Offers to add a name to the supplier or customer list when no line equals it exactly (added
 // without asking when ListAddMode is Add_Name). Declining never gives the entry up.
