@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include <dirent.h>
@@ -233,22 +234,22 @@ int Begin_Rewrite(const std::string& name, Rewrite_Plan& plan)
 
 // Sync, close and rename into place, then sync the folder. 0 or the error number; the temporary
 // file is gone on failure.
-int Commit_Temp(int fd, const Rewrite_Plan& plan)
+int Commit_Temp(int fd, const std::string& temp, const std::string& target)
 {
     if (fsync(fd) != 0) {
         int err = errno;
         close(fd);
-        unlink(plan.Temp.c_str());
+        unlink(temp.c_str());
         return Io_Error(err, 101);
     }
     close(fd);
     int code = Fault_Hit(Fault_Op::Rename);
-    if (!code && rename(plan.Temp.c_str(), plan.Target.c_str()) != 0) code = Open_Error(errno, plan.Target);
+    if (!code && rename(temp.c_str(), target.c_str()) != 0) code = Open_Error(errno, target);
     if (code) {
-        unlink(plan.Temp.c_str());
+        unlink(temp.c_str());
         return code;
     }
-    Sync_Dir(Parent_Of(plan.Target));
+    Sync_Dir(Parent_Of(target));
     return 0;
 }
 }  // namespace
@@ -554,13 +555,11 @@ int Rec_Try_Begin_Replace(RecReplacement& r, const std::string& name, long rec_s
 int Rec_Try_Finish_Replace(RecReplacement& r)
 {
     if (r.File.Fd < 0 || r.Temp.empty()) return 103;
-    Rewrite_Plan plan;
-    plan.Target = r.Target;
-    plan.Temp = r.Temp;
     int fd = r.File.Fd;
     r.File.Fd = -1;
+    std::string temp = std::move(r.Temp);
     r.Temp.clear();   // done with, either way: Commit_Temp removes it on failure
-    return Commit_Temp(fd, plan);
+    return Commit_Temp(fd, temp, r.Target);
 }
 
 int Try_Write_File_Safely(const std::string& name, const std::string& bytes)
@@ -573,7 +572,7 @@ int Try_Write_File_Safely(const std::string& name, const std::string& bytes)
         unlink(plan.Temp.c_str());
         return code;
     }
-    return Commit_Temp(fd, plan);
+    return Commit_Temp(fd, plan.Temp, plan.Target);
 }
 
 void Write_File_Safely(const std::string& name, const std::string& bytes)
