@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "data/entry_state.h"
+#include "lists/screen_table.h"
 #include "platform/console.h"
 #include "transactions/entry_checks.h"
 #include "transactions/save_check.h"
@@ -158,12 +159,7 @@ void Build_Entry_Form(const Entry_Screen<Rec>& screen, Rec& rec, Entry_Mode mode
     std::string date = mode == Entry_Mode::New ? Default_Entry_Date() : Typed_Date(rec.Date);
     rec.Date = Left_Part(date, 6);
 
-    Create_Tables(1);
-    Activate_Table(1);
-    Set_Form_Colors(Colors[Role::Field_Active_Fg], Colors[Role::Field_Active_Bg], Colors[Role::Field_Idle_Fg],
-                    Colors[Role::Field_Idle_Bg], Colors[Role::Message_Fg], Colors[Role::Message_Bg]);
-    Set_Esc_Ends(true);
-    Create_Fields(static_cast<int>(screen.Fields.size()));
+    Begin_Screen_Form(static_cast<int>(screen.Fields.size()), true);
 
     const CharSet any = Unrestricted_Set();
     std::vector<Pick_Target> targets;
