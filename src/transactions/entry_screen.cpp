@@ -117,6 +117,22 @@ void Check_Save(const Transaction_Kind<Rec>& kind, Entry_Place at, const std::ve
     Check_Save_Files(files);
 }
 
+// A record written at its place and made to reach the disk before anything that counts it.
+template <class Rec>
+void Write_Durably(const Transaction_Kind<Rec>& kind, const Rec& rec, Entry_Place at)
+{
+    Rec_Seek(at.File, at.Record);
+    kind.Write(at.File, rec);
+    Rec_Sync(at.File);
+}
+
+// Puts a stored record's amount into the totals cells it counts in.
+template <class Rec>
+void Add_Totals(const Transaction_Kind<Rec>& kind, const Rec& rec)
+{
+    for (const Total_Cell& cell : kind.Totals(rec)) Add_To_Total(cell.File, cell.Record, rec.*kind.Amount);
+}
+
 // The save of a new entry after the list checks: the record first, made to reach the disk, then
 // the month index and the totals, so that a stop between steps loses only the later updates.
 template <class Rec>
@@ -125,11 +141,9 @@ void Write_New_Entry(const Transaction_Kind<Rec>& kind, Rec& rec, Entry_Place at
     Entry_Saved = true;
     Last_Entry_Date = rec.Date;
     rec.Date = Stored_Date(rec.Date);
-    Rec_Seek(at.File, at.Record);
-    kind.Write(at.File, rec);
-    Rec_Sync(at.File);
+    Write_Durably(kind, rec, at);
     Set_Month_Index(Data_File_Names.*kind.Index, Month_Of_Stored(rec.Date), at.Record);
-    for (const Total_Cell& cell : kind.Totals(rec)) Add_To_Total(cell.File, cell.Record, rec.*kind.Amount);
+    Add_Totals(kind, rec);
 }
 }  // namespace
 
@@ -294,11 +308,9 @@ bool Save_Revised_Yes_No()
 template <class Rec>
 void Rewrite_Record(const Transaction_Kind<Rec>& kind, const Rec& old, const Rec& rec, Entry_Place at)
 {
-    Rec_Seek(at.File, at.Record);
-    kind.Write(at.File, rec);
-    Rec_Sync(at.File);
+    Write_Durably(kind, rec, at);
     Remove_Totals(kind, old);
-    for (const Total_Cell& cell : kind.Totals(rec)) Add_To_Total(cell.File, cell.Record, rec.*kind.Amount);
+    Add_Totals(kind, rec);
 }
 
 // The form on the shown record until it is saved with its amount moved, or left.
@@ -330,9 +342,7 @@ bool Delete_Shown_Record(const Transaction_Kind<Rec>& kind, const Rec& old, Rec&
     rec = old;
     rec.*kind.Name = Deleted_Record_Name;
     kind.Clear_Amounts(rec);
-    Rec_Seek(at.File, at.Record);
-    kind.Write(at.File, rec);
-    Rec_Sync(at.File);
+    Write_Durably(kind, rec, at);
     Remove_Totals(kind, old);
     return true;
 }
