@@ -133,6 +133,13 @@ void Add_Totals(const Transaction_Kind<Rec>& kind, const Rec& rec)
     for (const Total_Cell& cell : kind.Totals(rec)) Add_To_Total(cell.File, cell.Record, rec.*kind.Amount);
 }
 
+// Takes a stored record's amount out of the totals cells it counts in.
+template <class Rec>
+void Remove_Totals(const Transaction_Kind<Rec>& kind, const Rec& old)
+{
+    for (const Total_Cell& cell : kind.Totals(old)) Subtract_From_Total(cell.File, cell.Record, old.*kind.Amount);
+}
+
 // The save of a new entry after the list checks: the record first, made to reach the disk, then
 // the month index and the totals, so that a stop between steps loses only the later updates.
 template <class Rec>
@@ -192,12 +199,6 @@ void Build_Entry_Form(const Entry_Screen<Rec>& screen, Rec& rec, Entry_Mode mode
         if (const Pick_Rule* rule = Pick_Rule_Of(f.Pick); rule && f.Text) targets.push_back({rule, n, f.Row, &(rec.*f.Text)});
     }
     Set_Key_Hook([targets](KeyCode& key, int& field, int& refresh) { Pick_Hook(targets, key, field, refresh); });
-}
-
-template <class Rec>
-void Remove_Totals(const Transaction_Kind<Rec>& kind, const Rec& old)
-{
-    for (const Total_Cell& cell : kind.Totals(old)) Subtract_From_Total(cell.File, cell.Record, old.*kind.Amount);
 }
 
 namespace {
@@ -392,7 +393,5 @@ template void Build_Entry_Form(const Entry_Screen<ExpenseRec>&, ExpenseRec&, Ent
 template void Build_Entry_Form(const Entry_Screen<ReceiptRec>&, ReceiptRec&, Entry_Mode);
 template bool Run_Entry_Screen(const Entry_Screen<ExpenseRec>&, ExpenseRec&, Entry_Mode, Entry_Place, const Record_View*);
 template bool Run_Entry_Screen(const Entry_Screen<ReceiptRec>&, ReceiptRec&, Entry_Mode, Entry_Place, const Record_View*);
-template void Remove_Totals(const Transaction_Kind<ExpenseRec>&, const ExpenseRec&);
-template void Remove_Totals(const Transaction_Kind<ReceiptRec>&, const ReceiptRec&);
 template void Enter_Transaction(const Entry_Screen<ExpenseRec>&);
 template void Enter_Transaction(const Entry_Screen<ReceiptRec>&);
