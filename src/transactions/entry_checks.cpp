@@ -1,23 +1,18 @@
-// The shared date check and list checks of the transaction screens.
+// The checks the transaction screens share: the entry date, the confirmation and the offer to
+// create missing data files.
 #include "transactions/entry_checks.h"
 
 #include <functional>
-#include <vector>
 
-#include "data/datafiles.h"
-#include "ui/messages.h"
+#include "data/entry_state.h"
 #include "data/newyear.h"
-#include "data/records.h"
-#include "platform/console.h"
 #include "platform/host.h"
 #include "platform/sound.h"
 #include "ui/colors.h"
-#include "ui/frames.h"
-#include "data/entry_state.h"
 #include "ui/dates.h"
 #include "ui/form.h"
 #include "ui/keys.h"
-#include "lists/lists.h"
+#include "ui/messages.h"
 #include "ui/screen.h"
 #include "ui/text.h"
 
