@@ -22,6 +22,11 @@ std::string Shell_Output(const std::string& cmd)
     return out;
 }
 
+void Empty_Company(const std::string& dir)
+{
+    std::ofstream(dir + "/Company.NFO", std::ios::binary) << std::string(204, '\0');
+}
+
 bool Tmux_Run::Start(const std::string& prefix, const std::function<void(const std::string& dir)>& prepare,
                      int linger)
 {
@@ -88,6 +93,25 @@ std::string Tmux_Run::Exit_Code(int tenths)
         std::getline(in, rc);
     }
     return rc;
+}
+
+namespace {
+std::string Without_Final_Newlines(std::string text)
+{
+    text.erase(text.find_last_not_of('\n') + 1);
+    return text;
+}
+}  // namespace
+
+std::string Tmux_Run::Pane_Pid()
+{
+    return Without_Final_Newlines(Shell_Output("tmux -S " + Socket + " display -p -t lt '#{pane_pid}'"));
+}
+
+std::string Tmux_Run::Program_Pid()
+{
+    const std::string pane = Pane_Pid();
+    return pane.empty() ? "" : Without_Final_Newlines(Shell_Output("pgrep -P " + pane + " -f ledgerly"));
 }
 
 void Tmux_Run::Stop(bool keep_dir)

@@ -6,6 +6,9 @@
 // Runs a shell command and returns what it printed.
 std::string Shell_Output(const std::string& cmd);
 
+// A blank company record in dir: the program starts at the main menu, not the company form.
+void Empty_Company(const std::string& dir);
+
 struct Tmux_Run {
     std::string Dir;      // the fresh folder the program runs in
     std::string Socket;   // the private tmux server's socket
@@ -35,6 +38,9 @@ struct Tmux_Run {
     bool Wait_For(const std::string& text, int tenths = 50);
     // Waits for the program to end; its exit code as text ("" when it did not end).
     std::string Exit_Code(int tenths = 50);
+    // The process ids of the pane's shell and of the program it runs ("" when not found).
+    std::string Pane_Pid();
+    std::string Program_Pid();
     // Stops the server; the folder goes too unless keep_dir.
     void Stop(bool keep_dir);
 };

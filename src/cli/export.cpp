@@ -6,6 +6,7 @@
 
 #include "cli/books.h"
 #include "data/datafiles.h"
+#include "data/query.h"
 #include "data/records.h"
 #include "platform/cp437.h"
 
@@ -178,7 +179,7 @@ std::string Expense_Account(const ExpenseRec& r, const std::vector<std::string>&
     std::snprintf(number, sizeof number, "%02d", n);
     std::string line = Account_Line(accounts, n);
     std::string name = line.empty() ? number : Account_Part(line);
-    return std::string(n >= 85 ? "expenses:non-deductible:" : "expenses:deductible:") + name;
+    return std::string(n >= First_Non_Deductible ? "expenses:non-deductible:" : "expenses:deductible:") + name;
 }
 
 std::string Header(const Calendar_Date& date, const std::string& check_no, const std::string& payee,

@@ -7,6 +7,7 @@
 #include "data/datafiles.h"
 #include "data/query.h"
 #include "platform/cp437.h"
+#include "platform/host.h"
 #include "reports/printed_lists.h"
 #include "reports/reports.h"
 #include "reports/selection.h"
@@ -197,7 +198,7 @@ std::string Printed_Report(const std::string& name, const Report_Options& option
                                   : r.List == Printed_List_Id::Customers ? n.Customers
                                                                           : n.Suppliers;
         if (int code = Write_Printed_List(r.List, sink)) {
-            if (code == 2 || code == 3) Bad_File(file, "missing data file");
+            if (code == Runtime_Code::File_Not_Found || code == Runtime_Code::Path_Not_Found) Bad_File(file, "missing data file");
             Bad_File(file, "cannot be read: " + Error_Text(code));
         }
         return bytes;

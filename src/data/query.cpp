@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/files.h"
+#include "platform/host.h"
 #include "ui/dates.h"
 
 namespace {
@@ -18,7 +19,7 @@ int Century_Of(const std::string& date)
 
 constexpr long Block_Records = 512;
 
-// Opens the file and counts its records; it is left open only when it holds some (status Ok).
+// Opens the file and counts its records (the RecFile closes itself when it goes).
 Query_Result Open_Data_File(RecFile& f, const std::string& file, long rec_size)
 {
     Query_Result result;
@@ -28,10 +29,7 @@ Query_Result Open_Data_File(RecFile& f, const std::string& file, long rec_size)
         return result;
     }
     result.Records = Rec_Count(f);
-    if (result.Records == 0) {
-        Rec_Close(f);
-        result.Status = Query_Status::Empty;
-    }
+    if (result.Records == 0) result.Status = Query_Status::Empty;
     return result;
 }
 
@@ -47,20 +45,16 @@ Query_Result Each_Record(const std::string& file, long rec_size, const Date_Rang
         long n = result.Records - first < Block_Records ? result.Records - first : Block_Records;
         if (!Rec_Try_Read_At(f, static_cast<int64_t>(first) * rec_size, block.data(), n * rec_size)) {
             result.Status = Query_Status::Read_Failed;
-            result.Error = 100;   // disk read error: the file ended or could not be read
+            result.Error = Runtime_Code::Read_Past_End;   // the file ended or could not be read
             break;
         }
         for (long i = 0; i < n; ++i) {
             // Decoding into the same record each time keeps the texts' storage from one to the next.
             Fields_From_Bytes(block.data() + i * rec_size, rec);
             if (range && !In_Date_Range(*range, rec.Date)) continue;
-            if (!visit(first + i + 1, rec)) {
-                Rec_Close(f);
-                return result;
-            }
+            if (!visit(first + i + 1, rec)) return result;
         }
     }
-    Rec_Close(f);
     return result;
 }
 }  // namespace
@@ -81,9 +75,7 @@ bool In_Date_Range(const Date_Range& range, const std::string& stored_date)
 Query_Result Probe_Data_File(const std::string& file, long rec_size)
 {
     RecFile f;
-    Query_Result result = Open_Data_File(f, file, rec_size);
-    if (result.Status == Query_Status::Ok) Rec_Close(f);
-    return result;
+    return Open_Data_File(f, file, rec_size);
 }
 
 Query_Result Each_Expense(const std::string& file, const Date_Range* range, const Expense_Visit& visit)

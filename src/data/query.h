@@ -17,6 +17,9 @@ struct Date_Range {
 };
 bool In_Date_Range(const Date_Range& range, const std::string& stored_date);
 
+// Expenses of accounts numbered from here on are not deductible.
+constexpr int First_Non_Deductible = 85;
+
 enum class Query_Status { Ok, Missing, Empty, Read_Failed };
 struct Query_Result {
     Query_Status Status = Query_Status::Ok;

@@ -2,6 +2,7 @@
 // and written to the printer with its page breaks or to the screen with its paging.
 #include "reports/report_parts.h"
 
+#include "platform/host.h"
 #include "ui/text.h"
 
 Report_Outcome Missing_Outcome(const std::string FileNamesRec::*file)
@@ -67,8 +68,7 @@ Report_Result Write_Detail_List(const Detail_List<Rec>& list, ReportSink& sink, 
             Print_Form_Feed(sink);
             Flush_Sink(sink);
         }
-        if (q.Status == Query_Status::Read_Failed) return {Report_Outcome::Read_Failed, q.Error};
-        return {Report_Outcome::Read_Failed, q.Error ? q.Error : 100};
+        return {Report_Outcome::Read_Failed, q.Error ? q.Error : Runtime_Code::Read_Past_End};
     }
     if (printer) {
         list.Print_Totals(sink, totals, sel);

@@ -2,7 +2,6 @@
 // one account and one supplier from the expense records.
 #include <vector>
 
-#include "data/company.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/host.h"
@@ -13,8 +12,6 @@
 
 namespace {
 // --- Summaries ---------------------------------------------------------------------------------
-
-constexpr int First_Non_Deductible = 85;
 
 struct Account_Lines {
     std::vector<std::string> Lines;   // entry k is Lines[k - 1], cut to 25 characters
@@ -43,17 +40,6 @@ const std::string* Line_Of(const Account_Lines& list, int n)
 }
 
 enum { All_Expenses, Deductible, Non_Deductible };
-
-// The start of the year to date as the screen summary's end message writes it.
-std::string Year_Start_Shown()
-{
-    std::string yy = Mid_Part(Today_Text, 7, 2);
-    std::string fy = Company.Year_Start;
-    if (fy == "0101" || fy.size() != 4) return "01/01/" + yy;
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%02d", (Expand_Year(Text_To_Int(yy)) - 1) % 100);
-    return Left_Part(fy, 2) + "/" + Mid_Part(fy, 3, 2) + "/" + buf;
-}
 }  // namespace
 
 Report_Result Write_Expense_Summary(ReportSink& sink, const ReportSelection& sel, bool month)
@@ -97,7 +83,7 @@ Report_Result Write_Expense_Summary(ReportSink& sink, const ReportSelection& sel
     long last = list.Highest < records - 1 ? list.Highest : records - 1;
     for (long n = 1; n <= last; ++n) {
         Real48 total;
-        if (!Rec_Try_Read_At(f, n * Total_Size, total.B, Total_Size)) return {Report_Outcome::Read_Failed, 100};
+        if (!Rec_Try_Read_At(f, n * Total_Size, total.B, Total_Size)) return {Report_Outcome::Read_Failed, Runtime_Code::Read_Past_End};
         if (Real48_To_Double(total) <= 0) continue;
         Add_Into(t.V[All_Expenses], total);
         Add_Into(t.V[n < First_Non_Deductible ? Deductible : Non_Deductible], total);
@@ -146,7 +132,7 @@ Report_Result Write_Expense_Summary(ReportSink& sink, const ReportSelection& sel
 std::string Expense_Summary_End(const ReportSelection& sel, bool month)
 {
     if (month) return " End of expense entries on file for " + Selected_Month_Name(sel.Month) + " ";
-    return " End of expense entries from " + Year_Start_Shown() + " thru " + Today_Text + " ";
+    return " End of expense entries from " + Report_Date(Default_Date_Range().Start) + " thru " + Today_Text + " ";
 }
 
 // --- Detail lists ------------------------------------------------------------------------------

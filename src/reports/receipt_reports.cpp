@@ -2,6 +2,7 @@
 // one customer with their tax totals, and profit and loss over a date range.
 #include "platform/console.h"
 #include "platform/files.h"
+#include "platform/host.h"
 #include "reports/report_parts.h"
 #include "ui/colors.h"
 #include "ui/dates.h"
@@ -40,7 +41,7 @@ Report_Result Write_Receipt_Summary(ReportSink& sink, const ReportSelection&)
     Real48 running, year;
     for (long m = 1; m <= last; ++m) {
         Real48 month;
-        if (!Rec_Try_Read_At(f, m * Total_Size, month.B, Total_Size)) return {Report_Outcome::Read_Failed, 100};
+        if (!Rec_Try_Read_At(f, m * Total_Size, month.B, Total_Size)) return {Report_Outcome::Read_Failed, Runtime_Code::Read_Past_End};
         Add_Into(running, month);
         Add_Into(year, month);
         bool january = m == 1;
@@ -254,7 +255,7 @@ void Sum_Expenses(Profit_Loss_Sums& sums, const Date_Range& range, const Report_
 {
     sums.Gross = sums.Deductible = sums.Non_Deductible = Real48{};
     Query_Result q = Each_Expense(Data_File_Names.Expenses, &range, [&](long, const ExpenseRec& r) {
-        Add_Into(Account_Record_No(r.Account) < 85 ? sums.Deductible : sums.Non_Deductible, r.Amount);
+        Add_Into(Account_Record_No(r.Account) < First_Non_Deductible ? sums.Deductible : sums.Non_Deductible, r.Amount);
         Add_Into(sums.Gross, r.Amount);
         return true;
     });

@@ -233,7 +233,9 @@ std::string Fixed_Text(Real48 amount, int width) { return Pad_Left_To(Two_Decima
 
 std::string Report_Date(const std::string& stored)
 {
-    return Mid_Part(stored, 3, 2) + "/" + Mid_Part(stored, 5, 2) + "/" + Left_Part(stored, 2);
+    std::string text;
+    Append_Report_Date(text, stored);
+    return text;
 }
 
 void Put_At(std::string& line, int col, const std::string& text)

@@ -99,6 +99,10 @@ std::string Pad_Right_To(const std::string& text, int width);
 // --- Windows -----------------------------------------------------------------------------------
 // Two lines in a window from (20,9) to (x2,12), a wait for one key (stored in LastKey).
 void File_Message(const std::string& line1, const std::string& line2, int x2 = 60, int style = -1);
+// The second lines the file windows share: after "... do not exist", and the centred wait.
+inline constexpr const char* Missing_Line2 = " yet.  Press <Enter> to continue...   ";
+inline constexpr const char* Wait_Line2 = "     Press <Enter> to continue...     ";
+inline constexpr const char* Wait_Line2_Right = "       Press <Enter> to continue...   ";
 // The window that stays on the screen while a report prints; Close_Stand_By takes it away.
 void Stand_By(const std::string& text);
 void Close_Stand_By();

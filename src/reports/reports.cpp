@@ -76,10 +76,6 @@ const Report_Pick& Pick_Of(Report_Id id)
     return all;
 }
 
-const char* const Missing_Line2 = " yet.  Press <Enter> to continue...   ";
-const char* const Empty_Printed = "     Press <Enter> to continue...     ";
-const char* const Empty_Screen_Expenses = "       Press <Enter> to continue...   ";
-
 bool Is_Expense_Report(Report_Id id)
 {
     return id == Report_Id::Expense_Summary_Year || id == Report_Id::Expense_Summary_Month ||
@@ -101,11 +97,11 @@ void Show_Outcome(Report_Id id, Destination d, Report_Result r)
     case Report_Outcome::Expenses_Missing: File_Message(" Your Expenses data files do not exist", Missing_Line2); return;
     case Report_Outcome::Expenses_Empty:
         File_Message(" Your Expenses data files are empty.  ",
-                     printer || !Is_Expense_Report(id) ? Empty_Printed : Empty_Screen_Expenses);
+                     printer || !Is_Expense_Report(id) ? Wait_Line2 : Wait_Line2_Right);
         return;
     case Report_Outcome::Receipts_Missing: File_Message(" Your Receipts data files do not exist", Missing_Line2); return;
     case Report_Outcome::Receipts_Empty: {
-        const char* line2 = Empty_Printed;
+        const char* line2 = Wait_Line2;
         if (id == Report_Id::Receipt_Summary || (!printer && id == Report_Id::Receipt_Details_All))
             line2 = "    Press <Enter> to continue...      ";
         else if (!printer && id == Report_Id::Receipt_Details_Customer)
@@ -115,10 +111,10 @@ void Show_Outcome(Report_Id id, Destination d, Report_Result r)
     }
     case Report_Outcome::Accounts_Missing: File_Message(" Your Accounts data files do not exist", Missing_Line2); return;
     case Report_Outcome::Read_Failed:
-        File_Message(Error_Line(" Could not read the data", r.Error), Empty_Printed);
+        File_Message(Error_Line(" Could not read the data", r.Error), Wait_Line2);
         return;
     case Report_Outcome::Write_Failed:
-        File_Message(Error_Line(" Printing failed", r.Error), Empty_Printed);
+        File_Message(Error_Line(" Printing failed", r.Error), Wait_Line2);
         return;
     default:   // the list files' problems are shown by the selection screens
         return;

@@ -63,9 +63,6 @@ Report_Result Write_Report(Report_Id id, ReportSink& sink, const ReportSelection
 // The menu pick: selection screens, printer prompt, the report, its messages and end message.
 void Run_Report(Report_Id id, Destination destination);
 
-// The default range of the date window: from the start of the financial year to today.
-Date_Range Default_Date_Range();
-
 // The reports as the menus name them.
 inline void Expense_Summary_Year(Destination d) { Run_Report(Report_Id::Expense_Summary_Year, d); }
 inline void Expense_Summary_Month(Destination d) { Run_Report(Report_Id::Expense_Summary_Month, d); }

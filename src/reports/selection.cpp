@@ -171,9 +171,6 @@ List_State List_File_State(const std::string& file)
     if (q.Status == Query_Status::Missing) return List_State::Missing;
     return q.Status == Query_Status::Empty ? List_State::Empty : List_State::Ok;
 }
-
-const char* const Missing_Line2 = " yet.  Press <Enter> to continue...   ";
-const char* const Printer_Empty_Line2 = "     Press <Enter> to continue...     ";
 }  // namespace
 
 Date_Range Default_Date_Range()
@@ -234,7 +231,7 @@ bool Select_Account(Destination d, std::string& account)
     case List_State::Missing: File_Message(" Your Accounts data files do not exist", Missing_Line2); return false;
     case List_State::Empty:
         File_Message(" Your Accounts data files are empty.  ",
-                     printer ? Printer_Empty_Line2 : "       Press <Enter> to continue...   ");
+                     printer ? Wait_Line2 : Wait_Line2_Right);
         return false;
     case List_State::Ok: break;
     }
@@ -252,7 +249,7 @@ bool Select_Supplier(Destination d, std::string& name)
         else File_Message(" Your Supplier data files do not exist", Missing_Line2);
         return false;
     case List_State::Empty:
-        if (printer) File_Message(" Your Supplier data files are empty.  ", Printer_Empty_Line2);
+        if (printer) File_Message(" Your Supplier data files are empty.  ", Wait_Line2);
         else File_Message(" No Supplier names have been entered  ", Missing_Line2);
         return false;
     case List_State::Ok: break;
@@ -267,7 +264,7 @@ bool Select_Customer(Destination d, std::string& name)
     switch (List_File_State(Data_File_Names.Customers)) {
     case List_State::Missing: File_Message(" Your Customer data files do not exist", Missing_Line2); return false;
     case List_State::Empty:
-        if (printer) File_Message("  Your Customer data files are empty. ", Printer_Empty_Line2);
+        if (printer) File_Message("  Your Customer data files are empty. ", Wait_Line2);
         else File_Message("  Your Customer data files are empty. ", "      Press <Enter> to continue...    ", 60, 2);
         return false;
     case List_State::Ok: break;

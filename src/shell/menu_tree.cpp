@@ -39,8 +39,6 @@ namespace {
 
 using Action_Proc = void (*)();
 
-constexpr Action_Proc Not_Yet = Pick_Not_Built;
-
 struct PickRec {
     const char* Topic;     // UTF-8 source text
     Action_Proc Action;    // nullptr: a separator, or the return pick

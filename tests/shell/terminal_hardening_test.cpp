@@ -11,13 +11,6 @@
 
 #include "terminal.h"
 
-namespace {
-void Empty_Company(const std::string& dir)
-{
-    std::ofstream(dir + "/Company.NFO", std::ios::binary) << std::string(204, '\0');
-}
-}  // namespace
-
 // A 64 GB account list (sparse) behind F2: runtime error 100, the terminal's own screen back; no
 // memory exhausted, no abort.
 TEST(Terminal_Hardening, AHugeListEndsWithItsRuntimeErrorAndTheTerminalBack)
@@ -71,10 +64,7 @@ TEST(Terminal_Hardening, AHangUpDuringTheShellEndsBoth)
     t.Text("trap '' HUP TERM; echo $$ > child.pid");
     t.Keys("Enter");
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    std::string pane = Shell_Output("tmux -S " + t.Socket + " display -p -t lt '#{pane_pid}'");
-    pane.erase(pane.find_last_not_of('\n') + 1);
-    std::string program = Shell_Output("pgrep -P " + pane + " -f ledgerly");
-    program.erase(program.find_last_not_of('\n') + 1);
+    const std::string program = t.Program_Pid();
     ASSERT_FALSE(program.empty());
     Shell_Output("kill -HUP " + program);
     EXPECT_EQ(t.Exit_Code(80), "129");
@@ -99,10 +89,7 @@ TEST(Terminal_Hardening, ATerminalClosedDuringTheShellEndsTheProgram)
     t.Keys("B");
     ASSERT_TRUE(t.Wait_For("Type EXIT to return to Ledgerly")) << t.Screen;
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
-    std::string pane = Shell_Output("tmux -S " + t.Socket + " display -p -t lt '#{pane_pid}'");
-    pane.erase(pane.find_last_not_of('\n') + 1);
-    std::string program = Shell_Output("pgrep -P " + pane + " -f ledgerly");
-    program.erase(program.find_last_not_of('\n') + 1);
+    const std::string program = t.Program_Pid();
     ASSERT_FALSE(program.empty());
     const pid_t pid = static_cast<pid_t>(std::stol(program));
     Shell_Output("tmux -S " + t.Socket + " kill-server");

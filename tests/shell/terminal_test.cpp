@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <thread>
 
@@ -22,10 +21,7 @@ std::string Clock_Line(const std::string& screen)
 TEST(Terminal, MainMenuClockAndQuit)
 {
     Tmux_Run t;
-    auto empty_company = [](const std::string& dir) {
-        std::ofstream(dir + "/Company.NFO", std::ios::binary) << std::string(204, '\0');
-    };
-    if (!t.Start("ledgerly-tmux", empty_company)) GTEST_SKIP() << "needs tmux and the built program";
+    if (!t.Start("ledgerly-tmux", Empty_Company)) GTEST_SKIP() << "needs tmux and the built program";
 
     ASSERT_TRUE(t.Wait_For("Quit/Return to DOS")) << t.Screen;
     EXPECT_NE(t.Screen.find("►L  Quit/Return to DOS"), std::string::npos) << t.Screen;
@@ -45,14 +41,9 @@ TEST(Terminal, MainMenuClockAndQuit)
 TEST(Terminal, TerminationSignalEndsThroughTheCleanWayOut)
 {
     Tmux_Run t;
-    auto empty_company = [](const std::string& dir) {
-        std::ofstream(dir + "/Company.NFO", std::ios::binary) << std::string(204, '\0');
-    };
-    if (!t.Start("ledgerly-signal", empty_company, 5)) GTEST_SKIP() << "needs tmux and the built program";
+    if (!t.Start("ledgerly-signal", Empty_Company, 5)) GTEST_SKIP() << "needs tmux and the built program";
     ASSERT_TRUE(t.Wait_For("Quit/Return to DOS")) << t.Screen;
-    std::string pane = Shell_Output("tmux -S " + t.Socket + " display -p -t lt '#{pane_pid}'");
-    pane.erase(pane.find_last_not_of('\n') + 1);
-    Shell_Output("pkill -TERM -P " + pane);
+    Shell_Output("pkill -TERM -P " + t.Pane_Pid());
     EXPECT_EQ(t.Exit_Code(), "143");
     // The terminal's own screen is back (a killed program would leave the menu on the screen).
     EXPECT_EQ(t.Capture().find("Quit/Return to DOS"), std::string::npos) << t.Screen;
@@ -60,11 +51,6 @@ TEST(Terminal, TerminationSignalEndsThroughTheCleanWayOut)
 }
 
 namespace {
-void Empty_Company(const std::string& dir)
-{
-    std::ofstream(dir + "/Company.NFO", std::ios::binary) << std::string(204, '\0');
-}
-
 std::string Row(const std::string& screen, int row)
 {
     size_t start = 0;
