@@ -16,8 +16,6 @@ struct Report_Totals {
 };
 inline void Add_Into(Real48& sum, Real48 amount) { sum = Real48_Add(sum, amount); }
 
-Report_Outcome Missing_Outcome(const std::string FileNamesRec::*file);
-Report_Outcome Empty_Outcome(const std::string FileNamesRec::*file);
 // A probe of a transaction or totals file as an outcome (Done when it holds records).
 Report_Result Probe_Outcome(const std::string FileNamesRec::*file, long rec_size);
 
