@@ -208,6 +208,5 @@ std::string Printed_Report(const std::string& name, const Report_Options& option
     Report_Result result = Write_Report(r.Id, sink, sel, notice);
     if (result.Outcome == Report_Outcome::Done && missing != Report_Outcome::Done) result.Outcome = missing;
     if (result.Outcome != Report_Outcome::Done) Report_Failed(r, sel, result);
-    Flush_Sink(sink);
     return bytes;
 }
