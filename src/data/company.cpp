@@ -2,7 +2,6 @@
 #include "data/company.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "data/datafiles.h"
 #include "platform/files.h"

@@ -1,8 +1,6 @@
 // Data file names, totals and month index updates, and list files.
 #include "data/datafiles.h"
 
-#include <cstring>
-
 #include "platform/files.h"
 #include "platform/host.h"
 

@@ -8,10 +8,8 @@
 #include "lists/lists.h"
 #include "platform/files.h"
 #include "platform/host.h"
-#include "ui/colors.h"
 #include "ui/messages.h"
 #include "ui/picklist.h"
-#include "ui/screen.h"
 #include "ui/text.h"
 
 namespace {

@@ -7,7 +7,6 @@
 #include "lists/lists.h"
 #include "platform/files.h"
 #include "ui/colors.h"
-#include "ui/screen.h"
 #include "ui/messages.h"
 
 namespace {
@@ -101,13 +100,7 @@ bool List_File_Ready(const List_Screens& screens)
         return true;
     }
     int style = screens.Missing_Style == Popup_Style_From_Colors ? Colors[Role::Popup_Style] : screens.Missing_Style;
-    Open_Popup(20, 9, 60, 12, Colors[Role::Popup_Fg], Colors[Role::Popup_Bg], style);
-    Put_Text(22, 10, Colors[Role::Message_Fg], Colors[Role::Message_Bg], screens.Missing_Text);
-    Put_Text(22, 11, Colors[Role::Message_Fg], Colors[Role::Message_Bg], "  Do you wish to create them? (Y/N)   ");
-    Goto_Cell(58, 11);
-    KeyCode key = Next_Key();
-    Close_Popup();
-    if (!Is_Yes(key)) return false;
+    if (!Offer_To_Create(screens.Missing_Text, style)) return false;
     Rec_Create(f, file, 1);
     Rec_Close(f);
     return true;

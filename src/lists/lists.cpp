@@ -123,6 +123,17 @@ static std::string Read_Account_Line()
     return line;
 }
 
+bool Offer_To_Create(const std::string& first_line, int style)
+{
+    Open_Popup(20, 9, 60, 12, Colors[Role::Popup_Fg], Colors[Role::Popup_Bg], style);
+    Put_Text(22, 10, Colors[Role::Message_Fg], Colors[Role::Message_Bg], first_line);
+    Put_Text(22, 11, Colors[Role::Message_Fg], Colors[Role::Message_Bg], "  Do you wish to create them? (Y/N)   ");
+    Goto_Cell(58, 11);
+    KeyCode key = Next_Key();
+    Close_Popup();
+    return Is_Yes(key);
+}
+
 bool Is_Blank_Line(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
 void Ensure_Account_Listed(const std::string& account)

@@ -38,6 +38,10 @@ int Pick_Entry(const std::string* list, int count, const std::string& second_lin
 // when it is Add_Account. ListAddMode is Neutral afterwards.
 void Ensure_Account_Listed(const std::string& account);
 
+// The offer to create missing files: first_line over "Do you wish to create them? (Y/N)" in a
+// window of the given frame style. True when the user answered Y.
+bool Offer_To_Create(const std::string& first_line, int style);
+
 // Empty or spaces only: a line that would put nothing but a blank entry into a list.
 bool Is_Blank_Line(const std::string& text);
 

@@ -105,13 +105,13 @@ int Run_Child(const std::string& prog, const std::vector<std::string>& args)
     // Looked at ten times a second rather than in one blocking wait, so a signal that comes just
     // before the wait is not missed; a signal cuts the pause short.
     for (;;) {
-        if (Host_Pending_Signal()) End_Child_On_Signal(pid);
+        End_Child_On_Signal(pid);   // returns at once when no signal came
         pid_t r = waitpid(pid, &status, WNOHANG);
         if (r == pid || (r < 0 && errno != EINTR)) break;
         usleep(100000);
     }
     // The child may have ended because the terminal went away: the signal is ours too.
-    if (Host_Pending_Signal()) Host_Check_Signals();
+    Host_Check_Signals();
     Term_Resume();
     if (n > 0) return -1;
     if (WIFEXITED(status)) return WEXITSTATUS(status);

@@ -6,7 +6,6 @@ namespace {
 bool Fake = false;
 // Fake clock: milliseconds since the epoch of the moment set.
 long long Fake_Ms = 0;
-
 }  // namespace
 
 ClockRec Clock_Now()

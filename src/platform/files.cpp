@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <utility>
 #include <vector>
 
 #include <dirent.h>
@@ -177,6 +178,14 @@ int Follow_Links(const std::string& path, std::string& target)
     return Runtime_Code::Access_Denied;   // a loop of links
 }
 
+// Gives the file at path the mode of st (and its owner, when running as root, which alone may
+// give a file away). False when the mode could not be set.
+bool Give_Mode(const std::string& path, const struct stat& st)
+{
+    if (geteuid() == 0 && chown(path.c_str(), st.st_uid, st.st_gid) != 0) {}
+    return chmod(path.c_str(), st.st_mode & 07777) == 0;
+}
+
 struct Rewrite_Plan {
     std::string Target;   // the real file to be replaced
     std::string Temp;     // beside it
@@ -213,24 +222,34 @@ int Create_Temp(const Rewrite_Plan& plan)
     return fd;
 }
 
+// The start of a rewrite of name: planned, then its temporary file created. The temporary file's
+// descriptor or -(error number).
+int Begin_Rewrite(const std::string& name, Rewrite_Plan& plan)
+{
+    if (Bad_Name(name)) return -3;
+    if (int code = Plan_Rewrite(Host_Path(name), plan)) return -code;
+    if (int code = Fault_Hit(Fault_Op::Create)) return -code;
+    return Create_Temp(plan);
+}
+
 // Sync, close and rename into place, then sync the folder. 0 or the error number; the temporary
 // file is gone on failure.
-int Commit_Temp(int fd, const Rewrite_Plan& plan)
+int Commit_Temp(int fd, const std::string& temp, const std::string& target)
 {
     if (fsync(fd) != 0) {
         int err = errno;
         close(fd);
-        unlink(plan.Temp.c_str());
+        unlink(temp.c_str());
         return Io_Error(err, 101);
     }
     close(fd);
     int code = Fault_Hit(Fault_Op::Rename);
-    if (!code && rename(plan.Temp.c_str(), plan.Target.c_str()) != 0) code = Open_Error(errno, plan.Target);
+    if (!code && rename(temp.c_str(), target.c_str()) != 0) code = Open_Error(errno, target);
     if (code) {
-        unlink(plan.Temp.c_str());
+        unlink(temp.c_str());
         return code;
     }
-    Sync_Dir(Parent_Of(plan.Target));
+    Sync_Dir(Parent_Of(target));
     return 0;
 }
 }  // namespace
@@ -306,6 +325,17 @@ RecFile::~RecFile()
 
 bool Rec_Is_Open(const RecFile& f) { return f.Fd >= 0; }
 
+namespace {
+// A closed record file takes an open descriptor, positioned at its first record.
+void Attach(RecFile& f, int fd, const std::string& name, long rec_size)
+{
+    f.Fd = fd;
+    f.Rec_Size = rec_size > 0 ? rec_size : 1;
+    f.Pos = 0;
+    f.Name = name;
+}
+}  // namespace
+
 int Rec_Try_Open(RecFile& f, const std::string& name, long rec_size)
 {
     Rec_Close(f);
@@ -315,10 +345,7 @@ int Rec_Try_Open(RecFile& f, const std::string& name, long rec_size)
     int fd = Open_Regular(path, O_RDWR, &err);
     if (fd < 0 && (err == EACCES || err == EROFS)) fd = Open_Regular(path, O_RDONLY);   // a read-only file can still be read
     if (fd < 0) return -fd;
-    f.Fd = fd;
-    f.Rec_Size = rec_size > 0 ? rec_size : 1;
-    f.Pos = 0;
-    f.Name = name;
+    Attach(f, fd, name, rec_size);
     return 0;
 }
 
@@ -345,10 +372,7 @@ int Rec_Try_Create(RecFile& f, const std::string& name, long rec_size, Link_Rule
     }
     if (links == Link_Rule::Refuse) flock(fd, LOCK_EX | LOCK_NB);   // a work file in use is no leftover
     if (there != 0) Sync_Dir(Parent_Of(path));
-    f.Fd = fd;
-    f.Rec_Size = rec_size > 0 ? rec_size : 1;
-    f.Pos = 0;
-    f.Name = name;
+    Attach(f, fd, name, rec_size);
     return 0;
 }
 
@@ -518,17 +542,11 @@ RecReplacement::~RecReplacement()
 
 int Rec_Try_Begin_Replace(RecReplacement& r, const std::string& name, long rec_size)
 {
-    if (Bad_Name(name)) return 3;
     Rewrite_Plan plan;
-    if (int code = Plan_Rewrite(Host_Path(name), plan)) return code;
-    if (int code = Fault_Hit(Fault_Op::Create)) return code;
-    int fd = Create_Temp(plan);
+    int fd = Begin_Rewrite(name, plan);
     if (fd < 0) return -fd;
     Rec_Close(r.File);
-    r.File.Fd = fd;
-    r.File.Rec_Size = rec_size > 0 ? rec_size : 1;
-    r.File.Pos = 0;
-    r.File.Name = name;
+    Attach(r.File, fd, name, rec_size);
     r.Target = plan.Target;
     r.Temp = plan.Temp;
     return 0;
@@ -537,29 +555,24 @@ int Rec_Try_Begin_Replace(RecReplacement& r, const std::string& name, long rec_s
 int Rec_Try_Finish_Replace(RecReplacement& r)
 {
     if (r.File.Fd < 0 || r.Temp.empty()) return 103;
-    Rewrite_Plan plan;
-    plan.Target = r.Target;
-    plan.Temp = r.Temp;
     int fd = r.File.Fd;
     r.File.Fd = -1;
+    std::string temp = std::move(r.Temp);
     r.Temp.clear();   // done with, either way: Commit_Temp removes it on failure
-    return Commit_Temp(fd, plan);
+    return Commit_Temp(fd, temp, r.Target);
 }
 
 int Try_Write_File_Safely(const std::string& name, const std::string& bytes)
 {
-    if (Bad_Name(name)) return 3;
     Rewrite_Plan plan;
-    if (int code = Plan_Rewrite(Host_Path(name), plan)) return code;
-    if (int code = Fault_Hit(Fault_Op::Create)) return code;
-    int fd = Create_Temp(plan);
+    int fd = Begin_Rewrite(name, plan);
     if (fd < 0) return -fd;
     if (int code = Write_All(fd, bytes.data(), bytes.size(), -1)) {
         close(fd);
         unlink(plan.Temp.c_str());
         return code;
     }
-    return Commit_Temp(fd, plan);
+    return Commit_Temp(fd, plan.Temp, plan.Target);
 }
 
 void Write_File_Safely(const std::string& name, const std::string& bytes)
@@ -664,8 +677,7 @@ bool Copy_File_Mode(const std::string& from, const std::string& to)
     struct stat st;
     std::string to_path = Host_Path(to);
     if (stat(Host_Path(from).c_str(), &st) != 0 || !Path_Exists(to_path)) return false;
-    if (geteuid() == 0 && chown(to_path.c_str(), st.st_uid, st.st_gid) != 0) {}
-    return chmod(to_path.c_str(), st.st_mode & 07777) == 0;
+    return Give_Mode(to_path, st);
 }
 
 bool Rename_File(const std::string& from, const std::string& to)
@@ -676,10 +688,7 @@ bool Rename_File(const std::string& from, const std::string& to)
     // link's target rather than the link, and a file the user may not write is refused.
     Rewrite_Plan plan;
     if (Plan_Rewrite(Host_Path(to), plan) != 0) return false;
-    if (plan.Existed) {
-        if (geteuid() == 0 && chown(from_path.c_str(), plan.Old.st_uid, plan.Old.st_gid) != 0) {}
-        if (chmod(from_path.c_str(), plan.Old.st_mode & 07777) != 0) {}
-    }
+    if (plan.Existed) Give_Mode(from_path, plan.Old);
     if (rename(from_path.c_str(), plan.Target.c_str()) != 0) {
         if (errno != EXDEV) return false;
         // The link's target is on another disk: the bytes go there as a safe rewrite.

@@ -1,8 +1,6 @@
 // The keyboard queues: what the terminal delivered, or the test's script.
 #include "platform/keyboard.h"
 
-#include "platform/files.h"
-
 #include <deque>
 
 #include "platform/clock.h"

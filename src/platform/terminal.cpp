@@ -183,13 +183,23 @@ void Send_Cursor_Style(int n)
     else Send(("\x1b[" + std::to_string(n) + " q").c_str());
 }
 
+// The terminal's reset: default colours, no bold or reverse, out of the line-drawing set (some
+// terminals' reset leaves that set too).
+void Reset_Attrs()
+{
+    Send(Cap("sgr0"));
+    T.Attr_Known = true;
+    T.Fg = T.Bg = -1;
+    T.Bold = T.Reverse = false;
+    if (T.Line_Set) Send(Cap("rmacs"));
+    T.Line_Set = false;
+}
+
 // Plain attributes, as the library believes them to be when it draws on its own.
 void Send_Plain_Attrs()
 {
-    Send(Cap("sgr0"));
-    if (T.Line_Set) Send(Cap("rmacs"));
+    Reset_Attrs();
     T.Attr_Known = false;
-    T.Line_Set = false;
 }
 
 // Gives the terminal back its own attributes, cursor and cursor style (before a child or the end).
@@ -223,15 +233,7 @@ void Set_Attr(uint8_t attr)
         want_bg = Dos_To_Ansi[bg & 7] + (bg & 8);
         break;
     }
-    if (!T.Attr_Known || (T.Bold && !want_bold) || (T.Reverse && !want_reverse)) {
-        Send(Cap("sgr0"));
-        T.Attr_Known = true;
-        T.Fg = T.Bg = -1;
-        T.Bold = T.Reverse = false;
-        // Some terminals' reset leaves the line-drawing set too.
-        if (T.Line_Set) Send(Cap("rmacs"));
-        T.Line_Set = false;
-    }
+    if (!T.Attr_Known || (T.Bold && !want_bold) || (T.Reverse && !want_reverse)) Reset_Attrs();
     if (want_bold && !T.Bold) Send(Cap("bold"));
     if (want_reverse && !T.Reverse) Send(Cap("rev"));
     T.Bold = want_bold;
@@ -290,12 +292,7 @@ void Clear_Screen()
         if (count[a] > count[best]) best = a;
     bool erasable = Erasable(static_cast<uint8_t>(best)) && Cap("clear");
     if (erasable) Set_Attr(static_cast<uint8_t>(best));
-    else {
-        Send(Cap("sgr0"));
-        T.Attr_Known = true;
-        T.Fg = T.Bg = -1;
-        T.Bold = T.Reverse = false;
-    }
+    else Reset_Attrs();
     Send(Cap("clear"));
     T.Row = T.Col = 0;
     // Where the erase cannot give the colour, every cell is drawn as if nothing were shown.

@@ -1,23 +1,19 @@
-// The shared date check and list checks of the transaction screens.
+// The checks the transaction screens share: the entry date, the confirmation and the offer to
+// create missing data files.
 #include "transactions/entry_checks.h"
 
 #include <functional>
-#include <vector>
 
-#include "data/datafiles.h"
-#include "ui/messages.h"
+#include "data/entry_state.h"
 #include "data/newyear.h"
-#include "data/records.h"
-#include "platform/console.h"
+#include "lists/lists.h"
 #include "platform/host.h"
 #include "platform/sound.h"
 #include "ui/colors.h"
-#include "ui/frames.h"
-#include "data/entry_state.h"
 #include "ui/dates.h"
 #include "ui/form.h"
 #include "ui/keys.h"
-#include "lists/lists.h"
+#include "ui/messages.h"
 #include "ui/screen.h"
 #include "ui/text.h"
 
@@ -97,13 +93,7 @@ std::string Default_Entry_Date()
 
 bool Offer_Create_Data_Files(const std::string& which)
 {
-    Open_Popup(20, 9, 60, 12, Colors[Role::Popup_Fg], Colors[Role::Popup_Bg], Colors[Role::Popup_Style]);
-    Put_Text(22, 10, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " Your " + which + " data files do not exist");
-    Put_Text(22, 11, Colors[Role::Message_Fg], Colors[Role::Message_Bg], "  Do you wish to create them? (Y/N)   ");
-    Goto_Cell(58, 11);
-    KeyCode key = Next_Key();
-    Close_Popup();
-    if (!Is_Yes(key)) return false;
+    if (!Offer_To_Create(" Your " + which + " data files do not exist", Colors[Role::Popup_Style])) return false;
     Create_Missing_Data_Files();
     return true;
 }

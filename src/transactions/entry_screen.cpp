@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "data/entry_state.h"
+#include "lists/screen_table.h"
 #include "platform/console.h"
 #include "transactions/entry_checks.h"
 #include "transactions/save_check.h"
@@ -116,6 +117,29 @@ void Check_Save(const Transaction_Kind<Rec>& kind, Entry_Place at, const std::ve
     Check_Save_Files(files);
 }
 
+// A record written at its place and made to reach the disk before anything that counts it.
+template <class Rec>
+void Write_Durably(const Transaction_Kind<Rec>& kind, const Rec& rec, Entry_Place at)
+{
+    Rec_Seek(at.File, at.Record);
+    kind.Write(at.File, rec);
+    Rec_Sync(at.File);
+}
+
+// Puts a stored record's amount into the totals cells it counts in.
+template <class Rec>
+void Add_Totals(const Transaction_Kind<Rec>& kind, const Rec& rec)
+{
+    for (const Total_Cell& cell : kind.Totals(rec)) Add_To_Total(cell.File, cell.Record, rec.*kind.Amount);
+}
+
+// Takes a stored record's amount out of the totals cells it counts in.
+template <class Rec>
+void Remove_Totals(const Transaction_Kind<Rec>& kind, const Rec& old)
+{
+    for (const Total_Cell& cell : kind.Totals(old)) Subtract_From_Total(cell.File, cell.Record, old.*kind.Amount);
+}
+
 // The save of a new entry after the list checks: the record first, made to reach the disk, then
 // the month index and the totals, so that a stop between steps loses only the later updates.
 template <class Rec>
@@ -124,11 +148,9 @@ void Write_New_Entry(const Transaction_Kind<Rec>& kind, Rec& rec, Entry_Place at
     Entry_Saved = true;
     Last_Entry_Date = rec.Date;
     rec.Date = Stored_Date(rec.Date);
-    Rec_Seek(at.File, at.Record);
-    kind.Write(at.File, rec);
-    Rec_Sync(at.File);
+    Write_Durably(kind, rec, at);
     Set_Month_Index(Data_File_Names.*kind.Index, Month_Of_Stored(rec.Date), at.Record);
-    for (const Total_Cell& cell : kind.Totals(rec)) Add_To_Total(cell.File, cell.Record, rec.*kind.Amount);
+    Add_Totals(kind, rec);
 }
 }  // namespace
 
@@ -158,12 +180,7 @@ void Build_Entry_Form(const Entry_Screen<Rec>& screen, Rec& rec, Entry_Mode mode
     std::string date = mode == Entry_Mode::New ? Default_Entry_Date() : Typed_Date(rec.Date);
     rec.Date = Left_Part(date, 6);
 
-    Create_Tables(1);
-    Activate_Table(1);
-    Set_Form_Colors(Colors[Role::Field_Active_Fg], Colors[Role::Field_Active_Bg], Colors[Role::Field_Idle_Fg],
-                    Colors[Role::Field_Idle_Bg], Colors[Role::Message_Fg], Colors[Role::Message_Bg]);
-    Set_Esc_Ends(true);
-    Create_Fields(static_cast<int>(screen.Fields.size()));
+    Begin_Screen_Form(static_cast<int>(screen.Fields.size()), true);
 
     const CharSet any = Unrestricted_Set();
     std::vector<Pick_Target> targets;
@@ -182,12 +199,6 @@ void Build_Entry_Form(const Entry_Screen<Rec>& screen, Rec& rec, Entry_Mode mode
         if (const Pick_Rule* rule = Pick_Rule_Of(f.Pick); rule && f.Text) targets.push_back({rule, n, f.Row, &(rec.*f.Text)});
     }
     Set_Key_Hook([targets](KeyCode& key, int& field, int& refresh) { Pick_Hook(targets, key, field, refresh); });
-}
-
-template <class Rec>
-void Remove_Totals(const Transaction_Kind<Rec>& kind, const Rec& old)
-{
-    for (const Total_Cell& cell : kind.Totals(old)) Subtract_From_Total(cell.File, cell.Record, old.*kind.Amount);
 }
 
 namespace {
@@ -298,11 +309,9 @@ bool Save_Revised_Yes_No()
 template <class Rec>
 void Rewrite_Record(const Transaction_Kind<Rec>& kind, const Rec& old, const Rec& rec, Entry_Place at)
 {
-    Rec_Seek(at.File, at.Record);
-    kind.Write(at.File, rec);
-    Rec_Sync(at.File);
+    Write_Durably(kind, rec, at);
     Remove_Totals(kind, old);
-    for (const Total_Cell& cell : kind.Totals(rec)) Add_To_Total(cell.File, cell.Record, rec.*kind.Amount);
+    Add_Totals(kind, rec);
 }
 
 // The form on the shown record until it is saved with its amount moved, or left.
@@ -334,9 +343,7 @@ bool Delete_Shown_Record(const Transaction_Kind<Rec>& kind, const Rec& old, Rec&
     rec = old;
     rec.*kind.Name = Deleted_Record_Name;
     kind.Clear_Amounts(rec);
-    Rec_Seek(at.File, at.Record);
-    kind.Write(at.File, rec);
-    Rec_Sync(at.File);
+    Write_Durably(kind, rec, at);
     Remove_Totals(kind, old);
     return true;
 }
@@ -386,7 +393,5 @@ template void Build_Entry_Form(const Entry_Screen<ExpenseRec>&, ExpenseRec&, Ent
 template void Build_Entry_Form(const Entry_Screen<ReceiptRec>&, ReceiptRec&, Entry_Mode);
 template bool Run_Entry_Screen(const Entry_Screen<ExpenseRec>&, ExpenseRec&, Entry_Mode, Entry_Place, const Record_View*);
 template bool Run_Entry_Screen(const Entry_Screen<ReceiptRec>&, ReceiptRec&, Entry_Mode, Entry_Place, const Record_View*);
-template void Remove_Totals(const Transaction_Kind<ExpenseRec>&, const ExpenseRec&);
-template void Remove_Totals(const Transaction_Kind<ReceiptRec>&, const ReceiptRec&);
 template void Enter_Transaction(const Entry_Screen<ExpenseRec>&);
 template void Enter_Transaction(const Entry_Screen<ReceiptRec>&);

@@ -118,9 +118,6 @@ void Build_Entry_Form(const Entry_Screen<Rec>& screen, Rec& rec, Entry_Mode mode
 template <class Rec>
 bool Run_Entry_Screen(const Entry_Screen<Rec>& screen, Rec& rec, Entry_Mode mode, Entry_Place at,
                       const Record_View* view = nullptr);
-// Takes a stored record's amount out of the totals cells it counts in.
-template <class Rec>
-void Remove_Totals(const Transaction_Kind<Rec>& kind, const Rec& old);
 // A whole new entry: opens the kind's file (offering to create the data files), runs the screen
 // on a zeroed record appended at the end, closes the file.
 template <class Rec>

@@ -200,6 +200,3 @@ void Delete_Receipt() { Maintain(Receipt_Screen, Entry_Mode::Delete, Delete_Rece
 void Find_Our_Check_No() { Search(Our_Check_Search); }
 void Find_Invoice_No() { Search(Invoice_Search); }
 void Find_Customer_Check_No() { Search(Customer_Check_Search); }
-
-void Remove_Expense_Totals(const ExpenseRec& old) { Remove_Totals(Expense_Kind, old); }
-void Remove_Receipt_Total(const ReceiptRec& old) { Remove_Totals(Receipt_Kind, old); }

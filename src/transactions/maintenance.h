@@ -3,7 +3,6 @@
 // Each opens its transaction file, runs the entry screen of its kind in edit, delete or find mode
 // and closes the file.
 #pragma once
-#include "data/records.h"
 
 void Edit_Expense();
 void Delete_Expense();
@@ -12,8 +11,3 @@ void Delete_Receipt();
 void Find_Our_Check_No();        // our cheque number in the expenses
 void Find_Invoice_No();          // our invoice number in the receipts
 void Find_Customer_Check_No();   // the customer's cheque number in the receipts
-
-// A stored record's amount out of its totals: the account's year total and month file for an
-// expense, the month's total for a receipt.
-void Remove_Expense_Totals(const ExpenseRec& old);
-void Remove_Receipt_Total(const ReceiptRec& old);
