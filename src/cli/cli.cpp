@@ -190,6 +190,13 @@ void Check_Output_Name(const std::string& output)
                                                      Shown_Name(file) + "); give another file"};
 }
 
+// The books found, and -o kept off their files: what every command does before it reads them.
+void Open_Books(const Command_Line& cl)
+{
+    Find_Data_Dir(cl);
+    if (cl.Output) Check_Output_Name(*cl.Output);
+}
+
 std::optional<Csv_Table> Table_Named(const std::string& name)
 {
     if (name == "expenses") return Csv_Table::Expenses;
@@ -210,15 +217,13 @@ std::string Run_Export(const Command_Line& cl)
         Expect_Words(cl, 3, "export csv " + cl.Words[2]);
         std::optional<Csv_Table> table = Table_Named(cl.Words[2]);
         if (!table) Usage("unknown table \"" + cl.Words[2] + "\" for export csv");
-        Find_Data_Dir(cl);
-        if (cl.Output) Check_Output_Name(*cl.Output);
+        Open_Books(cl);
         return Export_Csv(*table);
     }
     if (form == "journal") {
         Allow_Flags(cl, {}, "export journal");
         Expect_Words(cl, 2, "export journal");
-        Find_Data_Dir(cl);
-        if (cl.Output) Check_Output_Name(*cl.Output);
+        Open_Books(cl);
         return Export_Journal();
     }
     Usage("unknown export form \"" + form + "\"");
@@ -242,8 +247,7 @@ std::string Run_Report(const Command_Line& cl)
         if (name == "--supplier") o.Supplier = value;
         if (name == "--customer") o.Customer = value;
     }
-    Find_Data_Dir(cl);
-    if (cl.Output) Check_Output_Name(*cl.Output);
+    Open_Books(cl);
     Today_Text = Day_Number_Text(Today_Number(), 1);   // the default date range ends today
     return Printed_Report(cl.Words[1], o);
 }
@@ -290,8 +294,7 @@ Cli_Status Run_Check(const Command_Line& cl, Output_Target& target)
 {
     Allow_Flags(cl, {"--indexes"}, "check");
     Expect_Words(cl, 1, "check");
-    Find_Data_Dir(cl);
-    if (cl.Output) Check_Output_Name(*cl.Output);
+    Open_Books(cl);
     std::vector<File_Check> files = Check_Books(Has_Flag(cl, "--indexes"));
     std::string text = Differences_Text(files);
     if (files.empty()) {
@@ -310,8 +313,7 @@ Cli_Status Run_Repair(const Command_Line& cl, Output_Target& target)
 {
     Allow_Flags(cl, {"--dry-run", "--indexes"}, "repair");
     Expect_Words(cl, 1, "repair");
-    Find_Data_Dir(cl);
-    if (cl.Output) Check_Output_Name(*cl.Output);
+    Open_Books(cl);
     bool dry_run = Has_Flag(cl, "--dry-run");
     // A repair beside a running copy of the program could undo the amounts it adds meanwhile: the
     // books are locked for the repair as the program locks them while it runs.

@@ -193,10 +193,7 @@ std::string Printed_Report(const std::string& name, const Report_Options& option
     std::string bytes;
     ReportSink sink = Printer_Sink(String_Writer(bytes));
     if (r.Kind == Report_Kind::List) {
-        const FileNamesRec& n = Data_File_Names;
-        const std::string& file = r.List == Printed_List_Id::Accounts    ? n.Accounts
-                                  : r.List == Printed_List_Id::Customers ? n.Customers
-                                                                          : n.Suppliers;
+        const std::string& file = Printed_List_File(r.List);
         if (int code = Write_Printed_List(r.List, sink)) {
             if (code == Runtime_Code::File_Not_Found || code == Runtime_Code::Path_Not_Found) Bad_File(file, "missing data file");
             Bad_File(file, "cannot be read: " + Error_Text(code));
@@ -211,6 +208,5 @@ std::string Printed_Report(const std::string& name, const Report_Options& option
     Report_Result result = Write_Report(r.Id, sink, sel, notice);
     if (result.Outcome == Report_Outcome::Done && missing != Report_Outcome::Done) result.Outcome = missing;
     if (result.Outcome != Report_Outcome::Done) Report_Failed(r, sel, result);
-    Flush_Sink(sink);
     return bytes;
 }

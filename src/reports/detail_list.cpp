@@ -5,6 +5,7 @@
 #include "platform/host.h"
 #include "ui/text.h"
 
+namespace {
 Report_Outcome Missing_Outcome(const std::string FileNamesRec::*file)
 {
     if (file == &FileNamesRec::Receipts || file == &FileNamesRec::Receipt_Totals) return Report_Outcome::Receipts_Missing;
@@ -16,6 +17,7 @@ Report_Outcome Empty_Outcome(const std::string FileNamesRec::*file)
     if (file == &FileNamesRec::Receipts || file == &FileNamesRec::Receipt_Totals) return Report_Outcome::Receipts_Empty;
     return Report_Outcome::Expenses_Empty;
 }
+}  // namespace
 
 Report_Result Probe_Outcome(const std::string FileNamesRec::*file, long rec_size)
 {

@@ -47,7 +47,7 @@ Report_Result Write_Expense_Summary(ReportSink& sink, const ReportSelection& sel
     bool printer = sink.Dest == Destination::Printer;
     std::string month_name = month ? Selected_Month_Name(sel.Month) : std::string();
     Account_Lines list;
-    if (!Load_Account_Lines(list)) return {Report_Outcome::Accounts_Missing, 2};
+    if (!Load_Account_Lines(list)) return {Report_Outcome::Accounts_Missing, Runtime_Code::File_Not_Found};
 
     auto heading = [](ReportSink&) {
         Console_Write_Line(std::string("Account#                     total         ") + "Account #                    total");

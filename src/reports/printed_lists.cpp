@@ -57,7 +57,7 @@ void Write_Lines(const Printed_List& list, const std::string& bytes, ReportSink&
 int Print_List(Printed_List_Id id)
 {
     const Printed_List& list = List_Of(id);
-    const std::string& file = Data_File_Names.*(list.File);
+    const std::string& file = Printed_List_File(id);
     std::string bytes;
     if (int code = Try_Read_File(file, bytes)) return code;
 
@@ -73,6 +73,8 @@ int Print_List(Printed_List_Id id)
 }
 }  // namespace
 
+const std::string& Printed_List_File(Printed_List_Id id) { return Data_File_Names.*(List_Of(id).File); }
+
 int Print_Account_List() { return Print_List(Printed_List_Id::Accounts); }
 int Print_Customer_List() { return Print_List(Printed_List_Id::Customers); }
 int Print_Supplier_List() { return Print_List(Printed_List_Id::Suppliers); }
@@ -81,7 +83,7 @@ int Write_Printed_List(Printed_List_Id id, ReportSink& sink)
 {
     const Printed_List& list = List_Of(id);
     std::string bytes;
-    if (int code = Try_Read_File(Data_File_Names.*(list.File), bytes)) return code;
+    if (int code = Try_Read_File(Printed_List_File(id), bytes)) return code;
     Write_Lines(list, bytes, sink);
     Flush_Sink(sink);
     return 0;

@@ -251,6 +251,7 @@ void Sum_Receipts(Profit_Loss_Sums& sums, const Date_Range& range, const Report_
     if (q.Status == Query_Status::Read_Failed) read_error = q.Error;
 }
 
+namespace {
 void Sum_Expenses(Profit_Loss_Sums& sums, const Date_Range& range, const Report_Notice& notice, int& read_error)
 {
     sums.Gross = sums.Deductible = sums.Non_Deductible = Real48{};
@@ -264,7 +265,6 @@ void Sum_Expenses(Profit_Loss_Sums& sums, const Date_Range& range, const Report_
     if (q.Status == Query_Status::Read_Failed) read_error = q.Error;
 }
 
-namespace {
 enum class Result_Kind { Profit, Loss, None };
 Result_Kind Result_Of(const Profit_Loss_Sums& s, Real48& amount)
 {

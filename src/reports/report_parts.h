@@ -16,8 +16,6 @@ struct Report_Totals {
 };
 inline void Add_Into(Real48& sum, Real48 amount) { sum = Real48_Add(sum, amount); }
 
-Report_Outcome Missing_Outcome(const std::string FileNamesRec::*file);
-Report_Outcome Empty_Outcome(const std::string FileNamesRec::*file);
 // A probe of a transaction or totals file as an outcome (Done when it holds records).
 Report_Result Probe_Outcome(const std::string FileNamesRec::*file, long rec_size);
 
@@ -66,7 +64,6 @@ struct Profit_Loss_Sums {
     Real48 Receipts, Gross, Deductible, Non_Deductible;
 };
 void Sum_Receipts(Profit_Loss_Sums& sums, const Date_Range& range, const Report_Notice& notice, int& read_error);
-void Sum_Expenses(Profit_Loss_Sums& sums, const Date_Range& range, const Report_Notice& notice, int& read_error);
 // The printed report, with the expense sums taken half way; the screen report likewise.
 Report_Result Print_Profit_Loss(ReportSink& sink, Profit_Loss_Sums& sums, const ReportSelection& sel,
                                 const Report_Notice& notice);

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/host.h"
 #include "reports/report_parts.h"
 #include "reports/selection.h"
 #include "ui/colors.h"
@@ -192,7 +193,7 @@ void Run_Report(Report_Id id, Destination d)
         case Step::Range: sel.Range = Enter_Date_Range(); break;
         case Step::Check_Accounts:
             if (Probe_Data_File(Data_File_Names.Accounts, 1).Status == Query_Status::Missing) {
-                give_up({Report_Outcome::Accounts_Missing, 2});
+                give_up({Report_Outcome::Accounts_Missing, Runtime_Code::File_Not_Found});
                 return;
             }
             break;
