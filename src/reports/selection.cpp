@@ -25,6 +25,7 @@ std::string Two_Digits(int n)
 
 // The entry form MMDDYY of a stored date YYMMDD and back.
 std::string Entry_To_Stored(const std::string& entry) { return Mid_Part(entry, 5, 2) + Left_Part(entry, 4); }
+std::string Stored_To_Entry(const std::string& stored) { return Mid_Part(stored, 3, 4) + Left_Part(stored, 2); }
 
 void Begin_Form(int fields)
 {
@@ -188,8 +189,8 @@ Date_Range Default_Date_Range()
 Date_Range Enter_Date_Range()
 {
     Date_Range defaults = Default_Date_Range();
-    std::string start = Mid_Part(defaults.Start, 3, 4) + Left_Part(defaults.Start, 2);
-    std::string end = Mid_Part(defaults.End, 3, 4) + Left_Part(defaults.End, 2);
+    std::string start = Stored_To_Entry(defaults.Start);
+    std::string end = Stored_To_Entry(defaults.End);
 
     Open_Popup(15, 8, 65, 13, Colors[Role::Popup_Fg], Colors[Role::Popup_Bg], Colors[Role::Popup_Style]);
     Put_Text(17, 9, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " After entering dates, press <F10> to continue ");
