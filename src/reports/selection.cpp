@@ -107,6 +107,12 @@ std::string Pick_For(Pick_List list)
     return {};
 }
 
+// Text written where the entry field stands, in the field's idle colours.
+void Put_Field_Text(const SelectScreen& s, const std::string& text)
+{
+    Put_Text(s.Field_Col, Select_Row, Colors[Role::Field_Idle_Fg], Colors[Role::Field_Idle_Bg], text);
+}
+
 KeyCode Pick_Key(Pick_List list)
 {
     switch (list) {
@@ -128,8 +134,7 @@ std::string Run_Select_Screen(const SelectScreen& s)
         if (h.Col) Put_Text(h.Col, h.Row, Colors[Role::Message_Fg], Colors[Role::Message_Bg], h.Text);
         else Put_Centred(h.Row, Colors[Role::Message_Fg], Colors[Role::Message_Bg], h.Text);
     }
-    if (s.Blank_Area)
-        Put_Text(s.Field_Col, Select_Row, Colors[Role::Field_Idle_Fg], Colors[Role::Field_Idle_Bg], Repeat_Char(25, ' '));
+    if (s.Blank_Area) Put_Field_Text(s, Repeat_Char(25, ' '));
 
     Begin_Form(1);
     Add_Field(1, 1, 1, 1, 1, s.Field_Col, Select_Row);
@@ -147,10 +152,10 @@ std::string Run_Select_Screen(const SelectScreen& s)
                 return;
             }
             if (row != Select_Row || col < 42 || col > 69) return;
-            Put_Text(s.Field_Col, Select_Row, Colors[Role::Field_Idle_Fg], Colors[Role::Field_Idle_Bg], Repeat_Char(25, ' '));
+            Put_Field_Text(s, Repeat_Char(25, ' '));
             if (s.Pick == Pick_List::Accounts) {
                 value = Left_Part(choice, 2);
-                Put_Text(s.Field_Col, Select_Row, Colors[Role::Field_Idle_Fg], Colors[Role::Field_Idle_Bg], choice);
+                Put_Field_Text(s, choice);
             } else {
                 value = Left_Part(choice, 25);
             }
