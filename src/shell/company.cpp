@@ -2,18 +2,11 @@
 #include "shell/company.h"
 
 #include "data/company.h"
-#include "data/datafiles.h"
-#include "ui/frames.h"
-
-#include <algorithm>
-#include <cstring>
-
 #include "platform/console.h"
-#include "platform/files.h"
 #include "ui/colors.h"
-#include "shell/spine.h"
 #include "ui/dates.h"
 #include "ui/form.h"
+#include "ui/frames.h"
 #include "ui/screen.h"
 #include "ui/text.h"
 
@@ -55,7 +48,8 @@ void Build_Company_Form(std::string& phone_digits)
                                      "!!!", "##########", "(###) ###-####", "##/##", std::string(40, '!')};
     Create_Tables(1);
     Activate_Table(1);
-    Set_Form_Colors(Colors[Role::Field_Active_Fg], Colors[Role::Field_Active_Bg], Colors[Role::Field_Idle_Fg], Colors[Role::Field_Idle_Bg], Colors[Role::Message_Fg], Colors[Role::Message_Bg]);
+    Set_Form_Colors(Colors[Role::Field_Active_Fg], Colors[Role::Field_Active_Bg], Colors[Role::Field_Idle_Fg],
+                    Colors[Role::Field_Idle_Bg], Colors[Role::Message_Fg], Colors[Role::Message_Bg]);
     Set_Esc_Ends(false);
     Create_Fields(8);
     for (int k = 1; k <= 8; ++k) {
@@ -108,8 +102,7 @@ void Edit_Company()
 
 void Show_Data_Dir()
 {
-    Load_Company();
-    Use_Company_Data_Dir();
+    Load_Company();   // DataDir and the file names follow it
     Clear_Row(4, Colors[Role::Screen_Bg], Colors[Role::Screen_Bg]);
     Clear_Row(5, Colors[Role::Screen_Bg], Colors[Role::Screen_Bg]);
     Put_Centred(5, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " Data Directory is: " + Company.Data_Dir + " ");

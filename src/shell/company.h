@@ -7,5 +7,5 @@
 void Load_Company();
 // The company information entry screen; creates the file when missing, always writes the record.
 void Edit_Company();
-// Load_Company, then DataDir and the file names, then " Data Directory is: ..." on row 5.
+// Load_Company (DataDir and the file names follow it), then " Data Directory is: ..." on row 5.
 void Show_Data_Dir();

@@ -21,7 +21,6 @@
 #include "shell/color_config.h"
 #include "ui/colors.h"
 #include "shell/company.h"
-#include "data/company.h"
 #include "shell/help.h"
 #include "shell/spine.h"
 #include "ui/menu.h"

@@ -73,15 +73,6 @@ void Sort_Beep()
     Sound_Silence();
 }
 
-// Keeps the idle hook from drawing while it lives; the hook comes back on every way out.
-struct Clock_Stopped {
-    Idle_Proc Saved = Idle_Hook;
-    Clock_Stopped() { Set_Idle_Hook(nullptr); }
-    ~Clock_Stopped() { Set_Idle_Hook(Saved); }
-    Clock_Stopped(const Clock_Stopped&) = delete;
-    Clock_Stopped& operator=(const Clock_Stopped&) = delete;
-};
-
 // Str(N) texts compared as the stored characters: byte by byte, a prefix first.
 bool Str_Less(const uint8_t* a, const uint8_t* b, int n)
 {
@@ -228,7 +219,7 @@ void Show_Result(int code, bool write_back_failed, bool list)
     // The clock is stopped meanwhile, since it would be drawn over the message line.
     if (code != 0 || write_back_failed) {
         Put_Centred(24, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " Press any key to continue ");
-        Clock_Stopped stopped;
+        Idle_Paused stopped;
         Next_Key();
     }
 }

@@ -74,7 +74,6 @@ struct EngineRec {
 
     int Item_Size = 0;
     int Page_Count = 0;
-    Int Page_Blocks = 0;
     long Page_Bytes = 0;
     Int Items_Per_Page = 0;
     Page_Int Slot_Page[Sort_Max_Slots] = {};
@@ -83,7 +82,7 @@ struct EngineRec {
     uint64_t Use_Tick = 0;
     Slot_Ptr Slot_Memory[Sort_Max_Slots];
     std::vector<int8_t> Page_Slot;             // the slot holding each page, or -1
-    std::unique_ptr<uint8_t[]> Pivot;          // the swap needs no buffer: it goes 16 bytes at a time
+    std::unique_ptr<uint8_t[]> Pivot;          // a copy of the partition's pivot item
     Int Item_Count = 0;
     Int Fill_Page = 0, Fill_Index = 0;
     Int Out_Index = 0;
@@ -392,7 +391,6 @@ int Run(E& e, int item_size, Sort_Input_Proc input, Sort_Less_Proc less, Sort_Ke
     Cleanup_Guard<E> guard{e};
     e.Item_Size = item_size;
     e.Page_Count = plan.Page_Count;
-    e.Page_Blocks = static_cast<typename E::Item_Int>(plan.Page_Blocks);
     e.Page_Bytes = plan.Page_Bytes;
     e.Items_Per_Page = static_cast<typename E::Item_Int>(plan.Items_Per_Page);
     try {

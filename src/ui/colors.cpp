@@ -14,7 +14,7 @@ void Default_Colors()
     static const uint8_t defaults[Color_Slots] = {14, 0, 11, 4, 15, 4, 14, 0, 0, 4, 3, 1, 2, 0, 7, 14, 0, 15, 10,
                                                   5, 14, 0, 15, 4, 3, 0, 14, 0, 4, 15, 4, 3, 0, 14, 14, 1, 2};
     for (int i = 0; i < Color_Slots; ++i)
-        if (i != 27) Colors[i] = defaults[i];
+        if (i != Role::Unused_27) Colors[i] = defaults[i];
 }
 
 void Load_Colors()

@@ -3,7 +3,8 @@
 // Usage (every entry screen builds its form anew, table 1):
 //     Create_Tables(1);
 //     Activate_Table(1);
-//     Set_Form_Colors(Colors[Role::Field_Active_Fg], Colors[Role::Field_Active_Bg], Colors[Role::Field_Idle_Fg], Colors[Role::Field_Idle_Bg], Colors[Role::Message_Fg], Colors[Role::Message_Bg]);
+//     Set_Form_Colors(Colors[Role::Field_Active_Fg], Colors[Role::Field_Active_Bg], Colors[Role::Field_Idle_Fg],
+//                     Colors[Role::Field_Idle_Bg], Colors[Role::Message_Fg], Colors[Role::Message_Bg]);
 //     Create_Fields(2);
 //     Add_Field(1, 2, 2, 2, 2, 42, 9);             // field, up, down, left, right, column, row
 //     Bind_Text_Field(1, Name, "!!!!!!!!!!");        // std::string variable

@@ -14,8 +14,8 @@ struct MessageLine {
     std::string Text;
 };
 
-// Open_Popup(x1, y1, x2, y2) in Colors[Role::Popup_Fg], Colors[Role::Popup_Bg], style Colors[Role::Popup_Style]; the lines in Colors[Role::Message_Fg]
-// on Colors[Role::Message_Bg]; waits for one key or for Enter; Close_Popup. Returns the key that ended the wait.
+// Open_Popup(x1, y1, x2, y2) in the Popup_Fg, Popup_Bg and Popup_Style colours; the lines in Message_Fg on
+// Message_Bg; waits for one key or for Enter; Close_Popup. Returns the key that ended the wait.
 KeyCode Message_Box(int x1, int y1, int x2, int y2, const std::vector<MessageLine>& lines, Message_Wait wait);
 
 // The window shown when a list or transaction file to be loaded or sorted is missing:
