@@ -18,6 +18,17 @@ void Read_Company(RecFile& f)
     Rec_Read(f, buf);
     Company = Company_From_Bytes(buf);
 }
+
+// False when the file is not there. One that is there but cannot be opened (no read permission, a
+// folder or pipe in its place) stops, as an unreadable colour table does, rather than be
+// overwritten by a blank record from the company screen.
+bool Open_Company_File(RecFile& f)
+{
+    int code = Rec_Try_Open(f, Company_File, Company_Size);
+    if (code == Runtime_Code::File_Not_Found) return false;
+    if (code != 0) Runtime_Error(code, Company_File);
+    return true;
+}
 }  // namespace
 
 CompanyRec Company_From_Bytes(const uint8_t* bytes)
@@ -35,12 +46,7 @@ void Company_To_Bytes(const CompanyRec& c, uint8_t* bytes) { Fields_To_Bytes(c, 
 bool Read_Company_File()
 {
     RecFile f;
-    // Only a file that is not there is missing: one that is there but cannot be read (no read
-    // permission, a folder or pipe in its place) stops, as an unreadable colour table does, rather
-    // than be overwritten by a blank record from the company screen.
-    int code = Rec_Try_Open(f, Company_File, Company_Size);
-    if (code == Runtime_Code::File_Not_Found) return false;
-    if (code != 0) Runtime_Error(code, Company_File);
+    if (!Open_Company_File(f)) return false;
     Read_Company(f);
     Rec_Close(f);
     return true;
@@ -49,9 +55,7 @@ bool Read_Company_File()
 void Read_Company_If_Present()
 {
     RecFile f;
-    int code = Rec_Try_Open(f, Company_File, Company_Size);
-    if (code == Runtime_Code::File_Not_Found) return;
-    if (code != 0) Runtime_Error(code, Company_File);
+    if (!Open_Company_File(f)) return;
     if (Rec_Count(f) >= 1) Read_Company(f);
     Rec_Close(f);
 }

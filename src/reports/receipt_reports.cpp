@@ -239,6 +239,17 @@ Report_Result Write_Receipt_Details(ReportSink& sink, const ReportSelection& sel
 
 // --- Profit and loss ---------------------------------------------------------------------------
 
+namespace {
+// How a sum's read ended: a missing or empty file told (it counts as zero), a failed read kept.
+void Note_Query(const Query_Result& q, Report_Outcome missing, Report_Outcome empty, const Report_Notice& notice,
+                int& read_error)
+{
+    if (q.Status == Query_Status::Missing && notice) notice(missing);
+    if (q.Status == Query_Status::Empty && notice) notice(empty);
+    if (q.Status == Query_Status::Read_Failed) read_error = q.Error;
+}
+}  // namespace
+
 void Sum_Receipts(Profit_Loss_Sums& sums, const Date_Range& range, const Report_Notice& notice, int& read_error)
 {
     sums.Receipts = Real48{};
@@ -246,9 +257,7 @@ void Sum_Receipts(Profit_Loss_Sums& sums, const Date_Range& range, const Report_
         Add_Into(sums.Receipts, r.Amount);
         return true;
     });
-    if (q.Status == Query_Status::Missing && notice) notice(Report_Outcome::Receipts_Missing);
-    if (q.Status == Query_Status::Empty && notice) notice(Report_Outcome::Receipts_Empty);
-    if (q.Status == Query_Status::Read_Failed) read_error = q.Error;
+    Note_Query(q, Report_Outcome::Receipts_Missing, Report_Outcome::Receipts_Empty, notice, read_error);
 }
 
 namespace {
@@ -260,9 +269,7 @@ void Sum_Expenses(Profit_Loss_Sums& sums, const Date_Range& range, const Report_
         Add_Into(sums.Gross, r.Amount);
         return true;
     });
-    if (q.Status == Query_Status::Missing && notice) notice(Report_Outcome::Expenses_Missing);
-    if (q.Status == Query_Status::Empty && notice) notice(Report_Outcome::Expenses_Empty);
-    if (q.Status == Query_Status::Read_Failed) read_error = q.Error;
+    Note_Query(q, Report_Outcome::Expenses_Missing, Report_Outcome::Expenses_Empty, notice, read_error);
 }
 
 enum class Result_Kind { Profit, Loss, None };

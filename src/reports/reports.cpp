@@ -77,6 +77,13 @@ const Report_Pick& Pick_Of(Report_Id id)
     return all;
 }
 
+// The printer prompt; true when the user chose to print and the printer is ready.
+bool Printing_Wanted()
+{
+    Ask_To_Print();
+    return LastKey != Key::Esc && Printer_Ready();
+}
+
 bool Is_Expense_Report(Report_Id id)
 {
     return id == Report_Id::Expense_Summary_Year || id == Report_Id::Expense_Summary_Month ||
@@ -187,8 +194,7 @@ void Run_Report(Report_Id id, Destination d)
             if (!Select_Customer(d, sel.Customer)) return;
             break;
         case Step::Ask:
-            Ask_To_Print();
-            if (LastKey == Key::Esc || !Printer_Ready()) return;
+            if (!Printing_Wanted()) return;
             break;
         case Step::Range: sel.Range = Enter_Date_Range(); break;
         case Step::Check_Accounts:
@@ -227,10 +233,7 @@ namespace {
 void Run_Profit_Loss(Destination d)
 {
     bool printer = d == Destination::Printer;
-    if (printer) {
-        Ask_To_Print();
-        if (LastKey == Key::Esc || !Printer_Ready()) return;
-    }
+    if (printer && !Printing_Wanted()) return;
     Profit_Loss_Sums sums{};
     ReportSelection sel;
     // A missing or empty file is shown and counts as zero; the report goes on.

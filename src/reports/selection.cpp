@@ -25,6 +25,7 @@ std::string Two_Digits(int n)
 
 // The entry form MMDDYY of a stored date YYMMDD and back.
 std::string Entry_To_Stored(const std::string& entry) { return Mid_Part(entry, 5, 2) + Left_Part(entry, 4); }
+std::string Stored_To_Entry(const std::string& stored) { return Mid_Part(stored, 3, 4) + Left_Part(stored, 2); }
 
 void Begin_Form(int fields)
 {
@@ -106,6 +107,12 @@ std::string Pick_For(Pick_List list)
     return {};
 }
 
+// Text written where the entry field stands, in the field's idle colours.
+void Put_Field_Text(const SelectScreen& s, const std::string& text)
+{
+    Put_Text(s.Field_Col, Select_Row, Colors[Role::Field_Idle_Fg], Colors[Role::Field_Idle_Bg], text);
+}
+
 KeyCode Pick_Key(Pick_List list)
 {
     switch (list) {
@@ -127,8 +134,7 @@ std::string Run_Select_Screen(const SelectScreen& s)
         if (h.Col) Put_Text(h.Col, h.Row, Colors[Role::Message_Fg], Colors[Role::Message_Bg], h.Text);
         else Put_Centred(h.Row, Colors[Role::Message_Fg], Colors[Role::Message_Bg], h.Text);
     }
-    if (s.Blank_Area)
-        Put_Text(s.Field_Col, Select_Row, Colors[Role::Field_Idle_Fg], Colors[Role::Field_Idle_Bg], Repeat_Char(25, ' '));
+    if (s.Blank_Area) Put_Field_Text(s, Repeat_Char(25, ' '));
 
     Begin_Form(1);
     Add_Field(1, 1, 1, 1, 1, s.Field_Col, Select_Row);
@@ -146,10 +152,10 @@ std::string Run_Select_Screen(const SelectScreen& s)
                 return;
             }
             if (row != Select_Row || col < 42 || col > 69) return;
-            Put_Text(s.Field_Col, Select_Row, Colors[Role::Field_Idle_Fg], Colors[Role::Field_Idle_Bg], Repeat_Char(25, ' '));
+            Put_Field_Text(s, Repeat_Char(25, ' '));
             if (s.Pick == Pick_List::Accounts) {
                 value = Left_Part(choice, 2);
-                Put_Text(s.Field_Col, Select_Row, Colors[Role::Field_Idle_Fg], Colors[Role::Field_Idle_Bg], choice);
+                Put_Field_Text(s, choice);
             } else {
                 value = Left_Part(choice, 25);
             }
@@ -188,8 +194,8 @@ Date_Range Default_Date_Range()
 Date_Range Enter_Date_Range()
 {
     Date_Range defaults = Default_Date_Range();
-    std::string start = Mid_Part(defaults.Start, 3, 4) + Left_Part(defaults.Start, 2);
-    std::string end = Mid_Part(defaults.End, 3, 4) + Left_Part(defaults.End, 2);
+    std::string start = Stored_To_Entry(defaults.Start);
+    std::string end = Stored_To_Entry(defaults.End);
 
     Open_Popup(15, 8, 65, 13, Colors[Role::Popup_Fg], Colors[Role::Popup_Bg], Colors[Role::Popup_Style]);
     Put_Text(17, 9, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " After entering dates, press <F10> to continue ");

@@ -98,12 +98,18 @@ bool Offer_Create_Data_Files(const std::string& which)
     return true;
 }
 
-bool Open_Entry_File(RecFile& f, const std::string& name, long rec_size, const std::string& which)
+bool Open_If_Present(RecFile& f, const std::string& name, long rec_size)
 {
     int code = Rec_Try_Open(f, name, rec_size);
     if (code == 0) return true;
-    // Only a missing file is offered for creating; one that is there but cannot be opened stops.
     if (File_Exists(name)) Runtime_Error(code, name);
+    return false;
+}
+
+bool Open_Entry_File(RecFile& f, const std::string& name, long rec_size, const std::string& which)
+{
+    // Only a missing file is offered for creating.
+    if (Open_If_Present(f, name, rec_size)) return true;
     if (!Offer_Create_Data_Files(which)) return false;
     Rec_Open(f, name, rec_size);
     return true;

@@ -36,6 +36,9 @@ constexpr const char* Save_Entry_Line = " Press <ENTER> to save this entry to di
 // true when the user answered Y and the files were created.
 bool Offer_Create_Data_Files(const std::string& which);
 
+// Opens a transaction file: false when it is not there; one that is there but cannot be opened
+// stops with its runtime error.
+bool Open_If_Present(RecFile& f, const std::string& name, long rec_size);
 // Opens a transaction file for a new entry; when it is missing, offers to create the data files
 // ("Expenses", "Receipts"). False when there is no file to write to.
 bool Open_Entry_File(RecFile& f, const std::string& name, long rec_size, const std::string& which);

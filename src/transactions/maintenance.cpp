@@ -3,7 +3,7 @@
 #include "transactions/maintenance.h"
 
 #include "platform/console.h"
-#include "platform/host.h"
+#include "transactions/entry_checks.h"
 #include "transactions/expense.h"
 #include "transactions/receipt.h"
 #include "data/entry_state.h"
@@ -60,10 +60,7 @@ constexpr const char* Press_Enter_Line = "      Press <enter> to continue.      
 template <class Rec>
 bool Open_Kind_File(const Transaction_Kind<Rec>& kind, RecFile& f, const char* const missing[3])
 {
-    const std::string& name = Data_File_Names.*kind.File;
-    int code = Rec_Try_Open(f, name, kind.Record_Size);
-    if (code == 0) return true;
-    if (File_Exists(name)) Runtime_Error(code, name);
+    if (Open_If_Present(f, Data_File_Names.*kind.File, kind.Record_Size)) return true;
     Line_Box(missing[0], missing[1], missing[2], Press_Enter_Line);
     return false;
 }
