@@ -87,14 +87,7 @@ void Expect_Submenu(const char* title, const std::vector<std::string>& topics)
 
 }  // namespace
 
-// Tests of one process share the window kit: each starts with no window open.
-class Menus : public Headless {
-protected:
-    void SetUp() override
-    {
-        Headless::SetUp();
-    }
-};
+class Menus : public Headless {};
 
 TEST_F(Menus, EverySubmenuShowsItsTitleAndTopics)
 {

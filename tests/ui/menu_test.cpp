@@ -12,14 +12,7 @@
 
 namespace {
 
-class Menu : public Headless {
-protected:
-    void SetUp() override
-    {
-        Headless::SetUp();
-        Display_Cursor = CursorRec{};   // a run of all tests in one process shares it
-    }
-};
+class Menu : public Headless {};
 
 std::string Two_Digits(int n) { return (n < 10 ? "0" : "") + std::to_string(n); }
 
