@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "sort_fixture.h"
 #include "data/datafiles.h"
 #include "data/records.h"
 #include "platform/files.h"
@@ -21,15 +22,11 @@
 #include "ui/screen.h"
 
 namespace {
-class SortFaults : public Headless {
+class SortFaults : public Sort_Books {
 protected:
     void SetUp() override
     {
-        Headless::SetUp();
-        std::filesystem::create_directory("books");
-        DataDir = "C:\\BOOKS\\";
-        Build_File_Names();
-        Sort_Memory = Sort_Default_Memory;
+        Sort_Books::SetUp();
         // The files a sort of one of them must not touch.
         Write_Bytes("books/Expenses.Dat", Expense("910305", "ACME") + Expense("910101", "BROWN"));
         Write_Bytes("books/Receipts.Dat", Receipt("910305", "SMITH") + Receipt("910101", "JONES"));
