@@ -36,14 +36,7 @@ void Expect_Month(const std::string& title, int first, int days)
 
 }  // namespace
 
-// Tests of one process share the window kit: each starts with no window open.
-class Calendar : public Headless {
-protected:
-    void SetUp() override
-    {
-        Headless::SetUp();
-    }
-};
+class Calendar : public Headless {};
 
 TEST_F(Calendar, MonthsAgreeWithTheRealCalendar)
 {

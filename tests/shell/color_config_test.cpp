@@ -24,14 +24,7 @@ bool Row_Has(int row, const std::string& text) { return Row_Text(row).find(text)
 
 }  // namespace
 
-// Tests of one process share the window kit: each starts with no window open.
-class ColorConfig : public Headless {
-protected:
-    void SetUp() override
-    {
-        Headless::SetUp();
-    }
-};
+class ColorConfig : public Headless {};
 
 TEST_F(ColorConfig, MenuShowsItsPicksWithTheHighlightOnDoNotSave)
 {

@@ -13,14 +13,7 @@
 #include "ui/screen.h"
 
 namespace {
-class CompanyInfo : public Headless {
-protected:
-    void SetUp() override
-    {
-        Headless::SetUp();
-        Company = CompanyRec{};
-    }
-};
+class CompanyInfo : public Headless {};
 
 // A record with every field filled, and bytes in the reserved area and after each text.
 std::string Full_Record()

@@ -73,11 +73,6 @@ std::string Damaged(const std::string& sound, long rec_size, const std::vector<i
 
 class Damaged_Files : public Headless {
 protected:
-    void SetUp() override
-    {
-        Headless::SetUp();
-    }
-
     static void Fresh_Run(const std::string& keys)
     {
         Keys_Clear();

@@ -12,11 +12,6 @@ namespace {
 
 class Screen : public Headless {
 protected:
-    void SetUp() override
-    {
-        Headless::SetUp();
-        Display_Cursor = CursorRec{};   // a run of all tests in one process shares it
-    }
     // Every cell different, so a restore that misses or shifts a cell shows.
     static void Fill_Pattern()
     {
