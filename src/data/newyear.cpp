@@ -31,21 +31,6 @@ void Write_At(int col, int row, const std::string& text)
     Console_Write(text);
 }
 
-void Create_Empty(const std::string& name, long rec_size)
-{
-    RecFile f;
-    Rec_Create(f, name, rec_size);
-    Rec_Close(f);
-}
-
-void Create_Filled(const std::string& name, long rec_size, int records, const uint8_t* value)
-{
-    RecFile f;
-    Rec_Create(f, name, rec_size);
-    for (int i = 0; i < records; ++i) Rec_Write(f, value);
-    Rec_Close(f);
-}
-
 const uint8_t No_Index_Bytes[Index_Size] = {static_cast<uint8_t>(No_Index & 0xFF), static_cast<uint8_t>(No_Index >> 8)};
 const uint8_t Zero_Total[Total_Size] = {};
 
@@ -54,7 +39,7 @@ struct Set_File {
     std::string Name;
     long Rec_Size;
     int Records;
-    const uint8_t* Fill;   // nullptr: empty
+    const uint8_t* Fill;   // each record's bytes; nullptr when there are none
     int List;              // 0..2: a list the user may keep; -1: never kept
 };
 
@@ -80,10 +65,10 @@ std::vector<Set_File> Data_Set()
 
 void Create_Set_File(const Set_File& file)
 {
-    if (file.Fill)
-        Create_Filled(file.Name, file.Rec_Size, file.Records, file.Fill);
-    else
-        Create_Empty(file.Name, file.Rec_Size);
+    RecFile f;
+    Rec_Create(f, file.Name, file.Rec_Size);
+    for (int i = 0; i < file.Records; ++i) Rec_Write(f, file.Fill);
+    Rec_Close(f);
 }
 
 std::string Data_Dir_Path()

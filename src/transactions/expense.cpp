@@ -18,8 +18,7 @@ bool Check_Expense_Lists(ExpenseRec& rec)
 {
     if (rec.Account.size() < 2) rec.Account = "0" + rec.Account;
     ListAddMode = List_Add_Mode::Ask;
-    Ensure_Account_Listed(rec.Account);
-    ListAddMode = List_Add_Mode::Neutral;
+    Ensure_Account_Listed(rec.Account);   // leaves ListAddMode Neutral
     if (EntryStatus != Entry_Status::Give_Up) Ensure_Name_Listed(rec.PaidTo, Name_List_Kind::Suppliers);
     return EntryStatus != Entry_Status::Give_Up;
 }
