@@ -61,12 +61,13 @@ inline RunRec Run_Process(std::vector<std::string> argv, const std::filesystem::
     auto t0 = std::chrono::steady_clock::now();
     pid_t pid;
     RunRec r;
-    if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) != 0) return r;
+    const int spawned = posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);   // the child has its descriptors by now
+    if (spawned != 0) return r;
     int status = 0;
     rusage use{};
     if (wait4(pid, &status, 0, &use) < 0) return r;
     double secs = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
-    posix_spawn_file_actions_destroy(&actions);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return r;
     r.Secs = secs;
     r.Kb = use.ru_maxrss;

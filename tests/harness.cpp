@@ -6,6 +6,7 @@
 #include <fstream>
 #include <map>
 #include <new>
+#include <random>
 #include <sstream>
 
 #include <unistd.h>
@@ -210,6 +211,14 @@ void Write_Bytes(const std::string& path, const std::string& bytes)
 bool Exists(const std::string& path) { return access(path.c_str(), F_OK) == 0; }
 
 std::string Printer_Bytes() { return Read_Bytes("LPT1"); }
+
+std::string Random_Bytes(size_t n, unsigned seed)
+{
+    std::mt19937 gen(seed);
+    std::string s(n, '\0');
+    for (char& c : s) c = static_cast<char>(gen() & 0xFF);
+    return s;
+}
 
 std::string Hex_Bytes(const std::string& hex)
 {

@@ -61,6 +61,8 @@ std::string Read_Bytes(const std::string& path);
 void Write_Bytes(const std::string& path, const std::string& bytes);
 bool Exists(const std::string& path);
 std::string Printer_Bytes();   // what went to the printer so far
+// n bytes of noise, the same for the same seed: files damaged beyond any layout.
+std::string Random_Bytes(size_t n, unsigned seed);
 // Bytes from a hex text such as "06 39 31".
 std::string Hex_Bytes(const std::string& hex);
 std::string To_Hex(const std::string& bytes);

@@ -10,12 +10,20 @@
 #include "terminal.h"
 
 namespace {
-std::string Clock_Line(const std::string& screen)
+// Row row (1-based) of a captured pane; "" past its end.
+std::string Row(const std::string& screen, int row)
 {
     size_t start = 0;
-    for (int line = 0; line < 2 && start != std::string::npos; ++line) start = screen.find('\n', start) + 1;
+    for (int line = 1; line < row && start != std::string::npos; ++line) {
+        start = screen.find('\n', start);
+        if (start != std::string::npos) ++start;
+    }
+    if (start == std::string::npos) return "";
     return screen.substr(start, screen.find('\n', start) - start);
 }
+
+// The row the main screen's clock runs on.
+std::string Clock_Line(const std::string& screen) { return Row(screen, 3); }
 }  // namespace
 
 TEST(Terminal, MainMenuClockAndQuit)
@@ -51,17 +59,6 @@ TEST(Terminal, TerminationSignalEndsThroughTheCleanWayOut)
 }
 
 namespace {
-std::string Row(const std::string& screen, int row)
-{
-    size_t start = 0;
-    for (int line = 1; line < row && start != std::string::npos; ++line) {
-        start = screen.find('\n', start);
-        if (start != std::string::npos) ++start;
-    }
-    if (start == std::string::npos) return "";
-    return screen.substr(start, screen.find('\n', start) - start);
-}
-
 // Bytes as a terminal sends them, written into the pane's input.
 void Send_Bytes(const Tmux_Run& t, const std::string& bytes)
 {

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <functional>
 #include <map>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -180,14 +179,6 @@ struct DamageRec {
     const char* Title;
     std::function<std::string(long rec_size)> Bytes;
 };
-
-std::string Random_Bytes(size_t n, unsigned seed)
-{
-    std::mt19937 gen(seed);
-    std::string s(n, '\0');
-    for (char& c : s) c = static_cast<char>(gen() & 0xFF);
-    return s;
-}
 
 // One whole record of each file.
 std::string One_Record(long size)
