@@ -2,6 +2,8 @@
 // and written to the printer with its page breaks or to the screen with its paging.
 #include "reports/report_parts.h"
 
+#include <type_traits>
+
 #include "platform/host.h"
 #include "ui/text.h"
 
@@ -41,7 +43,8 @@ std::string Range_Text(const ReportSelection& sel)
 template <class Rec>
 Report_Result Write_Detail_List(const Detail_List<Rec>& list, ReportSink& sink, const ReportSelection& sel)
 {
-    Report_Result probe = Probe_Outcome(list.File, list.Record_Size);
+    constexpr bool expenses = std::is_same_v<Rec, ExpenseRec>;
+    Report_Result probe = Probe_Outcome(list.File, expenses ? Expense_Size : Receipt_Size);
     if (probe.Outcome != Report_Outcome::Done) return probe;
 
     Report_Totals totals{};
@@ -57,7 +60,11 @@ Report_Result Write_Detail_List(const Detail_List<Rec>& list, ReportSink& sink, 
         Screen_Start(sink, list.Screen_First_Count);
         sink.Screen_Heading = list.Screen_Heading;
     }
-    Query_Result q = list.Each(Data_File_Names.*list.File, &sel.Range, [&](long n, const Rec& rec) {
+    auto each = [&] {
+        if constexpr (expenses) return Each_Expense;
+        else return Each_Receipt;
+    }();
+    Query_Result q = each(Data_File_Names.*list.File, &sel.Range, [&](long n, const Rec& rec) {
         if (list.Select && !list.Select(rec, sel)) return true;
         list.Add(totals, rec);
         if (printer) Print_Detail(sink, list.Print_Row(rec));

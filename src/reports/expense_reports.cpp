@@ -199,7 +199,7 @@ void Supplier_Screen_Heading(ReportSink&)
 }
 
 const Detail_List<ExpenseRec> All_Accounts{
-    &FileNamesRec::Expenses, Expense_Size, Each_Expense, nullptr, Add_Amount,
+    &FileNamesRec::Expenses, nullptr, Add_Amount,
     [](ReportSink& s, const ReportSelection& sel) {
         Date_And_Page(s);
         Print_Line(s, "Detail of expenses from " + Range_Text(sel));
@@ -224,7 +224,7 @@ const Detail_List<ExpenseRec> All_Accounts{
 };
 
 const Detail_List<ExpenseRec> One_Account{
-    &FileNamesRec::Expenses, Expense_Size, Each_Expense,
+    &FileNamesRec::Expenses,
     [](const ExpenseRec& r, const ReportSelection& sel) { return r.Account == sel.Account; }, Add_Amount,
     [](ReportSink& s, const ReportSelection& sel) {
         Date_And_Page(s);
@@ -255,7 +255,7 @@ const Detail_List<ExpenseRec> One_Account{
 };
 
 const Detail_List<ExpenseRec> One_Supplier{
-    &FileNamesRec::Expenses, Expense_Size, Each_Expense,
+    &FileNamesRec::Expenses,
     [](const ExpenseRec& r, const ReportSelection& sel) { return r.PaidTo == sel.Supplier; }, Add_Amount,
     [](ReportSink& s, const ReportSelection& sel) {
         Date_And_Page(s);

@@ -152,7 +152,7 @@ std::vector<std::string> All_Totals_Lines(const Report_Totals& t)
 }
 
 const Detail_List<ReceiptRec> One_Customer{
-    &FileNamesRec::Receipts, Receipt_Size, Each_Receipt,
+    &FileNamesRec::Receipts,
     [](const ReceiptRec& r, const ReportSelection& sel) { return r.ReceivedFrom == sel.Customer; }, Add_Receipt,
     [](ReportSink& s, const ReportSelection& sel) {
         Print_Line(s);
@@ -195,7 +195,7 @@ const Detail_List<ReceiptRec> One_Customer{
 };
 
 const Detail_List<ReceiptRec> All_Receipts{
-    &FileNamesRec::Receipts, Receipt_Size, Each_Receipt, nullptr, Add_Receipt,
+    &FileNamesRec::Receipts, nullptr, Add_Receipt,
     [](ReportSink& s, const ReportSelection& sel) {
         Print_Line(s);
         Print_Line(s);

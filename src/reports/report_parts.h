@@ -1,7 +1,6 @@
 // Pieces the report files share: the accumulators, the detail-list engine and its table type,
 // and each report's writer. Only the reports' own files include this.
 #pragma once
-#include <functional>
 #include <string>
 
 #include "data/datafiles.h"
@@ -24,8 +23,6 @@ Report_Result Probe_Outcome(const std::string FileNamesRec::*file, long rec_size
 template <class Rec>
 struct Detail_List {
     const std::string FileNamesRec::*File;
-    long Record_Size;
-    Query_Result (*Each)(const std::string&, const Date_Range*, const std::function<bool(long, const Rec&)>&);
     bool (*Select)(const Rec&, const ReportSelection&);          // beyond the range; null: all
     void (*Add)(Report_Totals&, const Rec&);
     // Printer: the report's heading after the company heading (raising LineCount), one line per
