@@ -2,7 +2,6 @@
 #include "ui/field.h"
 
 #include <cmath>
-#include <cstdlib>
 
 #include "platform/sound.h"
 #include "ui/dates.h"
