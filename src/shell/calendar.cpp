@@ -14,11 +14,9 @@ int16_t Calendar_Month = 1, Calendar_Year = 1900;
 
 namespace {
 
-
 constexpr int White = 15, Blue = 1, Black = 0, Light_Grey = 7;
 
 bool Month_Window_Open = false;
-
 
 void Write_At(int col, int row, const std::string& text)
 {

@@ -8,4 +8,3 @@ extern int16_t Calendar_Month, Calendar_Year;
 void Show_Calendar();
 // Shows the given month, normalising a month of 0 or above 12 into the year before or after.
 void Set_Calendar(int month, int year);
-
