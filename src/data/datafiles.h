@@ -1,6 +1,6 @@
 // The data directory and its files: the full name of every data file, the totals and month index
 // files, and the text list files (accounts, suppliers, customers).
-// Owns DataDir and Data_File_Names; the company information (shell/company.h) sets DataDir.
+// Owns DataDir and Data_File_Names; the company record sets DataDir (Use_Company_Data_Dir, data/company.h).
 #pragma once
 #include <cstdint>
 #include <string>

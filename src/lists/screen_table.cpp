@@ -35,8 +35,7 @@ void Begin_Screen_Form(int count, bool esc_ends)
 {
     Create_Tables(1);
     Activate_Table(1);
-    Set_Form_Colors(Colors[Role::Field_Active_Fg], Colors[Role::Field_Active_Bg], Colors[Role::Field_Idle_Fg],
-                    Colors[Role::Field_Idle_Bg], Colors[Role::Message_Fg], Colors[Role::Message_Bg]);
+    Set_Form_Colors_From_Table();
     Set_Esc_Ends(esc_ends);
     Create_Fields(count);
 }

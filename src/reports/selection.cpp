@@ -31,8 +31,7 @@ void Begin_Form(int fields)
 {
     Create_Tables(1);
     Activate_Table(1);
-    Set_Form_Colors(Colors[Role::Field_Active_Fg], Colors[Role::Field_Active_Bg], Colors[Role::Field_Idle_Fg],
-                    Colors[Role::Field_Idle_Bg], Colors[Role::Message_Fg], Colors[Role::Message_Bg]);
+    Set_Form_Colors_From_Table();
     Create_Fields(fields);
     Set_Key_Hook(nullptr);
 }

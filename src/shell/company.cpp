@@ -48,8 +48,7 @@ void Build_Company_Form(std::string& phone_digits)
                                      "!!!", "##########", "(###) ###-####", "##/##", std::string(40, '!')};
     Create_Tables(1);
     Activate_Table(1);
-    Set_Form_Colors(Colors[Role::Field_Active_Fg], Colors[Role::Field_Active_Bg], Colors[Role::Field_Idle_Fg],
-                    Colors[Role::Field_Idle_Bg], Colors[Role::Message_Fg], Colors[Role::Message_Bg]);
+    Set_Form_Colors_From_Table();
     Set_Esc_Ends(false);
     Create_Fields(8);
     for (int k = 1; k <= 8; ++k) {

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "platform/host.h"
+#include "ui/colors.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
 #include "ui/text.h"
@@ -116,6 +117,12 @@ void Set_Form_Colors(int active_fg, int active_bg, int idle_fg, int idle_bg, int
     t.Idle_Bg = idle_bg;
     t.Message_Fg = message_fg;
     t.Message_Bg = message_bg;
+}
+
+void Set_Form_Colors_From_Table()
+{
+    Set_Form_Colors(Colors[Role::Field_Active_Fg], Colors[Role::Field_Active_Bg], Colors[Role::Field_Idle_Fg],
+                    Colors[Role::Field_Idle_Bg], Colors[Role::Message_Fg], Colors[Role::Message_Bg]);
 }
 
 void Set_Esc_Ends(bool on)

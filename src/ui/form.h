@@ -45,6 +45,8 @@ void Reset_Form_Engine();
 void Create_Tables(int count);
 void Activate_Table(int table);
 void Set_Form_Colors(int active_fg, int active_bg, int idle_fg, int idle_bg, int message_fg, int message_bg);
+// The colours every entry screen takes from the colour table: fields and messages.
+void Set_Form_Colors_From_Table();
 void Set_Esc_Ends(bool on);
 void Create_Fields(int n);
 void Add_Field(int field, int up, int down, int left, int right, int column, int row);
