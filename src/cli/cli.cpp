@@ -7,6 +7,7 @@
 #include "cli/check.h"
 #include "cli/export.h"
 #include "cli/report_cmd.h"
+#include "cli/version.h"
 #include "data/company.h"
 #include "data/data_set_copy.h"
 #include "data/datafiles.h"
@@ -16,7 +17,7 @@
 #include "ui/colors.h"
 #include "ui/dates.h"
 
-const char* const Ledgerly_Version = "3.8";
+const char* const Ledgerly_Version = LEDGERLY_VERSION;
 
 namespace {
 // The change log's name in a data directory.
