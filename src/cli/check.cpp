@@ -92,32 +92,28 @@ void Keep_If_Differs(std::vector<File_Check>& out, File_Check c)
 
 std::vector<File_Check> Check_Books(bool indexes)
 {
-    std::vector<ExpenseRec> expenses = Load_Expenses();
-    std::vector<ReceiptRec> receipts = Load_Receipts();
-
-    // The sums as the entry screens form them: value by value, in file order.
+    // The sums as the entry screens form them: value by value, in file order. The records are
+    // visited, not held: a file of millions of records takes no more memory than a small one.
     Totals year(Account_Total_Records);
     std::vector<Totals> month(13, Totals(Account_Total_Records));
     Totals received(Receipt_Total_Records);
     std::vector<long> first_expense(13, No_Index), first_receipt(13, No_Index);
-    for (size_t i = 0; i < expenses.size(); ++i) {
-        const ExpenseRec& r = expenses[i];
-        Record_Cents(r.Amount, Data_File_Names.Expenses, static_cast<long>(i) + 1);   // a damaged amount stops here
+    Each_Expense_Record([&](long i, const ExpenseRec& r) {
+        Record_Cents(r.Amount, Data_File_Names.Expenses, i + 1);   // a damaged amount stops here
         size_t n = static_cast<size_t>(Account_Record_No(r.Account));
         int m = Month_Of_Stored(r.Date);
         year[n] = Real48_Add(year[n], r.Amount);
-        if (m < 1 || m > 12) continue;   // no month file takes it
+        if (m < 1 || m > 12) return;   // no month file takes it
         month[static_cast<size_t>(m)][n] = Real48_Add(month[static_cast<size_t>(m)][n], r.Amount);
-        if (first_expense[static_cast<size_t>(m)] == No_Index) first_expense[static_cast<size_t>(m)] = static_cast<long>(i);
-    }
-    for (size_t i = 0; i < receipts.size(); ++i) {
-        const ReceiptRec& r = receipts[i];
-        Record_Cents(r.Amount, Data_File_Names.Receipts, static_cast<long>(i) + 1);
+        if (first_expense[static_cast<size_t>(m)] == No_Index) first_expense[static_cast<size_t>(m)] = i;
+    });
+    Each_Receipt_Record([&](long i, const ReceiptRec& r) {
+        Record_Cents(r.Amount, Data_File_Names.Receipts, i + 1);
         int m = Month_Of_Stored(r.Date);
-        if (m < 1 || m > 12) continue;
+        if (m < 1 || m > 12) return;
         received[static_cast<size_t>(m)] = Real48_Add(received[static_cast<size_t>(m)], r.Amount);
-        if (first_receipt[static_cast<size_t>(m)] == No_Index) first_receipt[static_cast<size_t>(m)] = static_cast<long>(i);
-    }
+        if (first_receipt[static_cast<size_t>(m)] == No_Index) first_receipt[static_cast<size_t>(m)] = i;
+    });
 
     auto account = [](int n) { return "account " + Two_Digits(n); };
     std::vector<File_Check> out;

@@ -8,6 +8,7 @@
 #include "cli/export.h"
 #include "cli/report_cmd.h"
 #include "cli/version.h"
+#include "data/change_log.h"
 #include "data/company.h"
 #include "data/data_set_copy.h"
 #include "data/datafiles.h"
@@ -20,9 +21,6 @@
 const char* const Ledgerly_Version = LEDGERLY_VERSION;
 
 namespace {
-// The change log's name in a data directory.
-const char* const Change_Log_Name = "Changes.Log";
-
 const char* const Help_Text =
     "Usage: ledgerly                 start the full-screen program\n"
     "       ledgerly COMMAND [OPTIONS]\n"
@@ -230,7 +228,11 @@ void Check_Output_Name(const Command_Line& cl)
 }
 
 // The books found: what every command does before it reads them.
-void Open_Books(const Command_Line& cl) { Find_Data_Dir(cl); }
+void Open_Books(const Command_Line& cl)
+{
+    Find_Data_Dir(cl);
+    Refuse_Oversized_Transactions();
+}
 
 std::optional<Csv_Table> Table_Named(const std::string& name)
 {
