@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include "ui/real48.h"
+#include "core/money.h"
 
 std::string Left_Part(const std::string& text, int n);
 std::string Right_Part(const std::string& text, int n);
