@@ -7,13 +7,14 @@
 #include "cli/check.h"
 #include "cli/export.h"
 #include "cli/report_cmd.h"
+#include "cli/version.h"
 #include "data/company.h"
 #include "data/datafiles.h"
 #include "platform/files.h"
 #include "platform/host.h"
 #include "ui/dates.h"
 
-const char* const Ledgerly_Version = "3.8";
+const char* const Ledgerly_Version = LEDGERLY_VERSION;
 
 namespace {
 const char* const Help_Text =

@@ -72,14 +72,14 @@ bool Is_Own_Folder(const std::string& folder)
 void Report_Copy(const Copy_Report& r, size_t total, const std::string& where, bool restoring)
 {
     if (r.Outcome == Copy_Outcome::Done) {
-        Tell({" " + std::to_string(r.Copied) + " files copied and verified" + (restoring ? " " : " to "),
-              restoring ? " into the data directory. " : " " + Fit(where) + " "});
+        Tell({Joined(" ", std::to_string(r.Copied), " files copied and verified", restoring ? " " : " to "),
+              restoring ? " into the data directory. " : Joined(" ", Fit(where), " ")});
         return;
     }
     std::string what = restoring ? " No file of the data directory was changed. " : " No file in " + Fit(where, 40) + " was changed. ";
     if (r.Outcome == Copy_Outcome::Put_Back_Failed) {
         Tell({" The copying failed and was stopped. ", Copy_Failure_Text(r),
-              " " + std::to_string(r.Copied) + " of " + std::to_string(total) + " files are new copies; the old ones",
+              Joined(" ", std::to_string(r.Copied), " of ", std::to_string(total), " files are new copies; the old ones"),
               " that could not be put back end in .old$ " + std::string(restoring ? "in the data directory. " : "in the folder. ")});
         return;
     }
@@ -182,7 +182,7 @@ void Restore_Data_Files()
     // What will be replaced, four names a row, and the question.
     Open_Popup(5, 5, 75, 20, Colors[Role::Popup_Fg], Colors[Role::Popup_Bg], Colors[Role::Popup_Style]);
     int fg = Colors[Role::Message_Fg], bg = Colors[Role::Message_Bg];
-    Put_Centred(6, fg, bg, " " + std::to_string(items.size()) + " files will be copied back from " + Fit(folder, 30) + " ");
+    Put_Centred(6, fg, bg, Joined(" ", std::to_string(items.size()), " files will be copied back from ", Fit(folder, 30), " "));
     Put_Centred(7, fg, bg, replaced.empty() ? std::string(" They replace no file here. ")
                                             : " These " + std::to_string(replaced.size()) + " files here will be replaced: ");
     for (size_t i = 0; i < replaced.size(); ++i)

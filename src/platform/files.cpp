@@ -313,7 +313,7 @@ std::string Host_Path(const std::string& dos_name)
         }
         path = joined;
     }
-    if (path.empty()) path = absolute ? "/" : ".";
+    if (path.empty()) path.assign(1, absolute ? '/' : '.');
     if (trailing && path.back() != '/') path += '/';
     return path;
 }
