@@ -13,7 +13,7 @@
 #include "ui/messages.h"
 #include "ui/colors.h"
 #include "ui/screen.h"
-#include "ui/text.h"
+#include "core/text.h"
 
 namespace {
 // The texts of choosing a record by its number.
