@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "data/datafiles.h"
-#include "ui/real48.h"
+#include "core/money.h"
 
 namespace {
 std::string Money(Real48 value)

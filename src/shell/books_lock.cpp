@@ -12,7 +12,7 @@
 #include "sort/sort_engine.h"
 #include "ui/colors.h"
 #include "ui/messages.h"
-#include "ui/text.h"
+#include "core/text.h"
 
 namespace {
 DirLock Books;

@@ -6,7 +6,7 @@
 #include "data/change_words.h"
 #include "data/records.h"
 #include "platform/clock.h"
-#include "ui/real48.h"
+#include "core/money.h"
 
 namespace {
 class Log_Command : public Command_Line {
