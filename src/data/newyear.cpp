@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/bank_files.h"
 #include "data/data_set_copy.h"
 #include "data/datafiles.h"
 #include "data/records.h"
@@ -158,6 +159,8 @@ void Create_Data_Files(const std::string& old_year_line)
     Stand_By_Popup();
     for (const Set_File& file : Data_Set())
         if (file.List < 0 || !keep[file.List]) Create_Set_File(file);
+    // The links and seen lines belong to the records just emptied.
+    Delete_Bank_Files();
     if (!old_year_line.empty()) {
         Put_Centred(14, Colors[Role::Message_Fg], Colors[Role::Message_Bg], old_year_line);
         Next_Key();
