@@ -7,6 +7,7 @@ command -v make >/dev/null 2>&1 || need="$need make"
 command -v tmux >/dev/null 2>&1 || need="$need tmux"
 [ -f /usr/include/ncursesw/curses.h ] || [ -f /usr/include/ncurses.h ] || need="$need libncurses-dev"
 [ -f /usr/include/gtest/gtest.h ] || need="$need libgtest-dev"
+[ -f /usr/include/zlib.h ] || need="$need zlib1g-dev"
 # Bank statements in OFX and QFX are read with libofx (found through pkg-config).
 command -v pkg-config >/dev/null 2>&1 || need="$need pkg-config"
 [ -f /usr/include/libofx/libofx.h ] || need="$need libofx-dev"
