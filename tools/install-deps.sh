@@ -18,6 +18,10 @@ if [ "$1" = test ]; then
   command -v ledger >/dev/null 2>&1 || need="$need ledger"
   command -v faketime >/dev/null 2>&1 || need="$need faketime"
 fi
+# CI also builds with clang.
+if [ "$1" = ci ]; then
+  command -v clang++ >/dev/null 2>&1 || need="$need clang"
+fi
 # `make fuzz` alone needs clang and its libFuzzer runtime.
 if [ "$1" = fuzz ]; then
   command -v clang++ >/dev/null 2>&1 || need="$need clang"
