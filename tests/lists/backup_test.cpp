@@ -329,7 +329,7 @@ TEST_F(Backup, ABackupOntoBooksInUseIsRefusedWithTheHoldersProcess)
     Keys_Clear();
     Type("open{F10}");
     ::Run(Backup_Data_Files);
-    EXPECT_TRUE(Says(" 23 files copied and verified to ")) << Screen_Dump();
+    EXPECT_TRUE(Says(" 26 files copied and verified to ")) << Screen_Dump();
     EXPECT_EQ(Read_Bytes("OPEN/Expenses.Dat"), Read_Bytes("DATA/Expenses.Dat"));
 }
 
