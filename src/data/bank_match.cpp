@@ -5,7 +5,7 @@
 #include <cmath>
 #include <unordered_set>
 
-#include "ui/dates.h"
+#include "core/dates.h"
 
 namespace {
 // Words a bank puts around the payee's name.
