@@ -9,6 +9,7 @@ command -v tmux >/dev/null 2>&1 || need="$need tmux"
 [ -f /usr/include/gtest/gtest.h ] || need="$need libgtest-dev"
 # The printouts' PDFs are written with libharu, a maintained PDF writer.
 [ -f /usr/include/hpdf.h ] || need="$need libhpdf-dev"
+[ -f /usr/include/zlib.h ] || need="$need zlib1g-dev"
 # `make test` alone: the journal export's tests read the journal back with both plain-text
 # accounting tools, and the clock test crosses midnight under faketime.
 if [ "$1" = test ]; then
@@ -20,6 +21,10 @@ if [ "$1" = test ]; then
   command -v pdftotext >/dev/null 2>&1 || need="$need poppler-utils"
   command -v cupsd >/dev/null 2>&1 || need="$need cups"
   [ -x /usr/lib/cups/backend/cups-pdf ] || need="$need printer-driver-cups-pdf"
+fi
+# CI also builds with clang.
+if [ "$1" = ci ]; then
+  command -v clang++ >/dev/null 2>&1 || need="$need clang"
 fi
 # `make fuzz` alone needs clang and its libFuzzer runtime.
 if [ "$1" = fuzz ]; then

@@ -185,10 +185,10 @@ uint16_t Today_Number()
 std::string Clock_Text()
 {
     ClockRec c = Clock_Now();
-    std::string tail = ":" + Two(c.Minute) + ":" + Two(c.Second);
+    std::string tail = Joined(":", Two(c.Minute), ":", Two(c.Second));
     if (c.Hour > 12) {
         int h = c.Hour - 12;
-        return (h < 10 ? " " : "") + std::to_string(h) + tail + " p.m.";
+        return Joined(h < 10 ? " " : "", std::to_string(h), tail, " p.m.");
     }
     if (c.Hour == 12) return "12" + tail + " p.m.";
     return std::to_string(c.Hour) + tail + " a.m.";

@@ -4,6 +4,16 @@
 #include <string>
 #include "ui/real48.h"
 
+// The pieces (texts and characters) joined in order. Built by appending from the left: GCC 12's
+// optimizer reports a false overlap (-Wrestrict) in `"literal" + std::string`, which this avoids.
+template <typename... Pieces>
+std::string Joined(const Pieces&... pieces)
+{
+    std::string text;
+    ((text += pieces), ...);
+    return text;
+}
+
 std::string Left_Part(const std::string& text, int n);
 std::string Right_Part(const std::string& text, int n);
 std::string Mid_Part(const std::string& text, int start, int n);
