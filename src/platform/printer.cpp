@@ -339,3 +339,6 @@ std::string Pdf_File_Name(const std::string& name)
                   c.Second);
     return base + stamp;
 }
+
+int Printer_Status() { return Host_Printer_Status(); }
+bool Printer_Ready() { return Printer_Status() == 0; }

@@ -57,6 +57,9 @@ Printout_Result Print_To(const Printer_Dest& dest, const std::string& name, cons
 // error. A spooler queue that is missing or disabled is off line; its alerts tell out of paper and
 // errors. A PDF folder that is not there or cannot be written is an I/O error.
 int Host_Printer_Status();
+// The printer's status as the program asks it (0 ready) and whether it is ready.
+int Printer_Status();
+bool Printer_Ready();
 
 // The spooler's queues by name, its default first; empty when there are none or no spooler.
 struct Spooler_Queues {

@@ -12,7 +12,7 @@
 #include "ui/dates.h"
 #include "ui/messages.h"
 #include "ui/screen.h"
-#include "ui/text.h"
+#include "core/text.h"
 
 std::string Shell_Program;
 std::vector<std::string> Manual_Viewers = {"less", "more"};

@@ -22,7 +22,7 @@
 #include "ui/picklist.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
-#include "ui/text.h"
+#include "core/text.h"
 
 MenuRec Menu;
 int16_t Main_Menu_Choice = 0, Main_Menu_Code = 0;

@@ -8,7 +8,7 @@
 #include "data/company.h"
 #include "data/data_set_copy.h"
 #include "data/datafiles.h"
-#include "data/newyear.h"
+#include "lists/new_year.h"
 #include "lists/backup.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
