@@ -10,6 +10,7 @@ void Start_New_Year();
 // Asks which lists to keep and creates every data file (making the data directory when it is
 // missing). A line saying where the old year went is shown in the stand-by window until a key.
 void Create_Data_Files(const std::string& old_year_line = "");
-// The offer of the entry screens when their file is missing: creates only the files of the set
-// that are missing, each as a new year makes it, and leaves every existing file as it is.
+// The offer of the entry screens when their file is missing: creates the files of the set that
+// are missing, each as a new year makes it. A missing Expenses.Dat or Receipts.Dat also starts its
+// own totals and month index again; every other existing file is left as it is.
 void Create_Missing_Data_Files();
