@@ -8,8 +8,8 @@
 #include "data/records.h"
 #include "platform/files.h"
 #include "platform/host.h"
-#include "ui/dates.h"
-#include "ui/text.h"
+#include "core/dates.h"
+#include "core/text.h"
 
 std::vector<std::string> Data_Set_Names()
 {
@@ -135,7 +135,7 @@ void Count_Years(const std::string& file, long rec_size, int start_mmdd, std::ma
 }
 }  // namespace
 
-int Data_Set_Year()
+int Data_Set_Year(const std::string& today_text)
 {
     std::string start = Digits_Only(Company.Year_Start);
     int start_mmdd = Digits_Value(start, 0, 4);
@@ -150,18 +150,17 @@ int Data_Set_Year()
             most = count;
         }
     if (most > 0) return best;
-    // Today_Text is MM/DD/YY.
-    int mm = Digits_Value(Today_Text, 0, 2), dd = Digits_Value(Today_Text, 3, 2), yy = Digits_Value(Today_Text, 6, 2);
+    int mm = Digits_Value(today_text, 0, 2), dd = Digits_Value(today_text, 3, 2), yy = Digits_Value(today_text, 6, 2);
     if (mm < 0 || dd < 0 || yy < 0) return 0;
     return Account_Year(Expand_Year(yy), mm * 100 + dd, start_mmdd);
 }
 
-Archive_Result Archive_Data_Set()
+Archive_Result Archive_Data_Set(const std::string& today_text)
 {
     Archive_Result result;
     if (!File_Exists(Data_File_Names.Expenses) && !File_Exists(Data_File_Names.Receipts)) return result;
 
-    std::string base = DataDir + "YEAR" + std::to_string(Data_Set_Year());
+    std::string base = DataDir + "YEAR" + std::to_string(Data_Set_Year(today_text));
     std::string folder = base;
     for (int n = 2; File_Exists(folder); ++n) folder = base + "-" + std::to_string(n);
     result.Folder = folder + "\\";

@@ -12,7 +12,7 @@
 #include "ui/colors.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
-#include "ui/text.h"
+#include "core/text.h"
 
 namespace {
 constexpr int Printed_Width = 40;   // of a list line, on paper
