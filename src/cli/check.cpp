@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 
+#include "books/books.h"
 #include "cli/books.h"
 #include "data/datafiles.h"
 #include "data/records.h"
@@ -43,9 +44,11 @@ std::string File_Name_Part(const std::string& file)
 }
 
 // Compares a totals file with the sums; the file's check, empty Differences when it agrees.
-File_Check Compare_Totals(const std::string& file, const Totals& wanted,
-                          const std::function<std::string(int)>& label)
+File_Check Compare_Totals(const Recomputed_File& recomputed, const std::function<std::string(int)>& label)
 {
+    const std::string& file = recomputed.File;
+    Totals wanted(static_cast<size_t>(recomputed.Records));
+    for (size_t n = 0; n < wanted.size(); ++n) std::memcpy(wanted[n].B, recomputed.Bytes.data() + n * Total_Size, Total_Size);
     File_Check c;
     c.File = file;
     c.Name = File_Name_Part(file);
@@ -100,43 +103,21 @@ std::vector<File_Check> Check_Books(bool indexes)
     std::vector<ExpenseRec> expenses = Load_Expenses();
     std::vector<ReceiptRec> receipts = Load_Receipts();
 
-    // The sums as the entry screens form them: value by value, in file order, by the posting rules.
-    Totals year(Account_Total_Records);
-    std::vector<Totals> month(13, Totals(Account_Total_Records));
-    Totals received(Receipt_Total_Records);
-    auto cell_of = [&](const Posting_Cell& c) -> Real48& {
-        switch (c.Book) {
-        case Totals_Book::Expense_Year: return year[static_cast<size_t>(c.Record)];
-        case Totals_Book::Expense_Month: return month[static_cast<size_t>(c.Month)][static_cast<size_t>(c.Record)];
-        case Totals_Book::Receipt_Year: break;
-        }
-        return received[static_cast<size_t>(c.Record)];
-    };
-    std::vector<std::vector<long>> expense_months(13), receipt_months(13);
-    for (size_t i = 0; i < expenses.size(); ++i) {
-        const ExpenseRec& r = expenses[i];
-        Record_Cents(r.Amount, Data_File_Names.Expenses, static_cast<long>(i) + 1);   // a damaged amount stops here
-        for (const Posting_Cell& c : Expense_Postings(r.Account, r.Date)) cell_of(c) = Real48_Add(cell_of(c), r.Amount);
-        int m = Month_Of_Stored(r.Date);
-        if (m >= 1 && m <= 12) expense_months[static_cast<size_t>(m)].push_back(static_cast<long>(i));
-    }
-    for (size_t i = 0; i < receipts.size(); ++i) {
-        const ReceiptRec& r = receipts[i];
-        Record_Cents(r.Amount, Data_File_Names.Receipts, static_cast<long>(i) + 1);
-        for (const Posting_Cell& c : Receipt_Postings(r.Date)) cell_of(c) = Real48_Add(cell_of(c), r.Amount);
-        int m = Month_Of_Stored(r.Date);
-        if (m >= 1 && m <= 12) receipt_months[static_cast<size_t>(m)].push_back(static_cast<long>(i));
-    }
+    // A damaged amount stops here, before any sum is formed.
+    for (size_t i = 0; i < expenses.size(); ++i) Record_Cents(expenses[i].Amount, Data_File_Names.Expenses, static_cast<long>(i) + 1);
+    for (size_t i = 0; i < receipts.size(); ++i) Record_Cents(receipts[i].Amount, Data_File_Names.Receipts, static_cast<long>(i) + 1);
+    const Recomputed_Books books = Recompute(Current_Books(), expenses, receipts);
 
     auto account = [](int n) { return "account " + Two_Digits(n); };
     std::vector<File_Check> out;
-    Keep_If_Differs(out, Compare_Totals(Data_File_Names.Expense_Totals, year, account));
-    for (int m = 1; m <= 12; ++m) Keep_If_Differs(out, Compare_Totals(Month_File_Name(m), month[static_cast<size_t>(m)], account));
-    Keep_If_Differs(out, Compare_Totals(Data_File_Names.Receipt_Totals, received,
-                                        [](int m) { return m == 0 ? std::string("no month, stays 0") : Month_Name(m); }));
+    // ExpTotal.Dat and the twelve month files by account, RecTotal.Dat by month.
+    for (size_t k = 0; k + 1 < books.Totals.size(); ++k) Keep_If_Differs(out, Compare_Totals(books.Totals[k], account));
+    Keep_If_Differs(out, Compare_Totals(books.Totals.back(), [](int m) {
+                        return m == 0 ? std::string("no month, stays 0") : Month_Name(m);
+                    }));
     if (indexes) {
-        Keep_If_Differs(out, Compare_Index(Data_File_Names.Expense_Index, expense_months, "expense"));
-        Keep_If_Differs(out, Compare_Index(Data_File_Names.Receipt_Index, receipt_months, "receipt"));
+        Keep_If_Differs(out, Compare_Index(books.Indexes[0].File, books.Expense_Months, "expense"));
+        Keep_If_Differs(out, Compare_Index(books.Indexes[1].File, books.Receipt_Months, "receipt"));
     }
     return out;
 }
