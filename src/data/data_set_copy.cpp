@@ -3,6 +3,7 @@
 
 #include <map>
 
+#include "data/bank_files.h"
 #include "data/company.h"
 #include "data/datafiles.h"
 #include "data/records.h"
@@ -19,6 +20,7 @@ std::vector<std::string> Data_Set_Names()
     for (int month = 1; month <= 12; ++month) full.push_back(Month_File_Name(month));
     std::vector<std::string> names;
     for (const std::string& f : full) names.push_back(f.substr(DataDir.size()));
+    for (const std::string& bank : Bank_File_Names()) names.push_back(bank);
     return names;
 }
 

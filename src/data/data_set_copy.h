@@ -8,7 +8,7 @@
 #include <vector>
 
 // The plain names of the files of the data set ("Expenses.Dat" .. "Expnse12.Dat"), in the order
-// of Data_File_Names and then the twelve month files.
+// of Data_File_Names, then the twelve month files, then the bank files (which may be missing).
 std::vector<std::string> Data_Set_Names();
 
 struct Copy_Item {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "data/bank_files.h"
 #include "data/datafiles.h"
 #include "data/records.h"
 #include "platform/files.h"
@@ -74,6 +75,8 @@ void Create_Year_Files(const Kept_Lists& keep)
 {
     for (const Set_File& file : Data_Set())
         if (file.List < 0 || !keep[static_cast<size_t>(file.List)]) Create_Set_File(file);
+    // The links and seen lines belong to the records just emptied.
+    Delete_Bank_Files();
 }
 
 void Make_Missing_Data_Dir()
