@@ -341,42 +341,64 @@ Recomputed_File Index_File(const std::string& file, const std::vector<std::vecto
 }
 }  // namespace
 
+namespace {
+Real48& Cell_Of(Books_Sums& sums, const Posting_Cell& c)
+{
+    switch (c.Book) {
+    case Totals_Book::Expense_Year: return sums.Year[static_cast<size_t>(c.Record)];
+    case Totals_Book::Expense_Month: return sums.Month[static_cast<size_t>(c.Month)][static_cast<size_t>(c.Record)];
+    case Totals_Book::Receipt_Year: break;
+    }
+    return sums.Received[static_cast<size_t>(c.Record)];
+}
+
+void Note_Month(std::vector<std::vector<long>>& months, const std::string& date, long record)
+{
+    const int m = Month_Of_Stored(date);
+    if (m < 1 || m > 12) return;
+    std::vector<long>& records = months[static_cast<size_t>(m)];
+    if (records.empty() || Index_Can_Hold(record)) records.push_back(record);
+}
+
+template <class Rec>
+void Count_In_Sums(Books_Sums& sums, const Rec& rec)
+{
+    for (const Posting_Cell& c : Kind_Rules<Rec>::Postings(rec)) Cell_Of(sums, c) = Real48_Add(Cell_Of(sums, c), rec.Amount);
+}
+}  // namespace
+
+void Count_Record(Books_Sums& sums, long record, const ExpenseRec& rec)
+{
+    Count_In_Sums(sums, rec);
+    Note_Month(sums.Expense_Months, rec.Date, record);
+}
+
+void Count_Record(Books_Sums& sums, long record, const ReceiptRec& rec)
+{
+    Count_In_Sums(sums, rec);
+    Note_Month(sums.Receipt_Months, rec.Date, record);
+}
+
+Recomputed_Books Recomputed(const Books_Context& books, const Books_Sums& sums)
+{
+    Recomputed_Books out;
+    out.Totals.push_back(Totals_File(books.Files.Expense_Totals, sums.Year));
+    for (int m = 1; m <= 12; ++m) out.Totals.push_back(Totals_File(Books_Month_File(books, m), sums.Month[static_cast<size_t>(m)]));
+    out.Totals.push_back(Totals_File(books.Files.Receipt_Totals, sums.Received));
+    out.Indexes.push_back(Index_File(books.Files.Expense_Index, sums.Expense_Months));
+    out.Indexes.push_back(Index_File(books.Files.Receipt_Index, sums.Receipt_Months));
+    out.Expense_Months = sums.Expense_Months;
+    out.Receipt_Months = sums.Receipt_Months;
+    return out;
+}
+
 Recomputed_Books Recompute(const Books_Context& books, const std::vector<ExpenseRec>& expenses,
                            const std::vector<ReceiptRec>& receipts)
 {
-    using Totals = std::vector<Real48>;
-    Totals year(Account_Total_Records);
-    std::vector<Totals> month(13, Totals(Account_Total_Records));
-    Totals received(Receipt_Total_Records);
-    auto cell_of = [&](const Posting_Cell& c) -> Real48& {
-        switch (c.Book) {
-        case Totals_Book::Expense_Year: return year[static_cast<size_t>(c.Record)];
-        case Totals_Book::Expense_Month: return month[static_cast<size_t>(c.Month)][static_cast<size_t>(c.Record)];
-        case Totals_Book::Receipt_Year: break;
-        }
-        return received[static_cast<size_t>(c.Record)];
-    };
-    Recomputed_Books out;
-    out.Expense_Months.resize(13);
-    out.Receipt_Months.resize(13);
-    for (size_t i = 0; i < expenses.size(); ++i) {
-        const ExpenseRec& r = expenses[i];
-        for (const Posting_Cell& c : Kind_Rules<ExpenseRec>::Postings(r)) cell_of(c) = Real48_Add(cell_of(c), r.Amount);
-        const int m = Month_Of_Stored(r.Date);
-        if (m >= 1 && m <= 12) out.Expense_Months[static_cast<size_t>(m)].push_back(static_cast<long>(i));
-    }
-    for (size_t i = 0; i < receipts.size(); ++i) {
-        const ReceiptRec& r = receipts[i];
-        for (const Posting_Cell& c : Kind_Rules<ReceiptRec>::Postings(r)) cell_of(c) = Real48_Add(cell_of(c), r.Amount);
-        const int m = Month_Of_Stored(r.Date);
-        if (m >= 1 && m <= 12) out.Receipt_Months[static_cast<size_t>(m)].push_back(static_cast<long>(i));
-    }
-    out.Totals.push_back(Totals_File(books.Files.Expense_Totals, year));
-    for (int m = 1; m <= 12; ++m) out.Totals.push_back(Totals_File(Books_Month_File(books, m), month[static_cast<size_t>(m)]));
-    out.Totals.push_back(Totals_File(books.Files.Receipt_Totals, received));
-    out.Indexes.push_back(Index_File(books.Files.Expense_Index, out.Expense_Months));
-    out.Indexes.push_back(Index_File(books.Files.Receipt_Index, out.Receipt_Months));
-    return out;
+    Books_Sums sums;
+    for (size_t i = 0; i < expenses.size(); ++i) Count_Record(sums, static_cast<long>(i), expenses[i]);
+    for (size_t i = 0; i < receipts.size(); ++i) Count_Record(sums, static_cast<long>(i), receipts[i]);
+    return Recomputed(books, sums);
 }
 
 namespace {

@@ -119,6 +119,19 @@ struct Recomputed_Books {
 };
 Recomputed_Books Recompute(const Books_Context& books, const std::vector<ExpenseRec>& expenses,
                            const std::vector<ReceiptRec>& receipts);
+// The same, record by record, for callers that visit records without holding them: each record
+// counted in file order (record numbers from 0), then the files made. Of a month's record numbers
+// only its first and those an index cell can hold are kept: no later one changes the cell.
+struct Books_Sums {
+    std::vector<Real48> Year = std::vector<Real48>(Account_Total_Records);
+    std::vector<std::vector<Real48>> Month = std::vector<std::vector<Real48>>(13, std::vector<Real48>(Account_Total_Records));
+    std::vector<Real48> Received = std::vector<Real48>(Receipt_Total_Records);
+    std::vector<std::vector<long>> Expense_Months = std::vector<std::vector<long>>(13);
+    std::vector<std::vector<long>> Receipt_Months = std::vector<std::vector<long>>(13);
+};
+void Count_Record(Books_Sums& sums, long record, const ExpenseRec& rec);
+void Count_Record(Books_Sums& sums, long record, const ReceiptRec& rec);
+Recomputed_Books Recomputed(const Books_Context& books, const Books_Sums& sums);
 // The records of the transaction files, for Recompute; false (and nothing read) when a file is
 // missing or cannot be read.
 bool Read_Books_Records(const Books_Context& books, std::vector<ExpenseRec>& expenses,

@@ -100,13 +100,19 @@ void Keep_If_Differs(std::vector<File_Check>& out, File_Check c)
 
 std::vector<File_Check> Check_Books(bool indexes)
 {
-    std::vector<ExpenseRec> expenses = Load_Expenses();
-    std::vector<ReceiptRec> receipts = Load_Receipts();
-
-    // A damaged amount stops here, before any sum is formed.
-    for (size_t i = 0; i < expenses.size(); ++i) Record_Cents(expenses[i].Amount, Data_File_Names.Expenses, static_cast<long>(i) + 1);
-    for (size_t i = 0; i < receipts.size(); ++i) Record_Cents(receipts[i].Amount, Data_File_Names.Receipts, static_cast<long>(i) + 1);
-    const Recomputed_Books books = Recompute(Current_Books(), expenses, receipts);
+    // The sums as the entry screens form them, by the books: value by value, in file order. The
+    // records are visited, not held: a file of millions of records takes no more memory than a
+    // small one.
+    Books_Sums sums;
+    Each_Expense_Record([&](long i, const ExpenseRec& r) {
+        Record_Cents(r.Amount, Data_File_Names.Expenses, i + 1);   // a damaged amount stops here
+        Count_Record(sums, i, r);
+    });
+    Each_Receipt_Record([&](long i, const ReceiptRec& r) {
+        Record_Cents(r.Amount, Data_File_Names.Receipts, i + 1);
+        Count_Record(sums, i, r);
+    });
+    const Recomputed_Books books = Recomputed(Current_Books(), sums);
 
     auto account = [](int n) { return "account " + Two_Digits(n); };
     std::vector<File_Check> out;
