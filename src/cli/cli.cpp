@@ -14,6 +14,8 @@
 #include "platform/file_names.h"
 #include "platform/files.h"
 #include "platform/host.h"
+#include "platform/pdf.h"
+#include "platform/printer.h"
 #include "ui/colors.h"
 #include "ui/dates.h"
 
@@ -43,6 +45,10 @@ const char* const Help_Text =
     "         [--supplier NAME] [--customer NAME]\n"
     "                           a printed report or list, as the bytes it sends to the printer;\n"
     "                           a date not given is the date window's default\n"
+    "         [--pdf | --printer DEST]\n"
+    "                           with --pdf the same pages as a PDF (give -o FILE.pdf, or -o -);\n"
+    "                           with --printer sent to DEST: LPT1 (the file in the working\n"
+    "                           folder), lp or lp:QUEUE (the print spooler), pdf:FOLDER\n"
     "  report --list            the names of the reports\n"
     "  --help                   this text\n"
     "  --version                the program's version\n"
@@ -50,7 +56,8 @@ const char* const Help_Text =
     "Options:\n"
     "  --data DIR               the data directory (a folder, or a name such as C:\\BOOKS\\);\n"
     "                           without it, the one named in Company.NFO in the working folder\n"
-    "  -o FILE                  write to FILE, put in place only when complete (default: standard output)\n"
+    "  -o FILE                  write to FILE, put in place only when complete (default, or -o -:\n"
+    "                           standard output)\n"
     "\n"
     "Exit status: 0 done, 1 check found totals that disagree with the records, 2 a bad command\n"
     "line, 3 a missing or damaged data file, 4 output that could not be written.\n";
@@ -68,6 +75,7 @@ struct Command_Line {
     std::vector<std::pair<std::string, std::string>> Values;   // the report selections: "--month", "03"
     std::optional<std::string> Data_Dir;
     std::optional<std::string> Output;
+    std::optional<std::string> Printer;
 };
 
 // An option's value: "--data DIR" or "--data=DIR".
@@ -108,6 +116,9 @@ Command_Line Parse(const std::vector<std::string>& args)
         } else if (arg == "-o" || Is_Option(arg, "--output")) {
             if (cl.Output) Usage("option -o given twice");
             cl.Output = Option_Value(args, i, arg == "-o" ? "-o" : "--output");
+        } else if (Is_Option(arg, "--printer")) {
+            if (cl.Printer) Usage("option --printer given twice");
+            cl.Printer = Option_Value(args, i, "--printer");
         } else if (const char* option = Selection_Option(arg)) {
             for (const auto& [name, value] : cl.Values)
                 if (name == option) Usage(std::string("option ") + option + " given twice");
@@ -127,6 +138,7 @@ void Allow_Flags(const Command_Line& cl, const std::vector<std::string>& known, 
 {
     if (command != "report" && !cl.Values.empty())
         Usage("unknown option \"" + cl.Values[0].first + "\" for " + command);
+    if (command != "report" && cl.Printer) Usage("unknown option \"--printer\" for " + command);
     for (const std::string& flag : cl.Flags) {
         bool ok = false;
         for (const std::string& k : known) ok = ok || flag == k;
@@ -222,7 +234,7 @@ std::vector<std::string> Guarded_Files(const Command_Line& cl)
 
 void Check_Output_Name(const Command_Line& cl)
 {
-    if (!cl.Output) return;
+    if (!cl.Output || *cl.Output == "-") return;
     for (const std::string& file : Guarded_Files(cl))
         if (Same_Place(*cl.Output, file))
             throw Cli_Failure{Cli_Status::Usage, "-o " + *cl.Output + " names a file of the books (" +
@@ -264,11 +276,48 @@ std::string Run_Export(const Command_Line& cl)
     Usage("unknown export form \"" + form + "\"");
 }
 
+const char* Status_Text(int status)
+{
+    switch (status) {
+    case 1: return "is out of paper";
+    case 2: return "is off line";
+    case 3: return "is busy";
+    default: return "has an I/O error";
+    }
+}
+
+// The report's printer bytes handed to a printer destination; what happened, as one line.
+std::string Print_Report(const std::string& name, const std::string& bytes, const std::string& given)
+{
+    Printer_Dest dest;
+    if (!Parse_Printer_Dest(given, dest))
+        Usage("--printer " + given + " is not a printer (LPT1, lp, lp:QUEUE or pdf:FOLDER)");
+    Printer_Use(dest);
+    int status = Host_Printer_Status();
+    Printout_Result r;
+    if (status == 0) r = Print_To(dest, name, bytes);
+    Printer_Use(Printer_Dest{});
+    if (status != 0)
+        throw Cli_Failure{Cli_Status::Output_Failed, "the printer " + Printer_Dest_Text(dest) + " " + Status_Text(status) +
+                                                         "; nothing was printed"};
+    switch (r.Outcome) {
+    case Printout_Outcome::Written: return "Printed " + name + " to the file LPT1.\n";
+    case Printout_Outcome::Sent: return "Sent " + name + " to " + Printer_Dest_Text(dest) + ": " + r.Said + "\n";
+    case Printout_Outcome::Saved: return "Saved " + name + " as " + r.Said + "\n";
+    case Printout_Outcome::Failed: break;
+    }
+    throw Cli_Failure{Cli_Status::Output_Failed, "cannot print to " + Printer_Dest_Text(dest) + ": " + r.Said};
+}
+
 std::string Run_Report(const Command_Line& cl)
 {
-    Allow_Flags(cl, {"--list"}, "report");
+    Allow_Flags(cl, {"--list", "--pdf"}, "report");
+    bool pdf = Has_Flag(cl, "--pdf");
+    if (pdf && cl.Printer) Usage("report takes --pdf or --printer, not both");
+    if (pdf && !cl.Output) Usage("report --pdf needs -o FILE.pdf (-o - for standard output)");
+    if (cl.Printer && cl.Output) Usage("report --printer prints; it takes no -o");
     if (Has_Flag(cl, "--list")) {
-        if (cl.Words.size() > 1 || !cl.Values.empty()) Usage("report --list takes nothing more");
+        if (cl.Words.size() > 1 || !cl.Values.empty() || pdf || cl.Printer) Usage("report --list takes nothing more");
         return Report_Names_Text();
     }
     if (cl.Words.size() < 2) Usage("report needs a name");
@@ -284,7 +333,13 @@ std::string Run_Report(const Command_Line& cl)
     }
     Open_Books(cl);
     Today_Text = Day_Number_Text(Today_Number(), 1);   // the default date range ends today
-    return Printed_Report(cl.Words[1], o);
+    std::string bytes = Printed_Report(cl.Words[1], o);
+    if (cl.Printer) return Print_Report(cl.Words[1], bytes, *cl.Printer);
+    if (!pdf) return bytes;
+    std::string made;
+    if (int code = Pdf_From_Printout(bytes, cl.Words[1], made))
+        throw Cli_Failure{Cli_Status::Output_Failed, "the PDF could not be made: " + Error_Text(code)};
+    return made;
 }
 
 // Where a command's text goes: standard output as it is said, or the -o file, written whole
@@ -418,7 +473,9 @@ int Run_Command_Line(const std::vector<std::string>& args, std::ostream& out, st
         Command_Line cl = Parse(args);
         // Before anything runs: help and version write to -o as surely as an export does.
         Check_Output_Name(cl);
-        Output_Target target{out, cl.Output, ""};
+        // "-o -" is standard output.
+        std::optional<std::string> file = cl.Output && *cl.Output != "-" ? cl.Output : std::nullopt;
+        Output_Target target{out, file, ""};
         Cli_Status status = Run_Command(cl, target);
         Finish(target);
         return static_cast<int>(status);

@@ -20,13 +20,14 @@ constexpr int Lines_Per_Page = 58;  // list lines before a page break (the break
 struct Printed_List {
     std::string FileNamesRec::*File;
     const char* Title;
+    const char* Name;   // of its printouts
 };
 
 const Printed_List& List_Of(Printed_List_Id id)
 {
-    static const Printed_List accounts{&FileNamesRec::Accounts, "Ledgerly - Account Numbers & Names"};
-    static const Printed_List customers{&FileNamesRec::Customers, "Ledgerly - Frequent Customers Names"};
-    static const Printed_List suppliers{&FileNamesRec::Suppliers, "Ledgerly - Frequent Suppliers Names"};
+    static const Printed_List accounts{&FileNamesRec::Accounts, "Ledgerly - Account Numbers & Names", "account-list"};
+    static const Printed_List customers{&FileNamesRec::Customers, "Ledgerly - Frequent Customers Names", "customer-list"};
+    static const Printed_List suppliers{&FileNamesRec::Suppliers, "Ledgerly - Frequent Suppliers Names", "supplier-list"};
     switch (id) {
     case Printed_List_Id::Accounts: return accounts;
     case Printed_List_Id::Customers: return customers;
@@ -67,8 +68,10 @@ int Print_List(Printed_List_Id id)
     Put_Centred(11, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " Printing " + file + " ");
 
     ReportSink sink = Printer_Sink();
+    Begin_Printout(list.Name);
     Write_Lines(list, bytes, sink);
     if (!Flush_Sink(sink)) Runtime_Error(sink.Error, "LPT1");
+    End_Printout();
     return 0;
 }
 }  // namespace

@@ -123,6 +123,7 @@ void Reset_Program_State()
     Reset_Entry_State();
     Reset_Lists();
     LastKey = 0;
+    Printer_Use(Printer_Dest{});
     Menu = MenuRec{};
     Main_Menu_Choice = Main_Menu_Code = 0;
     Menu_Choice = Menu_Code = 0;
