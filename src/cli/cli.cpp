@@ -395,8 +395,10 @@ Cli_Status Run_Check(const Command_Line& cl, Output_Target& target)
                 Count_Text(files.size(), "file disagrees", "files disagree") +
                 " with the records (ledgerly repair rewrites them).\n";
     }
+    std::vector<std::string> links = Check_Bank_Links();
+    for (const std::string& line : links) text += line + "\n";
     Say(target, text);
-    return files.empty() ? Cli_Status::Ok : Cli_Status::Disagree;
+    return files.empty() && links.empty() ? Cli_Status::Ok : Cli_Status::Disagree;
 }
 
 Cli_Status Run_Repair(const Command_Line& cl, Output_Target& target)
