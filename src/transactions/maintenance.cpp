@@ -3,10 +3,14 @@
 #include "transactions/maintenance.h"
 
 #include "platform/console.h"
+#include "platform/host.h"
 #include "transactions/entry_checks.h"
 #include "transactions/expense.h"
 #include "transactions/receipt.h"
+#include "data/change_log.h"
+#include "data/datafiles.h"
 #include "data/entry_state.h"
+#include "ui/messages.h"
 #include "ui/colors.h"
 #include "ui/screen.h"
 #include "core/text.h"
@@ -197,3 +201,59 @@ void Delete_Receipt() { Maintain(Receipt_Screen, Entry_Mode::Delete, Delete_Rece
 void Find_Our_Check_No() { Search(Our_Check_Search); }
 void Find_Invoice_No() { Search(Invoice_Search); }
 void Find_Customer_Check_No() { Search(Customer_Check_Search); }
+
+namespace {
+// A text cut at spaces into lines of at most `width` characters (a word longer than that is cut).
+std::vector<std::string> Wrapped(const std::string& text, size_t width)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find(' ', at);
+        std::string word = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        at = end == std::string::npos ? text.size() : end + 1;
+        while (word.size() > width) {
+            if (!line.empty()) lines.push_back(line), line.clear();
+            lines.push_back(word.substr(0, width));
+            word.erase(0, width);
+        }
+        if (!line.empty() && line.size() + 1 + word.size() > width) lines.push_back(line), line.clear();
+        line += (line.empty() ? "" : " ") + word;
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+// A message box of a heading, a text wrapped under it, and a last line, waiting for one key.
+KeyCode Change_Box(const std::string& heading, const std::string& text, const std::string& last)
+{
+    std::vector<MessageLine> lines = {{0, 9, heading}};
+    int row = 11;
+    for (const std::string& line : Wrapped(text, 64)) {
+        if (row > 14) break;
+        lines.push_back({0, row++, " " + line + " "});
+    }
+    lines.push_back({0, row + 1, last});
+    return Message_Box(5, 8, 75, row + 3, lines, Message_Wait::Any_Key);
+}
+}  // namespace
+
+void Undo_Last_Change()
+{
+    // An interrupted change is mended before anything is taken back.
+    Heal_Report healed = Heal_Books(DataDir);
+    if (!healed.Lines.empty()) Change_Box(" First mended: ", healed.Lines.front(), " Press any key to continue. ");
+    Undo_Plan plan = Plan_Undo(DataDir);
+    if (!plan.Possible) {
+        Change_Box(" Nothing was undone: ", plan.Reason + ".", " Press any key to continue. ");
+        return;
+    }
+    if (!Is_Yes(Change_Box(" The last change was: ", plan.Target.What, " Undo it? (Y/N) "))) return;
+    if (int code = Undo_Change(DataDir, plan)) {
+        Change_Box(" The change could not be undone: ", Runtime_Error_Name(code) + "; it is mended at the next start.",
+                   " Press any key to continue. ");
+        return;
+    }
+    Change_Box(" Undone: ", plan.Target.What, " Press any key to continue. ");
+}
