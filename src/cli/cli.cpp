@@ -10,6 +10,7 @@
 #include "cli/report_cmd.h"
 #include "data/change_log.h"
 #include "cli/version.h"
+#include "data/change_log.h"
 #include "data/company.h"
 #include "data/data_set_copy.h"
 #include "data/datafiles.h"
@@ -266,6 +267,7 @@ void Check_Output_Name(const Command_Line& cl)
 void Open_Books(const Command_Line& cl)
 {
     Find_Data_Dir(cl);
+    Refuse_Oversized_Transactions();
     for (const std::string& line : Heal_Before_Command())
         if (cl.Err) *cl.Err << "ledgerly: " << line << "\n";
 }
