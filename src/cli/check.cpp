@@ -6,6 +6,7 @@
 
 #include "books/books.h"
 #include "cli/books.h"
+#include "data/bank_files.h"
 #include "data/datafiles.h"
 #include "data/records.h"
 #include "core/dates.h"
@@ -134,4 +135,45 @@ std::string Differences_Text(const std::vector<File_Check>& files)
     for (const File_Check& f : files)
         for (const std::string& d : f.Differences) out += f.Name + " " + d + "\n";
     return out;
+}
+
+std::vector<std::string> Check_Bank_Links()
+{
+    Bank_State state;
+    try {
+        state = Read_Bank_State();
+    } catch (const Bank_File_Error& e) {
+        throw Cli_Failure{Cli_Status::Bad_Data, Shown_Name(e.File) + (e.Line > 0 ? ": line " + std::to_string(e.Line) : "") +
+                                                    ": " + e.What};
+    }
+    std::vector<std::string> found;
+    if (state.Links.empty()) return found;
+    std::vector<ExpenseRec> expenses = Load_Expenses();
+    std::vector<ReceiptRec> receipts = Load_Receipts();
+    const std::string file = Shown_Name(DataDir + Bank_Link_Name);
+    for (size_t i = 0; i < state.Links.size(); ++i) {
+        const Bank_Link& l = state.Links[i];
+        bool expense = l.Kind == Record_Kind::Expense;
+        std::string what = std::string(expense ? "expense" : "receipt") + " record " + std::to_string(l.Record + 1);
+        size_t count = expense ? expenses.size() : receipts.size();
+        std::string wrong;
+        if (l.Record < 0 || static_cast<size_t>(l.Record) >= count) {
+            wrong = "which is no longer there (the file holds " + std::to_string(count) + ")";
+        } else {
+            const std::string& name = expense ? expenses[static_cast<size_t>(l.Record)].PaidTo
+                                              : receipts[static_cast<size_t>(l.Record)].ReceivedFrom;
+            Real48 amount = expense ? expenses[static_cast<size_t>(l.Record)].Amount : receipts[static_cast<size_t>(l.Record)].Amount;
+            int64_t cents = 0;
+            bool readable = Cents_Of(amount, cents);
+            if (Is_Deleted(name)) {
+                wrong = "which has been deleted";
+            } else if (!readable || (expense ? -cents : cents) != l.Cents) {
+                wrong = "which holds " + (readable ? Cents_Text(expense ? -cents : cents) : std::string("no amount")) +
+                        " where the bank line has " + Cents_Text(l.Cents) + " (changed, or moved by a sort)";
+            }
+        }
+        if (!wrong.empty())
+            found.push_back(file + ": line " + std::to_string(i + 1) + ": a bank line is linked to " + what + ", " + wrong);
+    }
+    return found;
 }

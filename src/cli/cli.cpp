@@ -444,8 +444,10 @@ Cli_Status Run_Check(const Command_Line& cl, Output_Target& target)
                 " with the records (ledgerly repair rewrites them).\n";
     else
         text += std::string(log_lines.empty() ? "All " : "The ") + agree;
+    std::vector<std::string> links = Check_Bank_Links();
+    for (const std::string& line : links) text += line + "\n";
     Say(target, text);
-    return files.empty() && log_lines.empty() ? Cli_Status::Ok : Cli_Status::Disagree;
+    return files.empty() && log_lines.empty() && links.empty() ? Cli_Status::Ok : Cli_Status::Disagree;
 }
 
 Cli_Status Run_Repair(const Command_Line& cl, Output_Target& target)
