@@ -27,6 +27,8 @@ extern FileNamesRec Data_File_Names;
 
 // Fills Data_File_Names from DataDir.
 void Build_File_Names();
+// The names of the data files in another folder (DOS-style, ending with a separator).
+FileNamesRec File_Names_In(const std::string& dir);
 // DataDir + "Expnse" + MM + ".Dat" for month 1..12.
 std::string Month_File_Name(int month);
 

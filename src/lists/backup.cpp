@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "books/set_check.h"
 #include "data/company.h"
 #include "data/data_set_copy.h"
 #include "data/datafiles.h"
@@ -135,6 +136,26 @@ bool Refused_As_Own_Folder(const std::string& folder)
     return true;
 }
 
+// The copies checked as the books are checked before any of them replaces a file: a set that is
+// incomplete or fails is shown with what is wrong, and goes back only when the user says so again.
+bool Unsound_Set_Wanted(const std::string& folder)
+{
+    std::vector<Set_Problem> problems = Check_Data_Set(folder);
+    if (problems.empty()) return true;
+    Open_Popup(5, 5, 75, 20, Colors[Role::Popup_Fg], Colors[Role::Popup_Bg], Colors[Role::Popup_Style]);
+    int fg = Colors[Role::Message_Fg], bg = Colors[Role::Message_Bg];
+    Put_Centred(6, fg, bg, " The copies in " + Fit(folder, 30) + " are not a whole, sound set: ");
+    const size_t shown = problems.size() > 9 ? 8 : problems.size();
+    for (size_t i = 0; i < shown; ++i)
+        Put_Text(8, 8 + static_cast<int>(i), fg, bg, Fit(problems[i].Name + ": " + problems[i].What, 64));
+    if (shown < problems.size())
+        Put_Text(8, 8 + static_cast<int>(shown), fg, bg, "... and " + std::to_string(problems.size() - shown) + " more");
+    Put_Centred(18, fg, bg, " Copy them back all the same? (Y/N) ");
+    KeyCode key = Next_Key();
+    Close_Popup();
+    return Is_Yes(key);
+}
+
 Copy_Report Copy_Standing_By(const std::vector<Copy_Item>& items, const std::string& notice)
 {
     Open_Popup(10, 10, 70, 14, Colors[Role::Popup_Fg], Colors[Role::Popup_Bg], Colors[Role::Popup_Style]);
@@ -218,7 +239,7 @@ void Restore_Data_Files()
     Put_Centred(18, fg, bg, " Do you wish to replace them? (Y/N) ");
     KeyCode key = Next_Key();
     Close_Popup();
-    if (!Is_Yes(key)) return;
+    if (!Is_Yes(key) || !Unsound_Set_Wanted(folder)) return;
 
     if (!DataDir.empty() && !Dir_Exists(DataDir) && !Make_Dirs(DataDir)) {
         Tell({" The data directory " + Fit(DataDir, 40) + " could not be made. ", " Nothing was copied. "});
