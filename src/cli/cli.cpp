@@ -7,6 +7,7 @@
 #include "cli/check.h"
 #include "cli/export.h"
 #include "cli/report_cmd.h"
+#include "cli/year_cmd.h"
 #include "data/company.h"
 #include "data/datafiles.h"
 #include "platform/files.h"
@@ -36,6 +37,12 @@ const char* const Help_Text =
     "         [--supplier NAME] [--customer NAME]\n"
     "                           a printed report or list, as the bytes it sends to the printer;\n"
     "                           a date not given is the date window's default\n"
+    "  report year-chart [--year YYYY] [--ascii]\n"
+    "                           the year at a glance: the months of an account year (this one,\n"
+    "                           or one kept in a YEARyyyy folder) as bars, as text\n"
+    "  report compare [--with DIR] [--format text|csv]\n"
+    "                           this year beside an archived one (DIR, or the newest YEARyyyy\n"
+    "                           folder) month by month, with the change in money and percent\n"
     "  report --list            the names of the reports\n"
     "  --help                   this text\n"
     "  --version                the program's version\n"
@@ -85,7 +92,8 @@ bool Is_Option(const std::string& arg, const std::string& name)
 // The options that carry a report's selections.
 const char* Selection_Option(const std::string& arg)
 {
-    for (const char* name : {"--from", "--to", "--month", "--account", "--supplier", "--customer"})
+    for (const char* name : {"--from", "--to", "--month", "--account", "--supplier", "--customer", "--year", "--with",
+                             "--format"})
         if (Is_Option(arg, name)) return name;
     return nullptr;
 }
@@ -229,15 +237,31 @@ std::string Run_Export(const Command_Line& cl)
     Usage("unknown export form \"" + form + "\"");
 }
 
-std::string Run_Report(const Command_Line& cl)
+std::string Run_Report(const Command_Line& cl, std::vector<std::string>& notes)
 {
-    Allow_Flags(cl, {"--list"}, "report");
+    Allow_Flags(cl, {"--list", "--ascii"}, "report");
     if (Has_Flag(cl, "--list")) {
         if (cl.Words.size() > 1 || !cl.Values.empty()) Usage("report --list takes nothing more");
-        return Report_Names_Text();
+        return Report_Names_Text() + Year_Report_Names_Text();
     }
     if (cl.Words.size() < 2) Usage("report needs a name");
     Expect_Words(cl, 2, "report " + cl.Words[1]);
+    if (Is_Year_Report(cl.Words[1])) {
+        Year_Report_Options y;
+        y.Ascii = Has_Flag(cl, "--ascii");
+        for (const auto& [name, value] : cl.Values) {
+            if (name == "--year") y.Year = value;
+            else if (name == "--with") y.With = value;
+            else if (name == "--format") y.Format = value;
+            else Usage("report " + cl.Words[1] + " takes no " + name);
+        }
+        Open_Books(cl);
+        Today_Text = Day_Number_Text(Today_Number(), 1);   // the year of books without records
+        return Year_Report(cl.Words[1], y, notes);
+    }
+    if (Has_Flag(cl, "--ascii")) Usage("report " + cl.Words[1] + " takes no --ascii");
+    for (const auto& [name, value] : cl.Values)
+        if (name == "--year" || name == "--with" || name == "--format") Usage("report " + cl.Words[1] + " takes no " + name);
     Report_Options o;
     for (const auto& [name, value] : cl.Values) {
         if (name == "--from") o.From = value;
@@ -258,6 +282,7 @@ struct Output_Target {
     std::ostream& Out;
     std::optional<std::string> File;
     std::string Held;
+    std::ostream& Err;   // notes beside the output
 };
 
 void Say(Output_Target& target, const std::string& text)
@@ -346,8 +371,8 @@ Cli_Status Run_Repair(const Command_Line& cl, Output_Target& target)
     return Cli_Status::Ok;
 }
 
-// Runs the command; its output as one text.
-std::string Run(const Command_Line& cl)
+// Runs the command; its output as one text, and what it passed over in notes.
+std::string Run(const Command_Line& cl, std::vector<std::string>& notes)
 {
     if (cl.Words.empty()) {
         if (Has_Flag(cl, "--version")) return std::string("Ledgerly ") + Ledgerly_Version + "\n";
@@ -357,7 +382,7 @@ std::string Run(const Command_Line& cl)
     const std::string& command = cl.Words[0];
     if (command == "help") return Help_Text;
     if (command == "export") return Run_Export(cl);
-    if (command == "report") return Run_Report(cl);
+    if (command == "report") return Run_Report(cl, notes);
     Usage("unknown command \"" + command + "\"");
 }
 
@@ -371,7 +396,10 @@ Cli_Status Run_Command(const Command_Line& cl, Output_Target& target)
     if (!cl.Words.empty() && cl.Words[0] == "check") return Run_Check(cl, target);
     if (!cl.Words.empty() && cl.Words[0] == "repair") return Run_Repair(cl, target);
     // Everything else makes its whole text before any of it is written.
-    Say(target, Run(cl));
+    std::vector<std::string> notes;
+    std::string text = Run(cl, notes);
+    for (const std::string& note : notes) target.Err << "ledgerly: " << note << "\n";
+    Say(target, text);
     return Cli_Status::Ok;
 }
 
@@ -381,7 +409,7 @@ int Run_Command_Line(const std::vector<std::string>& args, std::ostream& out, st
 {
     try {
         Command_Line cl = Parse(args);
-        Output_Target target{out, cl.Output, ""};
+        Output_Target target{out, cl.Output, "", err};
         Cli_Status status = Run_Command(cl, target);
         Finish(target);
         return static_cast<int>(status);
