@@ -5,6 +5,9 @@ WORKDIR ?= $(HOME)/Ledgerly
 # SANITIZE=1: everything built with ASan and UBSan in a build folder of its own.
 SANITIZE ?=
 CMAKE_FLAGS ?=
+# Warnings are errors here and in CI; a plain `cmake` build (a packager's) only shows them.
+WERROR  ?= ON
+CMAKE_FLAGS += -DLEDGERLY_WERROR=$(WERROR)
 ifeq ($(SANITIZE),1)
 BUILD := build-sanitize
 CMAKE_FLAGS += -DLEDGERLY_SANITIZE=ON

@@ -7,12 +7,20 @@ command -v make >/dev/null 2>&1 || need="$need make"
 command -v tmux >/dev/null 2>&1 || need="$need tmux"
 [ -f /usr/include/ncursesw/curses.h ] || [ -f /usr/include/ncurses.h ] || need="$need libncurses-dev"
 [ -f /usr/include/gtest/gtest.h ] || need="$need libgtest-dev"
+[ -f /usr/include/zlib.h ] || need="$need zlib1g-dev"
+# Bank statements in OFX and QFX are read with libofx (found through pkg-config).
+command -v pkg-config >/dev/null 2>&1 || need="$need pkg-config"
+[ -f /usr/include/libofx/libofx.h ] || need="$need libofx-dev"
 # `make test` alone: the journal export's tests read the journal back with both plain-text
 # accounting tools, and the clock test crosses midnight under faketime.
 if [ "$1" = test ]; then
   command -v hledger >/dev/null 2>&1 || need="$need hledger"
   command -v ledger >/dev/null 2>&1 || need="$need ledger"
   command -v faketime >/dev/null 2>&1 || need="$need faketime"
+fi
+# CI also builds with clang.
+if [ "$1" = ci ]; then
+  command -v clang++ >/dev/null 2>&1 || need="$need clang"
 fi
 # `make fuzz` alone needs clang and its libFuzzer runtime.
 if [ "$1" = fuzz ]; then

@@ -7,8 +7,7 @@
 #include "data/datafiles.h"
 #include "platform/files.h"
 #include "platform/host.h"
-#include "ui/dates.h"
-#include "ui/text.h"
+#include "core/text.h"
 
 std::string Shown_Name(const std::string& file) { return Host_Path(file); }
 
@@ -104,18 +103,6 @@ int16_t Index_At(const std::string& bytes, int record)
     return static_cast<int16_t>(b[0] | (b[1] << 8));
 }
 
-bool Parse_Stored_Date(const std::string& stored, Calendar_Date& date)
-{
-    if (stored.size() != 6) return false;
-    for (char c : stored)
-        if (c < '0' || c > '9') return false;
-    auto two = [&](size_t at) { return (stored[at] - '0') * 10 + (stored[at + 1] - '0'); };
-    date.Year = Expand_Year(two(0));
-    date.Month = two(2);
-    date.Day = two(4);
-    return date.Month >= 1 && date.Month <= 12 && date.Day >= 1 && date.Day <= Days_In_Month(date.Month, date.Year);
-}
-
 Calendar_Date Record_Date(const std::string& stored, const std::string& file, long record_no)
 {
     Calendar_Date date;
@@ -124,38 +111,12 @@ Calendar_Date Record_Date(const std::string& stored, const std::string& file, lo
     return date;
 }
 
-std::string Iso_Date(const Calendar_Date& d)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.Year, d.Month, d.Day);
-    return text;
-}
-
-int Date_Key(const Calendar_Date& d) { return d.Year * 10000 + d.Month * 100 + d.Day; }
-
-bool Cents_Of(Real48 value, int64_t& cents)
-{
-    double v = Real48_To_Double(value) * 100.0;
-    // Far beyond any amount or total of the books (999999.99 a record): only a damaged field.
-    if (!(std::fabs(v) < 1e15)) return false;
-    cents = static_cast<int64_t>(std::llround(v));
-    return true;
-}
-
 int64_t Record_Cents(Real48 value, const std::string& file, long record_no)
 {
     int64_t cents = 0;
     if (!Cents_Of(value, cents))
         Bad_Data(file, "record " + std::to_string(record_no) + ": an amount out of any range the books hold");
     return cents;
-}
-
-std::string Cents_Text(int64_t cents)
-{
-    bool negative = cents < 0;
-    uint64_t mag = negative ? static_cast<uint64_t>(-(cents + 1)) + 1 : static_cast<uint64_t>(cents);
-    std::string text = std::to_string(mag / 100) + "." + std::to_string(mag % 100 / 10) + std::to_string(mag % 10);
-    return negative ? "-" + text : text;
 }
 
 std::string Account_Line(const std::vector<std::string>& accounts, int account)

@@ -7,7 +7,8 @@
 #include <vector>
 
 #include "data/records.h"
-#include "ui/real48.h"
+#include "core/dates.h"
+#include "core/money.h"
 
 // How a command ends; the number is the process exit code.
 enum class Cli_Status : int {
@@ -39,24 +40,11 @@ std::string Load_Fixed_File(const std::string& file, long rec_size, int records)
 Real48 Total_At(const std::string& bytes, int record);
 int16_t Index_At(const std::string& bytes, int record);
 
-// A stored YYMMDD date as a calendar date, the year by the two-digit year rule.
-struct Calendar_Date {
-    int Year = 0, Month = 0, Day = 0;
-};
-// False when the text is not six digits naming a real day.
-bool Parse_Stored_Date(const std::string& stored, Calendar_Date& date);
 // The date of record `record_no` (from 1) of `file`; a date that names no day throws Cli_Failure.
 Calendar_Date Record_Date(const std::string& stored, const std::string& file, long record_no);
-std::string Iso_Date(const Calendar_Date& date);   // YYYY-MM-DD
-// Orders dates across the century boundary (000101 after 991231).
-int Date_Key(const Calendar_Date& date);
 
-// Amounts in whole cents. False for a value no amount of the books can reach (a damaged field).
-bool Cents_Of(Real48 value, int64_t& cents);
 // The cents of a record's amount; an amount beyond any the books can hold throws Cli_Failure.
 int64_t Record_Cents(Real48 value, const std::string& file, long record_no);
-// "-1234.50": two decimals, a "." point, no thousands separators.
-std::string Cents_Text(int64_t cents);
 
 // The first line of the account list whose first two characters, read as a number, equal the
 // account number (as the reports find an account's line); empty when the account is not listed.

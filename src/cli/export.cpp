@@ -9,6 +9,7 @@
 #include "data/query.h"
 #include "data/records.h"
 #include "platform/cp437.h"
+#include "core/text.h"
 
 std::string Csv_Field(const std::string& utf8)
 {
@@ -152,10 +153,10 @@ std::string Code(const std::string& cp437)
     std::string text = Utf8(cp437), out;
     for (char c : text)
         if (c != ')') out += c;
-    return "(" + Single_Spaced(out) + ")";
+    return Joined("(", Single_Spaced(out), ")");
 }
 
-std::string Dollars(int64_t cents) { return "$" + Cents_Text(cents); }
+std::string Dollars(int64_t cents) { return Joined("$", Cents_Text(cents)); }
 
 std::string Posting(const std::string& account, int64_t cents)
 {

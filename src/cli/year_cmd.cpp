@@ -9,7 +9,7 @@
 #include "reports/report_sink.h"
 #include "reports/year_chart.h"
 #include "ui/dates.h"
-#include "ui/text.h"
+#include "core/text.h"
 
 namespace {
 [[noreturn]] void Usage(const std::string& what)
@@ -76,7 +76,7 @@ Chart_Year Other_Year(const Year_Report_Options& o, const std::vector<Kept_Year>
             k.Folder = name;
             k.Label = std::to_string(k.Year) + (k.Copy > 1 ? "-" + std::to_string(k.Copy) : std::string());
         } else {
-            k.Year = Data_Set_Year_In(dir);
+            k.Year = Data_Set_Year_In(dir, Today_Text);
             k.Label = std::to_string(k.Year);
         }
         Chart_Year y = Load_Chart_Year(k);

@@ -9,12 +9,13 @@
 #include "data/data_set_copy.h"
 #include "data/datafiles.h"
 #include "lists/screen_table.h"
+#include "platform/file_names.h"
 #include "platform/files.h"
 #include "ui/colors.h"
 #include "ui/keys.h"
 #include "ui/messages.h"
 #include "ui/screen.h"
-#include "ui/text.h"
+#include "core/text.h"
 
 namespace {
 struct Folder_Entry {
@@ -62,6 +63,31 @@ std::string Fit(const std::string& text, int width = 60)
     return static_cast<int>(text.size()) <= width ? text : "..." + Right_Part(text, width - 3);
 }
 
+// A folder typed in capitals that stands for two folders differing only in letter case ("w8b" and
+// "w8B") is neither of them: the user is shown both and nothing is copied.
+bool Refused_As_Unclear(const std::string& folder)
+{
+    std::vector<std::string> names = Case_Clashes(folder);
+    if (names.empty()) return false;
+    std::string both = names[0];
+    for (size_t i = 1; i < names.size(); ++i) both += (i + 1 == names.size() ? " and " : ", ") + names[i];
+    Tell({" " + Fit(folder, 56) + " could be " + Fit(both, 40) + ". ",
+          " Rename one of them so that the name picks one. ", " Nothing was copied. "});
+    return true;
+}
+
+// The folder locked as the books it may hold are locked by a copy of Ledgerly running on them, so
+// that no copy is replaced under one; false (and said so) when another copy holds it.
+bool Lock_Target(DirLock& lock, const std::string& folder)
+{
+    long holder = 0;
+    if (Dir_Try_Lock(lock, folder, holder) != Lock_Result::Taken) return true;
+    Tell({" The folder " + Fit(folder, 44) + " holds books that another ",
+          " copy of Ledgerly has open" + (holder > 0 ? " (process " + std::to_string(holder) + ")" : std::string()) + ". ",
+          " Nothing was copied. "});
+    return false;
+}
+
 // The data directory (or the folder Ledgerly runs in) given as the backup folder would have
 // every file copied onto itself.
 bool Is_Own_Folder(const std::string& folder)
@@ -72,14 +98,14 @@ bool Is_Own_Folder(const std::string& folder)
 void Report_Copy(const Copy_Report& r, size_t total, const std::string& where, bool restoring)
 {
     if (r.Outcome == Copy_Outcome::Done) {
-        Tell({" " + std::to_string(r.Copied) + " files copied and verified" + (restoring ? " " : " to "),
-              restoring ? " into the data directory. " : " " + Fit(where) + " "});
+        Tell({Joined(" ", std::to_string(r.Copied), " files copied and verified", restoring ? " " : " to "),
+              restoring ? " into the data directory. " : Joined(" ", Fit(where), " ")});
         return;
     }
     std::string what = restoring ? " No file of the data directory was changed. " : " No file in " + Fit(where, 40) + " was changed. ";
     if (r.Outcome == Copy_Outcome::Put_Back_Failed) {
         Tell({" The copying failed and was stopped. ", Copy_Failure_Text(r),
-              " " + std::to_string(r.Copied) + " of " + std::to_string(total) + " files are new copies; the old ones",
+              Joined(" ", std::to_string(r.Copied), " of ", std::to_string(total), " files are new copies; the old ones"),
               " that could not be put back end in .old$ " + std::string(restoring ? "in the data directory. " : "in the folder. ")});
         return;
     }
@@ -123,7 +149,7 @@ void Backup_Data_Files()
 {
     std::string folder = Ask_For_Folder(Folder_Screen("] Backup Data Files [", "Folder for the copies",
                                                       " Press <F10> to copy the data files to this folder "));
-    if (folder.empty()) return;
+    if (folder.empty() || Refused_As_Unclear(folder)) return;
     if (!Dir_Exists(folder)) {
         KeyCode key = Message_Box(6, 9, 74, 13,
                                   {{0, 10, " The folder " + Fit(folder, 44) + " does not exist. "},
@@ -136,6 +162,8 @@ void Backup_Data_Files()
         }
     }
     if (Refused_As_Own_Folder(folder)) return;
+    DirLock target;
+    if (!Lock_Target(target, folder)) return;
 
     std::vector<Copy_Item> items = Items_Present(DataDir, folder, "", folder);
     if (items.empty()) {
@@ -150,7 +178,7 @@ void Restore_Data_Files()
 {
     std::string folder = Ask_For_Folder(Folder_Screen("] Copy Data Files Back [", "Folder holding the copies",
                                                       " Press <F10> to copy the data files back from this folder "));
-    if (folder.empty()) return;
+    if (folder.empty() || Refused_As_Unclear(folder)) return;
     if (!Dir_Exists(folder)) {
         Tell({" The folder " + Fit(folder, 44) + " does not exist. ", " Nothing was copied. "});
         return;
@@ -182,7 +210,7 @@ void Restore_Data_Files()
     // What will be replaced, four names a row, and the question.
     Open_Popup(5, 5, 75, 20, Colors[Role::Popup_Fg], Colors[Role::Popup_Bg], Colors[Role::Popup_Style]);
     int fg = Colors[Role::Message_Fg], bg = Colors[Role::Message_Bg];
-    Put_Centred(6, fg, bg, " " + std::to_string(items.size()) + " files will be copied back from " + Fit(folder, 30) + " ");
+    Put_Centred(6, fg, bg, Joined(" ", std::to_string(items.size()), " files will be copied back from ", Fit(folder, 30), " "));
     Put_Centred(7, fg, bg, replaced.empty() ? std::string(" They replace no file here. ")
                                             : " These " + std::to_string(replaced.size()) + " files here will be replaced: ");
     for (size_t i = 0; i < replaced.size(); ++i)

@@ -12,7 +12,7 @@
 #include "ui/messages.h"
 #include "ui/picklist.h"
 #include "ui/screen.h"
-#include "ui/text.h"
+#include "core/text.h"
 
 std::string Name_List[List_Capacity + 1];
 int16_t Name_Count = 0;

@@ -62,7 +62,7 @@ void Console_Goto(int col, int row)
 
 void Console_Write(const std::string& text)
 {
-    for (unsigned char ch : text) Put_Char(ch);
+    for (char ch : text) Put_Char(static_cast<unsigned char>(ch));
 }
 
 void Console_Write_Line(const std::string& text)

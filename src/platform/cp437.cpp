@@ -53,21 +53,21 @@ std::string Cp437(std::string_view utf8)
     while (i < utf8.size()) {
         unsigned char c = static_cast<unsigned char>(utf8[i]);
         char32_t cp;
-        int extra;
+        size_t extra;
         if (c < 0x80) { cp = c; extra = 0; }
         else if ((c & 0xE0) == 0xC0) { cp = c & 0x1F; extra = 1; }
         else if ((c & 0xF0) == 0xE0) { cp = c & 0x0F; extra = 2; }
         else if ((c & 0xF8) == 0xF0) { cp = c & 0x07; extra = 3; }
         else { out += '?'; ++i; continue; }
         if (i + extra >= utf8.size() + (extra ? 0 : 1) && extra) { out += '?'; break; }
-        for (int k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
+        for (size_t k = 1; k <= extra; ++k) cp = (cp << 6) | (static_cast<unsigned char>(utf8[i + k]) & 0x3F);
         i += extra + 1;
         if (cp < 0x80) { out += char(cp); continue; }
         char found = cp == 0x2302 ? char(127) : '?';
-        for (int b = 128; b < 256 && found == '?'; ++b)
+        for (size_t b = 128; b < 256 && found == '?'; ++b)
             if (High[b - 128] == cp) { found = char(b); break; }
         if (found == '?')
-            for (int b = 1; b < 32; ++b)
+            for (size_t b = 1; b < 32; ++b)
                 if (Low[b] == cp) { found = char(b); break; }
         out += found;
     }
@@ -77,7 +77,10 @@ std::string Cp437(std::string_view utf8)
 std::string Cp437_To_Utf8(std::string_view bytes)
 {
     std::string out;
-    for (unsigned char c : bytes) Put_Utf8(out, c == 0 ? U' ' : Cp437_To_Unicode(c));
+    for (char byte : bytes) {
+        unsigned char c = static_cast<unsigned char>(byte);
+        Put_Utf8(out, c == 0 ? U' ' : Cp437_To_Unicode(c));
+    }
     return out;
 }
 

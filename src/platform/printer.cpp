@@ -61,3 +61,6 @@ int Host_Printer_Status()
     if (Fd < 0) Printer_Open();
     return Fd >= 0 ? 0 : 4;
 }
+
+int Printer_Status() { return Host_Printer_Status(); }
+bool Printer_Ready() { return Printer_Status() == 0; }

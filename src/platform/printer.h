@@ -12,3 +12,6 @@ int Printer_Try_Write(const std::string& bytes);
 void Printer_Flush();
 // Host status of the stream: 0 ready, 4 when it cannot be written.
 int Host_Printer_Status();
+// The printer's status as the program asks it (0 ready) and whether it is ready.
+int Printer_Status();
+bool Printer_Ready();

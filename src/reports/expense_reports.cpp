@@ -9,7 +9,7 @@
 #include "reports/selection.h"
 #include "reports/summary_query.h"
 #include "ui/dates.h"
-#include "ui/text.h"
+#include "core/text.h"
 
 namespace {
 // --- Summaries ---------------------------------------------------------------------------------

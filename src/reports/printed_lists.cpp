@@ -11,7 +11,7 @@
 #include "reports/report_sink.h"
 #include "ui/colors.h"
 #include "ui/screen.h"
-#include "ui/text.h"
+#include "core/text.h"
 
 namespace {
 constexpr int Printed_Width = 40;   // of a list line, on paper

@@ -8,7 +8,7 @@
 #include "ui/colors.h"
 #include "ui/dates.h"
 #include "ui/screen.h"
-#include "ui/text.h"
+#include "core/text.h"
 
 namespace {
 const char* const Month_Labels[12] = {"January   ", "February  ", "March     ", "April     ", "May       ", "June      ",
@@ -173,8 +173,8 @@ const Detail_List<ReceiptRec> One_Customer{
         Print_Line(s);
         Print_Line(s, "   Gross     State       City       Other       Net        Exempt ");
         Print_Line(s, "  Receipts    Tax        Tax         Tax      Receipts    Receipts");
-        Print_Line(s, " " + Fixed_Text(t.V[GR], 9) + " " + Fixed_Text(t.V[ST], 8) + "   " + Fixed_Text(t.V[CT], 7) + "     " +
-                          Fixed_Text(t.V[OT], 7) + "    " + Fixed_Text(d.NR, 9) + "   " + Fixed_Text(t.V[EX], 9));
+        Print_Line(s, Joined(" ", Fixed_Text(t.V[GR], 9), " ", Fixed_Text(t.V[ST], 8), "   ", Fixed_Text(t.V[CT], 7),
+                             "     ", Fixed_Text(t.V[OT], 7), "    ", Fixed_Text(d.NR, 9), "   ", Fixed_Text(t.V[EX], 9)));
         Print_Line(s);
         Print_Line(s, "  Gross Receipts  - Amount received INCLUDING State, City & Other Taxes.");
         Print_Line(s, "  Net Receipts    - Amount received EXCLUDING State, City & Other taxes.");

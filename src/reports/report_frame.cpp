@@ -1,6 +1,7 @@
 // The report frame: the printer prompt.
 #include "reports/report_frame.h"
 
+#include "platform/printer.h"
 #include "platform/sound.h"
 #include "ui/dates.h"
 #include "ui/screen.h"

@@ -10,7 +10,7 @@
 #include "ui/colors.h"
 #include "ui/dates.h"
 #include "ui/screen.h"
-#include "ui/text.h"
+#include "core/text.h"
 
 namespace {
 // Pending printer bytes are handed on in pieces of about this size.
@@ -223,7 +223,7 @@ std::string Money_Text(double amount)
     if (point == std::string::npos) point = text.size();
     size_t digits = point - digits_from;
     if (digits >= 4 && digits <= 9)
-        for (size_t at = point; at > digits_from + 3; at -= 3) text.insert(at - 3, ",");
+        for (size_t at = point; at > digits_from + 3; at -= 3) text.insert(at - 3, 1, ',');
     return Pad_Left_To(text, 12);
 }
 

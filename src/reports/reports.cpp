@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/printer.h"
 #include "platform/host.h"
 #include "reports/report_parts.h"
 #include "reports/selection.h"
 #include "ui/colors.h"
 #include "ui/dates.h"
 #include "ui/screen.h"
-#include "ui/text.h"
+#include "core/text.h"
 
 Report_Result Write_Report(Report_Id id, ReportSink& sink, const ReportSelection& sel, const Report_Notice& notice)
 {

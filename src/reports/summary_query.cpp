@@ -3,7 +3,7 @@
 #include "data/datafiles.h"
 #include "platform/files.h"
 #include "platform/host.h"
-#include "ui/text.h"
+#include "core/text.h"
 
 namespace {
 // Opens a totals file and counts its records.

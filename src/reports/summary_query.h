@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "data/query.h"
-#include "ui/real48.h"
+#include "core/money.h"
 
 // The months of a receipt totals file: Month[m] for m = 1..Last (Last at most 12; a shorter file
 // holds fewer months), and Year, their sum in month order.

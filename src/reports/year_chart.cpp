@@ -11,7 +11,7 @@
 #include "ui/dates.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
-#include "ui/text.h"
+#include "core/text.h"
 
 Chart_Year Load_Chart_Year(const Kept_Year& kept)
 {

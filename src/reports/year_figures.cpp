@@ -8,6 +8,7 @@
 #include "platform/folders.h"
 #include "platform/host.h"
 #include "reports/summary_query.h"
+#include "ui/dates.h"
 
 namespace {
 // The plain name of a file of dir.
@@ -130,7 +131,7 @@ std::vector<Kept_Year> Kept_Years(const std::string& data_dir)
     });
     Kept_Year own;
     own.Dir = data_dir;
-    own.Year = Data_Set_Year_In(data_dir);
+    own.Year = Data_Set_Year_In(data_dir, Today_Text);
     own.Label = std::to_string(own.Year);
     years.push_back(own);
     return years;

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/real48.h"
+#include "core/money.h"
 
 struct Month_Figures {
     Real48 Receipts;         // the month's receipt total, taxes included

@@ -8,7 +8,7 @@
 #include "ui/form.h"
 #include "ui/frames.h"
 #include "ui/screen.h"
-#include "ui/text.h"
+#include "core/text.h"
 
 namespace {
 // The ten digits shown on the screen. Only digits are taken, so a record saved with an empty or
@@ -21,7 +21,7 @@ std::string Phone_Digits(const std::string& phone)
 std::string Phone_Formatted(const std::string& digits)
 {
     if (digits.empty()) return "";
-    return Left_Part("(" + Left_Part(digits, 3) + ") " + Mid_Part(digits, 4, 3) + "-" + Mid_Part(digits, 7, 4), 14);
+    return Left_Part(Joined("(", Left_Part(digits, 3), ") ", Mid_Part(digits, 4, 3), "-", Mid_Part(digits, 7, 4)), 14);
 }
 
 std::string Completed_Dir(std::string dir)

@@ -12,6 +12,7 @@
 #include "ui/dates.h"
 #include "ui/messages.h"
 #include "ui/screen.h"
+#include "core/text.h"
 
 std::string Shell_Program;
 std::vector<std::string> Manual_Viewers = {"less", "more"};
@@ -52,12 +53,12 @@ void Help_Page_1()
 {
     Help_Title();
     Box_Lines({" Errors."});
-    Box_Line(" " + Runtime_Error_Name(Runtime_Code::File_Not_Found) +
-             " - Your data files have probably not been created yet.");
+    Box_Line(Joined(" ", Runtime_Error_Name(Runtime_Code::File_Not_Found),
+                    " - Your data files have probably not been created yet."));
     Box_Lines({"    You should create them from \"Setup Menu\" if you are beginning a new",
                "    accounting year or beginning Ledgerly for 1st time.", ""});
-    Box_Line(" " + Runtime_Error_Name(Runtime_Code::Path_Not_Found) +
-             " - You probably do not have the Data Directory/Drive set.");
+    Box_Line(Joined(" ", Runtime_Error_Name(Runtime_Code::Path_Not_Found),
+                    " - You probably do not have the Data Directory/Drive set."));
     Box_Lines({"    You should highlight the \"Enter Name/Data Drive\" heading and press",
                "    <Enter>. You MUST input the \"Start of financial year\" and Directory/",
                "    Drive even if you do not input anything for the name, address, etc.",

@@ -5,14 +5,14 @@
 #include <string>
 
 #include "data/datafiles.h"
-#include "data/newyear.h"
+#include "lists/new_year.h"
 #include "lists/backup.h"
 #include "lists/list_screens.h"
 #include "reports/printed_lists.h"
 #include "reports/report_frame.h"
 #include "reports/reports.h"
 #include "reports/year_chart.h"
-#include "sort/file_sort.h"
+#include "shell/sort_screens.h"
 #include "transactions/expense.h"
 #include "transactions/maintenance.h"
 #include "transactions/receipt.h"

@@ -1,6 +1,8 @@
 // Start-up, the main screen, the main loop and the way out.
 #include "shell/spine.h"
 
+#include "cli/cli.h"
+
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/host.h"
@@ -20,6 +22,7 @@
 #include "ui/picklist.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
+#include "core/text.h"
 
 MenuRec Menu;
 int16_t Main_Menu_Choice = 0, Main_Menu_Code = 0;
@@ -64,7 +67,7 @@ void Draw_Main_Screen()
     Console_Clear();
     Show_Data_Dir();
     Draw_Status_Line();
-    Put_Text(26, 1, 15, 4, "    American Version  3.8    ");
+    Put_Text(26, 1, 15, 4, Joined("    American Version  ", Ledgerly_Version, "    "));
     Text_Background(Colors[Role::Screen_Bg]);
     Diamond(10, 3, 12);
     Diamond(72, 3, 12);

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "data/entry_state.h"
-#include "data/newyear.h"
+#include "lists/new_year.h"
 #include "lists/lists.h"
 #include "platform/host.h"
 #include "platform/sound.h"
@@ -15,7 +15,7 @@
 #include "ui/keys.h"
 #include "ui/messages.h"
 #include "ui/screen.h"
-#include "ui/text.h"
+#include "core/text.h"
 
 static bool Two_Digits(const std::string& part)
 {

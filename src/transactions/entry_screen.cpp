@@ -15,7 +15,7 @@
 #include "ui/frames.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
-#include "ui/text.h"
+#include "core/text.h"
 #include "ui/messages.h"
 
 namespace {

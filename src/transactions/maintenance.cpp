@@ -9,7 +9,7 @@
 #include "data/entry_state.h"
 #include "ui/colors.h"
 #include "ui/screen.h"
-#include "ui/text.h"
+#include "core/text.h"
 
 namespace {
 // The texts of choosing a record by its number.

@@ -7,6 +7,7 @@
 #include "ui/dates.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
+#include "core/text.h"
 
 namespace {
 // The day the date band shows.
@@ -18,7 +19,7 @@ Status_Band Band;
 void Draw_Date_Band()
 {
     Put_Text(26, 2, 15, 15, std::string(29, ' '));
-    Put_Centred(2, 0, 7, " " + Long_Date() + " ");
+    Put_Centred(2, 0, 7, Joined(" ", Long_Date(), " "));
     Band.Day = Today_Number();
 }
 }  // namespace

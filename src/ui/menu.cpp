@@ -3,7 +3,7 @@
 
 #include "platform/display.h"
 #include "ui/screen.h"
-#include "ui/text.h"
+#include "core/text.h"
 
 namespace {
 void Hook_Nothing(KeyCode&, int16_t, int16_t&) {}
@@ -78,8 +78,8 @@ Layout Lay_Out(const MenuRec& menu)
         case 1: prefix = std::to_string(i) + " "; break;
         case 2: prefix = std::string(1, letters[i - 1]) + " "; break;
         case 3:
-            if (m.Total_Picks < 10) prefix = "F" + std::to_string(i) + " ";
-            else prefix = i < 10 ? "F" + std::to_string(i) + "  " : "F10 ";
+            if (m.Total_Picks < 10) prefix = Joined("F", std::to_string(i), " ");
+            else prefix = i < 10 ? Joined("F", std::to_string(i), "  ") : "F10 ";
             break;
         default: break;
         }

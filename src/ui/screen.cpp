@@ -14,7 +14,7 @@ void Put_Text(int col, int row, int fg, int bg, const std::string& text)
 {
     uint8_t attr = Make_Attr(fg, bg);
     int n = static_cast<int>(text.size() < 80 ? text.size() : 80);
-    for (int i = 0; i < n; ++i) Display_Cell(col + i, row) = CellRec{static_cast<uint8_t>(text[i]), attr};
+    for (int i = 0; i < n; ++i) Display_Cell(col + i, row) = CellRec{static_cast<uint8_t>(text[static_cast<size_t>(i)]), attr};
 }
 
 void Put_Centred(int row, int fg, int bg, const std::string& text)

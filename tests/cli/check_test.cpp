@@ -9,7 +9,8 @@
 #include "data/company.h"
 #include "data/datafiles.h"
 #include "transactions/expense.h"
-#include "ui/real48.h"
+#include "core/money.h"
+#include "record_bytes.h"
 
 namespace {
 void Set_Total(const std::string& path, int record, double value)
@@ -143,6 +144,55 @@ TEST_F(Command_Line, MonthIndexesOnlyWithTheirOption)
     EXPECT_EQ(r.Code, 0) << r.Err;
     EXPECT_EQ(Changed(before, Snapshot()), "books/Expenses.Idx ");
     EXPECT_EQ(Read_Bytes("books/Expenses.Idx"), idx);
+}
+
+// Record numbers past 32,767 follow the one month index rule in check and repair as in a save:
+// a cell never holds a number that would wrap (35,000 as -30,536); its month keeps 9999.
+TEST_F(Command_Line, MonthIndexPastTheSixteenBitRangeKeepsTheMarker)
+{
+    Make_Books();
+    std::string expenses;
+    const std::string january = Expense_Bytes("910105", "OFFICE DEPOT", "03", "0", 0.0, "");
+    for (int i = 0; i < 35000; ++i) expenses += january;
+    expenses += Expense_Bytes("910305", "OFFICE DEPOT", "03", "0", 1.0, "");   // record 35,000
+    Write_Bytes("books/Expenses.Dat", expenses);
+    Real48 one = Real48_From_Double(1.0);
+    std::string cell(reinterpret_cast<const char*>(one.B), 6);
+    std::string totals(600, '\0');
+    totals.replace(3 * 6, 6, cell);
+    Write_Bytes("books/ExpTotal.Dat", totals);
+    for (int m = 1; m <= 12; ++m) {
+        char name[32];
+        std::snprintf(name, sizeof name, "books/Expnse%02d.Dat", m);
+        Write_Bytes(name, m == 3 ? totals : std::string(600, '\0'));
+    }
+    std::string index;
+    for (int m = 1; m <= 12; ++m) index += m == 1 ? std::string("\0\0", 2) : std::string("\x0F\x27");
+    Write_Bytes("books/Expenses.Idx", index);
+    Write_Bytes("books/Receipts.Dat", "");
+    Write_Bytes("books/RecTotal.Dat", std::string(78, '\0'));
+    std::string none;
+    for (int m = 1; m <= 12; ++m) none += "\x0F\x27";
+    Write_Bytes("books/Receipts.Idx", none);
+
+    Expect_Agrees({"--indexes"});
+    Files_Map before = Snapshot();
+    Cli_Result r = Cli({"repair", "--indexes"});
+    EXPECT_EQ(r.Out, "Nothing to repair: the files agree with the records.\n");
+    EXPECT_EQ(Changed(before, Snapshot()), "");
+
+    // The wrapped number a 16-bit cast would give is a difference, and repair puts the marker back.
+    std::string wrapped = index;
+    wrapped.replace(4, 2, "\xB8\x88");
+    Write_Bytes("books/Expenses.Idx", wrapped);
+    r = Cli({"check", "--indexes"});
+    EXPECT_EQ(r.Code, 1);
+    EXPECT_EQ(r.Out,
+              "Expenses.Idx record 2 (March): holds -30536, should hold 9999 (the first March expense, record 35000, is past what the index holds)\n"
+              "1 record in 1 file disagrees with the records (ledgerly repair rewrites them).\n");
+    r = Cli({"repair", "--indexes"});
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(Read_Bytes("books/Expenses.Idx"), index);
 }
 
 TEST_F(Command_Line, RepairThatCannotWriteLeavesTheFileAsItWas)

@@ -7,9 +7,10 @@
 #include "data/company.h"
 #include "data/data_set_copy.h"
 #include "data/datafiles.h"
-#include "data/newyear.h"
+#include "lists/new_year.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
+#include "ui/dates.h"
 #include "ui/screen.h"
 
 namespace {
@@ -151,7 +152,7 @@ TEST_F(YearArchive, TheFolderIsNamedAfterTheAccountYearOfItsRecords)
         for (const std::string& d : c.Dates) bytes += Expense(d);
         Write_Bytes("DATA/Expenses.Dat", bytes);
         Company.Year_Start = c.Year_Start;
-        EXPECT_EQ(Data_Set_Year(), c.Year) << c.Year_Start << " " << c.Dates[0];
+        EXPECT_EQ(Data_Set_Year(Today_Text), c.Year) << c.Year_Start << " " << c.Dates[0];
     }
 }
 

@@ -232,7 +232,7 @@ TEST_F(SaveFaults, ReceiptSaveStopsAtTheFailingStep)
 // program with the lists, the company record and the colours unchanged.
 TEST_F(SaveFaults, MissingFileFromTheEntryScreenKeepsTheListsWhenACreateFails)
 {
-    auto prepare = [this] {
+    auto prepare = [] {
         Make_Data_Set();
         std::filesystem::remove("Expenses.Dat");
         Write_Bytes("Company.NFO", std::string(204, '\0'));

@@ -1,5 +1,5 @@
 // Text and number helpers.
-#include "ui/text.h"
+#include "core/text.h"
 
 #include <cctype>
 #include <cerrno>
@@ -117,8 +117,8 @@ bool Parse_Real(std::string s, double& value)
     size_t i = 0;
     while (i < s.size() && s[i] == ' ') ++i;
     s.erase(0, i);
-    if (!s.empty() && s[0] == '.') s.insert(0, "0");
-    if (s.size() >= 2 && (s[0] == '-' || s[0] == '+') && s[1] == '.') s.insert(1, "0");
+    if (!s.empty() && s[0] == '.') s.insert(s.begin(), '0');
+    if (s.size() >= 2 && (s[0] == '-' || s[0] == '+') && s[1] == '.') s.insert(s.begin() + 1, '0');
     if (!s.empty() && s.back() == '.') s.pop_back();
     i = 0;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) ++i;

@@ -2,7 +2,17 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include "ui/real48.h"
+#include "core/money.h"
+
+// The pieces (texts and characters) joined in order. Built by appending from the left: GCC 12's
+// optimizer reports a false overlap (-Wrestrict) in `"literal" + std::string`, which this avoids.
+template <typename... Pieces>
+std::string Joined(const Pieces&... pieces)
+{
+    std::string text;
+    ((text += pieces), ...);
+    return text;
+}
 
 std::string Left_Part(const std::string& text, int n);
 std::string Right_Part(const std::string& text, int n);
