@@ -7,6 +7,8 @@ command -v make >/dev/null 2>&1 || need="$need make"
 command -v tmux >/dev/null 2>&1 || need="$need tmux"
 [ -f /usr/include/ncursesw/curses.h ] || [ -f /usr/include/ncurses.h ] || need="$need libncurses-dev"
 [ -f /usr/include/gtest/gtest.h ] || need="$need libgtest-dev"
+# The printouts' PDFs are written with libharu, a maintained PDF writer.
+[ -f /usr/include/hpdf.h ] || need="$need libhpdf-dev"
 [ -f /usr/include/zlib.h ] || need="$need zlib1g-dev"
 # Bank statements in OFX and QFX are read with libofx (found through pkg-config).
 command -v pkg-config >/dev/null 2>&1 || need="$need pkg-config"
@@ -17,6 +19,11 @@ if [ "$1" = test ]; then
   command -v hledger >/dev/null 2>&1 || need="$need hledger"
   command -v ledger >/dev/null 2>&1 || need="$need ledger"
   command -v faketime >/dev/null 2>&1 || need="$need faketime"
+  # The printing tests read the PDFs back (pdfinfo, pdftotext) and print through a private spooler
+  # with a PDF queue.
+  command -v pdftotext >/dev/null 2>&1 || need="$need poppler-utils"
+  command -v cupsd >/dev/null 2>&1 || need="$need cups"
+  [ -x /usr/lib/cups/backend/cups-pdf ] || need="$need printer-driver-cups-pdf"
 fi
 # CI also builds with clang.
 if [ "$1" = ci ]; then

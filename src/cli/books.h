@@ -17,6 +17,7 @@ enum class Cli_Status : int {
     Usage = 2,          // unknown command, report or option, a missing option value
     Bad_Data = 3,       // a missing or damaged data file
     Output_Failed = 4,  // the output (or a repaired file) could not be written
+    Refused = 5,        // undo: nothing that may be taken back
 };
 
 // What ends a command early: its status and the one line that says what is wrong.

@@ -175,8 +175,10 @@ void Print_Manual()
     // The manual is copied as it is; a missing manual prints nothing.
     std::string bytes;
     if (Try_Read_File(Manual_File, bytes) == 0 && !bytes.empty()) {
+        Begin_Printout("manual");
         Printer_Write(bytes);
         Printer_Flush();
+        End_Printout();
     }
     Console_Clear();
 }
