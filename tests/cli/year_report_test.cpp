@@ -309,8 +309,11 @@ TEST_F(Year_Report, TotalsOfNoiseGiveOutputOrOneLineNeverAStop)
                                                                      {"report", "compare", "--format", "csv"}}) {
             Cli_Result r = Cli(args);
             EXPECT_TRUE(r.Code == 0 || r.Code == 3) << seed << " " << args.back() << ": " << r.Code << " " << r.Err;
-            if (r.Code == 0) EXPECT_FALSE(r.Out.empty());
-            else EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 1) << r.Err;
+            if (r.Code == 0) {
+                EXPECT_FALSE(r.Out.empty());
+            } else {
+                EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 1) << r.Err;
+            }
         }
     }
 }

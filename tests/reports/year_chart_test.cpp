@@ -61,7 +61,9 @@ void Expect_Bar(const Bar_Case& c)
         int row = Chart_Axis_Row - 1 - k;
         uint8_t want = k < c.Full_Cells ? Full : (k == c.Full_Cells && c.Half_On_Top) ? Half : ' ';
         EXPECT_EQ(Char_At(c.Col, row), want) << c.What << " row " << row << "\n" << Screen_Dump();
-        if (want != ' ') EXPECT_EQ(Fg_At(c.Col, row), c.Fg) << c.What << " row " << row;
+        if (want != ' ') {
+            EXPECT_EQ(Fg_At(c.Col, row), c.Fg) << c.What << " row " << row;
+        }
     }
 }
 }  // namespace
@@ -139,8 +141,11 @@ TEST_F(Year_Chart_Test, LeftAndRightStepThroughArchivedYearsPassingOverDamagedOn
         Keys_Clear();
         Show(c.Keys);
         EXPECT_TRUE(Row_Text(1).find(c.Title) != std::string::npos) << c.Keys << ": " << Row_Text(1);
-        if (*c.Note) EXPECT_TRUE(Row_Text(23).find(c.Note) != std::string::npos) << c.Keys << ": " << Row_Text(23);
-        else EXPECT_EQ(Trimmed_Row(23), "") << c.Keys;
+        if (*c.Note) {
+            EXPECT_TRUE(Row_Text(23).find(c.Note) != std::string::npos) << c.Keys << ": " << Row_Text(23);
+        } else {
+            EXPECT_EQ(Trimmed_Row(23), "") << c.Keys;
+        }
     }
     // 1990's months of 50 are the largest there: every receipt bar fills the plot.
     Keys_Clear();
