@@ -24,12 +24,14 @@ FileNamesRec File_Names_In(const std::string& dir)
 
 void Build_File_Names() { Data_File_Names = File_Names_In(DataDir); }
 
-std::string Month_File_Name(int month)
+std::string Month_File_In(const std::string& dir, int month)
 {
     std::string mm = std::to_string(month);
     if (mm.size() < 2) mm = "0" + mm;
-    return DataDir + "Expnse" + mm + ".Dat";
+    return dir + "Expnse" + mm + ".Dat";
 }
+
+std::string Month_File_Name(int month) { return Month_File_In(DataDir, month); }
 
 namespace {
 void Change_Total(const std::string& file, long record, Real48 amount, bool subtract)
