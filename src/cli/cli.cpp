@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "books/books.h"
 #include "cli/books.h"
 #include "cli/check.h"
 #include "cli/export.h"
@@ -10,6 +11,7 @@
 #include "cli/report_cmd.h"
 #include "data/change_log.h"
 #include "cli/version.h"
+#include "data/change_log.h"
 #include "data/company.h"
 #include "data/data_set_copy.h"
 #include "data/datafiles.h"
@@ -266,6 +268,7 @@ void Check_Output_Name(const Command_Line& cl)
 void Open_Books(const Command_Line& cl)
 {
     Find_Data_Dir(cl);
+    Refuse_Oversized_Transactions();
     for (const std::string& line : Heal_Before_Command())
         if (cl.Err) *cl.Err << "ledgerly: " << line << "\n";
 }
@@ -441,8 +444,10 @@ Cli_Status Run_Check(const Command_Line& cl, Output_Target& target)
                 " with the records (ledgerly repair rewrites them).\n";
     else
         text += std::string(log_lines.empty() ? "All " : "The ") + agree;
+    std::vector<std::string> links = Check_Bank_Links();
+    for (const std::string& line : links) text += line + "\n";
     Say(target, text);
-    return files.empty() && log_lines.empty() ? Cli_Status::Ok : Cli_Status::Disagree;
+    return files.empty() && log_lines.empty() && links.empty() ? Cli_Status::Ok : Cli_Status::Disagree;
 }
 
 Cli_Status Run_Repair(const Command_Line& cl, Output_Target& target)
@@ -459,15 +464,17 @@ Cli_Status Run_Repair(const Command_Line& cl, Output_Target& target)
         Say(target, "Nothing to repair: the files agree with the records.\n");
         return Cli_Status::Ok;
     }
-    // What will change comes first, then each file is rewritten whole.
+    // What will change comes first, then each file is rewritten whole by the books.
     Say(target, Differences_Text(files));
+    Books_Context books_open = Current_Books();
+    books_open.Lock = &books;
     for (const File_Check& f : files) {
         std::string what = f.Name + " (" + Count_Text(f.Differences.size(), "record", "records") + ")";
         if (dry_run) {
             Say(target, "Would rewrite " + what + ".\n");
             continue;
         }
-        if (int code = Try_Write_File_Safely(f.File, f.New_Bytes))
+        if (int code = Replace_Books_File(books_open, {f.File, 0, 0, f.New_Bytes}))
             throw Cli_Failure{Cli_Status::Output_Failed,
                               "cannot rewrite " + Shown_Name(f.File) + ": " + Error_Text(code) + "; it is as it was"};
         Say(target, "Rewrote " + what + ".\n");
