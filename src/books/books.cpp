@@ -17,12 +17,7 @@ Books_Context Current_Books()
     return books;
 }
 
-std::string Books_Month_File(const Books_Context& books, int month)
-{
-    std::string mm = std::to_string(month);
-    if (mm.size() < 2) mm = "0" + mm;
-    return books.Data_Dir + "Expnse" + mm + ".Dat";
-}
+std::string Books_Month_File(const Books_Context& books, int month) { return Month_File_In(books.Data_Dir, month); }
 
 namespace {
 // What differs between expenses and receipts.
