@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "cli/books.h"
+#include "data/bank_files.h"
 #include "data/datafiles.h"
 #include "data/records.h"
 #include "core/dates.h"
@@ -97,10 +98,10 @@ void Keep_If_Differs(std::vector<File_Check>& out, File_Check c)
 
 std::vector<File_Check> Check_Books(bool indexes)
 {
-    std::vector<ExpenseRec> expenses = Load_Expenses();
-    std::vector<ReceiptRec> receipts = Load_Receipts();
-
     // The sums as the entry screens form them: value by value, in file order, by the posting rules.
+    // The records are visited, not held: a file of millions of records takes no more memory than a
+    // small one (of a month's record numbers only its first and those an index cell can hold are
+    // kept: no later one changes the cell).
     Totals year(Account_Total_Records);
     std::vector<Totals> month(13, Totals(Account_Total_Records));
     Totals received(Receipt_Total_Records);
@@ -113,20 +114,22 @@ std::vector<File_Check> Check_Books(bool indexes)
         return received[static_cast<size_t>(c.Record)];
     };
     std::vector<std::vector<long>> expense_months(13), receipt_months(13);
-    for (size_t i = 0; i < expenses.size(); ++i) {
-        const ExpenseRec& r = expenses[i];
-        Record_Cents(r.Amount, Data_File_Names.Expenses, static_cast<long>(i) + 1);   // a damaged amount stops here
+    auto note_month = [](std::vector<std::vector<long>>& months, const std::string& date, long i) {
+        int m = Month_Of_Stored(date);
+        if (m < 1 || m > 12) return;
+        std::vector<long>& records = months[static_cast<size_t>(m)];
+        if (records.empty() || Index_Can_Hold(i)) records.push_back(i);
+    };
+    Each_Expense_Record([&](long i, const ExpenseRec& r) {
+        Record_Cents(r.Amount, Data_File_Names.Expenses, i + 1);   // a damaged amount stops here
         for (const Posting_Cell& c : Expense_Postings(r.Account, r.Date)) cell_of(c) = Real48_Add(cell_of(c), r.Amount);
-        int m = Month_Of_Stored(r.Date);
-        if (m >= 1 && m <= 12) expense_months[static_cast<size_t>(m)].push_back(static_cast<long>(i));
-    }
-    for (size_t i = 0; i < receipts.size(); ++i) {
-        const ReceiptRec& r = receipts[i];
-        Record_Cents(r.Amount, Data_File_Names.Receipts, static_cast<long>(i) + 1);
+        note_month(expense_months, r.Date, i);
+    });
+    Each_Receipt_Record([&](long i, const ReceiptRec& r) {
+        Record_Cents(r.Amount, Data_File_Names.Receipts, i + 1);
         for (const Posting_Cell& c : Receipt_Postings(r.Date)) cell_of(c) = Real48_Add(cell_of(c), r.Amount);
-        int m = Month_Of_Stored(r.Date);
-        if (m >= 1 && m <= 12) receipt_months[static_cast<size_t>(m)].push_back(static_cast<long>(i));
-    }
+        note_month(receipt_months, r.Date, i);
+    });
 
     auto account = [](int n) { return "account " + Two_Digits(n); };
     std::vector<File_Check> out;
@@ -147,4 +150,45 @@ std::string Differences_Text(const std::vector<File_Check>& files)
     for (const File_Check& f : files)
         for (const std::string& d : f.Differences) out += f.Name + " " + d + "\n";
     return out;
+}
+
+std::vector<std::string> Check_Bank_Links()
+{
+    Bank_State state;
+    try {
+        state = Read_Bank_State();
+    } catch (const Bank_File_Error& e) {
+        throw Cli_Failure{Cli_Status::Bad_Data, Shown_Name(e.File) + (e.Line > 0 ? ": line " + std::to_string(e.Line) : "") +
+                                                    ": " + e.What};
+    }
+    std::vector<std::string> found;
+    if (state.Links.empty()) return found;
+    std::vector<ExpenseRec> expenses = Load_Expenses();
+    std::vector<ReceiptRec> receipts = Load_Receipts();
+    const std::string file = Shown_Name(DataDir + Bank_Link_Name);
+    for (size_t i = 0; i < state.Links.size(); ++i) {
+        const Bank_Link& l = state.Links[i];
+        bool expense = l.Kind == Record_Kind::Expense;
+        std::string what = std::string(expense ? "expense" : "receipt") + " record " + std::to_string(l.Record + 1);
+        size_t count = expense ? expenses.size() : receipts.size();
+        std::string wrong;
+        if (l.Record < 0 || static_cast<size_t>(l.Record) >= count) {
+            wrong = "which is no longer there (the file holds " + std::to_string(count) + ")";
+        } else {
+            const std::string& name = expense ? expenses[static_cast<size_t>(l.Record)].PaidTo
+                                              : receipts[static_cast<size_t>(l.Record)].ReceivedFrom;
+            Real48 amount = expense ? expenses[static_cast<size_t>(l.Record)].Amount : receipts[static_cast<size_t>(l.Record)].Amount;
+            int64_t cents = 0;
+            bool readable = Cents_Of(amount, cents);
+            if (Is_Deleted(name)) {
+                wrong = "which has been deleted";
+            } else if (!readable || (expense ? -cents : cents) != l.Cents) {
+                wrong = "which holds " + (readable ? Cents_Text(expense ? -cents : cents) : std::string("no amount")) +
+                        " where the bank line has " + Cents_Text(l.Cents) + " (changed, or moved by a sort)";
+            }
+        }
+        if (!wrong.empty())
+            found.push_back(file + ": line " + std::to_string(i + 1) + ": a bank line is linked to " + what + ", " + wrong);
+    }
+    return found;
 }

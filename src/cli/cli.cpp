@@ -6,11 +6,15 @@
 #include "cli/books.h"
 #include "cli/check.h"
 #include "cli/export.h"
+#include "cli/log_cmd.h"
 #include "cli/report_cmd.h"
+#include "data/change_log.h"
 #include "cli/version.h"
+#include "data/change_log.h"
 #include "data/company.h"
 #include "data/data_set_copy.h"
 #include "data/datafiles.h"
+#include "platform/cp437.h"
 #include "platform/file_names.h"
 #include "platform/files.h"
 #include "platform/host.h"
@@ -22,9 +26,6 @@
 const char* const Ledgerly_Version = LEDGERLY_VERSION;
 
 namespace {
-// The change log's name in a data directory.
-const char* const Change_Log_Name = "Changes.Log";
-
 const char* const Help_Text =
     "Usage: ledgerly                 start the full-screen program\n"
     "       ledgerly COMMAND [OPTIONS]\n"
@@ -50,6 +51,12 @@ const char* const Help_Text =
     "                           with --printer sent to DEST: LPT1 (the file in the working\n"
     "                           folder), lp or lp:QUEUE (the print spooler), pdf:FOLDER\n"
     "  report --list            the names of the reports\n"
+    "  log [--since MM/DD/YY] [--format text|csv]\n"
+    "                           the changes made to the books, newest last (csv: when,change,\n"
+    "                           file,record,before,after, a row for each record a change touched)\n"
+    "  undo [--dry-run]         take back the newest change not yet undone (with --dry-run only\n"
+    "                           say which); again to go further back; it stops at a sort,\n"
+    "                           restore, repair or new year and at a change made over since\n"
     "  --help                   this text\n"
     "  --version                the program's version\n"
     "\n"
@@ -60,7 +67,11 @@ const char* const Help_Text =
     "                           standard output)\n"
     "\n"
     "Exit status: 0 done, 1 check found totals that disagree with the records, 2 a bad command\n"
-    "line, 3 a missing or damaged data file, 4 output that could not be written.\n";
+    "line, 3 a missing or damaged data file, 4 output that could not be written, 5 undo\n"
+    "found nothing it may take back.\n"
+    "\n"
+    "Before it reads the books every command finishes (or takes back) a change that a stop\n"
+    "interrupted, and says so on standard error.\n";
 
 [[noreturn]] void Usage(const std::string& what)
 {
@@ -75,6 +86,7 @@ struct Command_Line {
     std::vector<std::pair<std::string, std::string>> Values;   // the report selections: "--month", "03"
     std::optional<std::string> Data_Dir;
     std::optional<std::string> Output;
+    std::ostream* Err = nullptr;            // where the heal of the books is said
     std::optional<std::string> Printer;
 };
 
@@ -116,6 +128,12 @@ Command_Line Parse(const std::vector<std::string>& args)
         } else if (arg == "-o" || Is_Option(arg, "--output")) {
             if (cl.Output) Usage("option -o given twice");
             cl.Output = Option_Value(args, i, arg == "-o" ? "-o" : "--output");
+        } else if (Is_Option(arg, "--since") || Is_Option(arg, "--format")) {
+            std::string name = arg.compare(0, 7, "--since") == 0 ? "--since" : "--format";
+            for (const auto& [given, value] : cl.Values)
+                if (given == name) Usage("option " + name + " given twice");
+            std::string value = Option_Value(args, i, name);
+            cl.Values.emplace_back(name, value);
         } else if (Is_Option(arg, "--printer")) {
             if (cl.Printer) Usage("option --printer given twice");
             cl.Printer = Option_Value(args, i, "--printer");
@@ -136,8 +154,11 @@ Command_Line Parse(const std::vector<std::string>& args)
 // Refuses any flag the command does not know, and selections anywhere but in a report.
 void Allow_Flags(const Command_Line& cl, const std::vector<std::string>& known, const std::string& command)
 {
-    if (command != "report" && !cl.Values.empty())
-        Usage("unknown option \"" + cl.Values[0].first + "\" for " + command);
+    for (const auto& [name, value] : cl.Values) {
+        bool log_option = name == "--since" || name == "--format";
+        if (command == "log" ? !log_option : command != "report" || log_option)
+            Usage("unknown option \"" + name + "\" for " + command);
+    }
     if (command != "report" && cl.Printer) Usage("unknown option \"--printer\" for " + command);
     for (const std::string& flag : cl.Flags) {
         bool ok = false;
@@ -241,8 +262,28 @@ void Check_Output_Name(const Command_Line& cl)
                                                      Shown_Name(file) + "); give another file"};
 }
 
-// The books found: what every command does before it reads them.
-void Open_Books(const Command_Line& cl) { Find_Data_Dir(cl); }
+// The books found, and a change a stop interrupted mended: what every command does before it
+// reads them.
+void Open_Books(const Command_Line& cl)
+{
+    Find_Data_Dir(cl);
+    Refuse_Oversized_Transactions();
+    for (const std::string& line : Heal_Before_Command())
+        if (cl.Err) *cl.Err << "ledgerly: " << line << "\n";
+}
+
+// The books locked for a command that writes them, as the program locks them while it runs, so
+// that nothing it does meets a change a running copy is making.
+void Lock_Books(DirLock& books)
+{
+    long holder = 0;
+    if (Dir_Try_Lock(books, DataDir, holder) == Lock_Result::Taken)
+        throw Cli_Failure{Cli_Status::Output_Failed,
+                          "the books in " + Shown_Name(DataDir.empty() ? "." : DataDir) +
+                              " are open in another copy of Ledgerly" +
+                              (holder > 0 ? " (process " + std::to_string(holder) + ")" : std::string()) +
+                              "; nothing was changed"};
+}
 
 std::optional<Csv_Table> Table_Named(const std::string& name)
 {
@@ -387,16 +428,25 @@ Cli_Status Run_Check(const Command_Line& cl, Output_Target& target)
     Open_Books(cl);
     std::vector<File_Check> files = Check_Books(Has_Flag(cl, "--indexes"));
     std::string text = Differences_Text(files);
-    if (files.empty()) {
-        text += Has_Flag(cl, "--indexes") ? "All totals and month indexes agree with the records.\n"
-                                          : "All totals agree with the records.\n";
-    } else {
+    // The log's word on the files: the bytes its last changes left, and any damage it has.
+    std::vector<std::string> log_lines = Log_Damage_Lines(Read_Change_Log(DataDir));
+    for (const std::string& line : Log_Disagreements(DataDir)) log_lines.push_back(line);
+    for (const std::string& line : log_lines) text += line + "\n";
+    if (!log_lines.empty())
+        text += Count_Text(log_lines.size(), "thing in the change log disagrees", "things in the change log disagree") +
+                " with the files.\n";
+    const char* agree = Has_Flag(cl, "--indexes") ? "totals and month indexes agree with the records.\n"
+                                                  : "totals agree with the records.\n";
+    if (!files.empty())
         text += Count_Text(Records_Differing(files), "record", "records") + " in " +
                 Count_Text(files.size(), "file disagrees", "files disagree") +
                 " with the records (ledgerly repair rewrites them).\n";
-    }
+    else
+        text += std::string(log_lines.empty() ? "All " : "The ") + agree;
+    std::vector<std::string> links = Check_Bank_Links();
+    for (const std::string& line : links) text += line + "\n";
     Say(target, text);
-    return files.empty() ? Cli_Status::Ok : Cli_Status::Disagree;
+    return files.empty() && log_lines.empty() && links.empty() ? Cli_Status::Ok : Cli_Status::Disagree;
 }
 
 Cli_Status Run_Repair(const Command_Line& cl, Output_Target& target)
@@ -405,16 +455,9 @@ Cli_Status Run_Repair(const Command_Line& cl, Output_Target& target)
     Expect_Words(cl, 1, "repair");
     Open_Books(cl);
     bool dry_run = Has_Flag(cl, "--dry-run");
-    // A repair beside a running copy of the program could undo the amounts it adds meanwhile: the
-    // books are locked for the repair as the program locks them while it runs.
+    // A repair beside a running copy of the program could undo the amounts it adds meanwhile.
     DirLock books;
-    long holder = 0;
-    if (!dry_run && Dir_Try_Lock(books, DataDir, holder) == Lock_Result::Taken)
-        throw Cli_Failure{Cli_Status::Output_Failed,
-                          "the books in " + Shown_Name(DataDir.empty() ? "." : DataDir) +
-                              " are open in another copy of Ledgerly" +
-                              (holder > 0 ? " (process " + std::to_string(holder) + ")" : std::string()) +
-                              "; nothing was changed"};
+    if (!dry_run) Lock_Books(books);
     std::vector<File_Check> files = Check_Books(Has_Flag(cl, "--indexes"));
     if (files.empty()) {
         Say(target, "Nothing to repair: the files agree with the records.\n");
@@ -433,6 +476,51 @@ Cli_Status Run_Repair(const Command_Line& cl, Output_Target& target)
                               "cannot rewrite " + Shown_Name(f.File) + ": " + Error_Text(code) + "; it is as it was"};
         Say(target, "Rewrote " + what + ".\n");
     }
+    return Cli_Status::Ok;
+}
+
+std::string Value_Of(const Command_Line& cl, const std::string& name)
+{
+    for (const auto& [given, value] : cl.Values)
+        if (given == name) return value;
+    return "";
+}
+
+Cli_Status Run_Log(const Command_Line& cl, Output_Target& target)
+{
+    Allow_Flags(cl, {}, "log");
+    Expect_Words(cl, 1, "log");
+    std::string format = Value_Of(cl, "--format");
+    if (!format.empty() && format != "text" && format != "csv") Usage("--format " + format + " is not text or csv");
+    std::string since = Value_Of(cl, "--since").empty() ? "" : Since_Day(Value_Of(cl, "--since"));
+    Open_Books(cl);
+    Change_Log log = Read_Change_Log(DataDir);
+    if (log.Code)
+        throw Cli_Failure{Cli_Status::Bad_Data,
+                          Shown_Name(Change_Log_File(DataDir)) + ": cannot be read: " + Error_Text(log.Code)};
+    for (const std::string& line : Log_Damage_Lines(log))
+        if (cl.Err) *cl.Err << "ledgerly: " << line << "\n";
+    Say(target, format == "csv" ? Log_Csv(log, since) : Log_Text(log, since));
+    return Cli_Status::Ok;
+}
+
+Cli_Status Run_Undo(const Command_Line& cl, Output_Target& target)
+{
+    Allow_Flags(cl, {"--dry-run"}, "undo");
+    Expect_Words(cl, 1, "undo");
+    Open_Books(cl);
+    DirLock books;
+    Lock_Books(books);
+    Undo_Plan plan = Plan_Undo(DataDir);
+    if (!plan.Possible) throw Cli_Failure{Cli_Status::Refused, plan.Reason + "; nothing was changed"};
+    if (Has_Flag(cl, "--dry-run")) {
+        Say(target, Cp437_To_Utf8("Would undo: " + plan.Target.What) + "\n");
+        return Cli_Status::Ok;
+    }
+    if (int code = Undo_Change(DataDir, plan))
+        throw Cli_Failure{Cli_Status::Output_Failed, "cannot undo " + Cp437_To_Utf8(plan.Target.What) + ": " +
+                                                         Error_Text(code) + "; the next command mends the books"};
+    Say(target, Cp437_To_Utf8("Undid: " + plan.Target.What) + "\n");
     return Cli_Status::Ok;
 }
 
@@ -460,6 +548,8 @@ Cli_Status Run_Command(const Command_Line& cl, Output_Target& target)
     }
     if (!cl.Words.empty() && cl.Words[0] == "check") return Run_Check(cl, target);
     if (!cl.Words.empty() && cl.Words[0] == "repair") return Run_Repair(cl, target);
+    if (!cl.Words.empty() && cl.Words[0] == "log") return Run_Log(cl, target);
+    if (!cl.Words.empty() && cl.Words[0] == "undo") return Run_Undo(cl, target);
     // Everything else makes its whole text before any of it is written.
     Say(target, Run(cl));
     return Cli_Status::Ok;
@@ -471,6 +561,7 @@ int Run_Command_Line(const std::vector<std::string>& args, std::ostream& out, st
 {
     try {
         Command_Line cl = Parse(args);
+        cl.Err = &err;
         // Before anything runs: help and version write to -o as surely as an export does.
         Check_Output_Name(cl);
         // "-o -" is standard output.

@@ -100,6 +100,8 @@ void Create_Data_Files(const std::string& old_year_line)
     Stand_By_Popup();
     Create_Year_Files(keep);
     if (!old_year_line.empty()) {
+        // The window stays until a key: it says so in place of the stand-by line.
+        Put_Centred(12, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " Data files created.  Press any key to continue. ");
         Put_Centred(14, Colors[Role::Message_Fg], Colors[Role::Message_Bg], old_year_line);
         Next_Key();
     }

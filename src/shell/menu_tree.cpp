@@ -122,6 +122,7 @@ constexpr PickRec Maintenance_Picks[] = {
     {" Find or edit our check number", Find_Our_Check_No},
     {" Find or edit our invoice number", Find_Invoice_No},
     {" Find or edit our client's check", Find_Customer_Check_No},
+    {" Undo the last change", Undo_Last_Change},
     {" Return to Main Menu", nullptr},
 };
 

@@ -91,6 +91,7 @@ bool Main_Loop_Pass()
     Set_Menu_Defaults();
     Draw_Main_Screen();
     Hold_Books_Lock();   // the company screen may have named another data directory
+    Heal_Books_Once();
     Init_Menu(Menu);
     Set_Menu_Defaults();
     Build_Main_Menu();
@@ -146,6 +147,7 @@ void Start_Up()
     Load_Company();
     // Nothing in the data directory is touched before this copy holds it.
     Hold_Books_Lock();
+    Heal_Books_Once();   // before the leftovers go: a restore's copies may be what finishes it
     Clear_Leftovers();
 }
 
