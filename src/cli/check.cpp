@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 
+#include "books/books.h"
 #include "cli/books.h"
 #include "data/bank_files.h"
 #include "data/datafiles.h"
@@ -44,9 +45,11 @@ std::string File_Name_Part(const std::string& file)
 }
 
 // Compares a totals file with the sums; the file's check, empty Differences when it agrees.
-File_Check Compare_Totals(const std::string& file, const Totals& wanted,
-                          const std::function<std::string(int)>& label)
+File_Check Compare_Totals(const Recomputed_File& recomputed, const std::function<std::string(int)>& label)
 {
+    const std::string& file = recomputed.File;
+    Totals wanted(static_cast<size_t>(recomputed.Records));
+    for (size_t n = 0; n < wanted.size(); ++n) std::memcpy(wanted[n].B, recomputed.Bytes.data() + n * Total_Size, Total_Size);
     File_Check c;
     c.File = file;
     c.Name = File_Name_Part(file);
@@ -98,48 +101,30 @@ void Keep_If_Differs(std::vector<File_Check>& out, File_Check c)
 
 std::vector<File_Check> Check_Books(bool indexes)
 {
-    // The sums as the entry screens form them: value by value, in file order, by the posting rules.
-    // The records are visited, not held: a file of millions of records takes no more memory than a
-    // small one (of a month's record numbers only its first and those an index cell can hold are
-    // kept: no later one changes the cell).
-    Totals year(Account_Total_Records);
-    std::vector<Totals> month(13, Totals(Account_Total_Records));
-    Totals received(Receipt_Total_Records);
-    auto cell_of = [&](const Posting_Cell& c) -> Real48& {
-        switch (c.Book) {
-        case Totals_Book::Expense_Year: return year[static_cast<size_t>(c.Record)];
-        case Totals_Book::Expense_Month: return month[static_cast<size_t>(c.Month)][static_cast<size_t>(c.Record)];
-        case Totals_Book::Receipt_Year: break;
-        }
-        return received[static_cast<size_t>(c.Record)];
-    };
-    std::vector<std::vector<long>> expense_months(13), receipt_months(13);
-    auto note_month = [](std::vector<std::vector<long>>& months, const std::string& date, long i) {
-        int m = Month_Of_Stored(date);
-        if (m < 1 || m > 12) return;
-        std::vector<long>& records = months[static_cast<size_t>(m)];
-        if (records.empty() || Index_Can_Hold(i)) records.push_back(i);
-    };
+    // The sums as the entry screens form them, by the books: value by value, in file order. The
+    // records are visited, not held: a file of millions of records takes no more memory than a
+    // small one.
+    Books_Sums sums;
     Each_Expense_Record([&](long i, const ExpenseRec& r) {
         Record_Cents(r.Amount, Data_File_Names.Expenses, i + 1);   // a damaged amount stops here
-        for (const Posting_Cell& c : Expense_Postings(r.Account, r.Date)) cell_of(c) = Real48_Add(cell_of(c), r.Amount);
-        note_month(expense_months, r.Date, i);
+        Count_Record(sums, i, r);
     });
     Each_Receipt_Record([&](long i, const ReceiptRec& r) {
         Record_Cents(r.Amount, Data_File_Names.Receipts, i + 1);
-        for (const Posting_Cell& c : Receipt_Postings(r.Date)) cell_of(c) = Real48_Add(cell_of(c), r.Amount);
-        note_month(receipt_months, r.Date, i);
+        Count_Record(sums, i, r);
     });
+    const Recomputed_Books books = Recomputed(Current_Books(), sums);
 
     auto account = [](int n) { return "account " + Two_Digits(n); };
     std::vector<File_Check> out;
-    Keep_If_Differs(out, Compare_Totals(Data_File_Names.Expense_Totals, year, account));
-    for (int m = 1; m <= 12; ++m) Keep_If_Differs(out, Compare_Totals(Month_File_Name(m), month[static_cast<size_t>(m)], account));
-    Keep_If_Differs(out, Compare_Totals(Data_File_Names.Receipt_Totals, received,
-                                        [](int m) { return m == 0 ? std::string("no month, stays 0") : Month_Name(m); }));
+    // ExpTotal.Dat and the twelve month files by account, RecTotal.Dat by month.
+    for (size_t k = 0; k + 1 < books.Totals.size(); ++k) Keep_If_Differs(out, Compare_Totals(books.Totals[k], account));
+    Keep_If_Differs(out, Compare_Totals(books.Totals.back(), [](int m) {
+                        return m == 0 ? std::string("no month, stays 0") : Month_Name(m);
+                    }));
     if (indexes) {
-        Keep_If_Differs(out, Compare_Index(Data_File_Names.Expense_Index, expense_months, "expense"));
-        Keep_If_Differs(out, Compare_Index(Data_File_Names.Receipt_Index, receipt_months, "receipt"));
+        Keep_If_Differs(out, Compare_Index(books.Indexes[0].File, books.Expense_Months, "expense"));
+        Keep_If_Differs(out, Compare_Index(books.Indexes[1].File, books.Receipt_Months, "receipt"));
     }
     return out;
 }

@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "books/books.h"
 #include "cli/books.h"
 #include "cli/check.h"
 #include "cli/export.h"
@@ -463,15 +464,17 @@ Cli_Status Run_Repair(const Command_Line& cl, Output_Target& target)
         Say(target, "Nothing to repair: the files agree with the records.\n");
         return Cli_Status::Ok;
     }
-    // What will change comes first, then each file is rewritten whole.
+    // What will change comes first, then each file is rewritten whole by the books.
     Say(target, Differences_Text(files));
+    Books_Context books_open = Current_Books();
+    books_open.Lock = &books;
     for (const File_Check& f : files) {
         std::string what = f.Name + " (" + Count_Text(f.Differences.size(), "record", "records") + ")";
         if (dry_run) {
             Say(target, "Would rewrite " + what + ".\n");
             continue;
         }
-        if (int code = Try_Write_File_Safely(f.File, f.New_Bytes))
+        if (int code = Replace_Books_File(books_open, {f.File, 0, 0, f.New_Bytes}))
             throw Cli_Failure{Cli_Status::Output_Failed,
                               "cannot rewrite " + Shown_Name(f.File) + ": " + Error_Text(code) + "; it is as it was"};
         Say(target, "Rewrote " + what + ".\n");
