@@ -11,7 +11,7 @@
 #include "cli/report_cmd.h"
 #include "data/change_log.h"
 #include "cli/version.h"
-#include "data/change_log.h"
+#include "cli/year_cmd.h"
 #include "data/company.h"
 #include "data/data_set_copy.h"
 #include "data/datafiles.h"
@@ -51,6 +51,12 @@ const char* const Help_Text =
     "                           with --pdf the same pages as a PDF (give -o FILE.pdf, or -o -);\n"
     "                           with --printer sent to DEST: LPT1 (the file in the working\n"
     "                           folder), lp or lp:QUEUE (the print spooler), pdf:FOLDER\n"
+    "  report year-chart [--year YYYY] [--ascii]\n"
+    "                           the year at a glance: the months of an account year (this one,\n"
+    "                           or one kept in a YEARyyyy folder) as bars, as text\n"
+    "  report compare [--with DIR] [--format text|csv]\n"
+    "                           this year beside an archived one (DIR, or the newest YEARyyyy\n"
+    "                           folder) month by month, with the change in money and percent\n"
     "  report --list            the names of the reports\n"
     "  log [--since MM/DD/YY] [--format text|csv]\n"
     "                           the changes made to the books, newest last (csv: when,change,\n"
@@ -113,7 +119,7 @@ bool Is_Option(const std::string& arg, const std::string& name)
 // The options that carry a report's selections.
 const char* Selection_Option(const std::string& arg)
 {
-    for (const char* name : {"--from", "--to", "--month", "--account", "--supplier", "--customer"})
+    for (const char* name : {"--from", "--to", "--month", "--account", "--supplier", "--customer", "--year", "--with"})
         if (Is_Option(arg, name)) return name;
     return nullptr;
 }
@@ -157,7 +163,8 @@ void Allow_Flags(const Command_Line& cl, const std::vector<std::string>& known, 
 {
     for (const auto& [name, value] : cl.Values) {
         bool log_option = name == "--since" || name == "--format";
-        if (command == "log" ? !log_option : command != "report" || log_option)
+        // --format also chooses the form of report compare.
+        if (command == "log" ? !log_option : command != "report" || name == "--since")
             Usage("unknown option \"" + name + "\" for " + command);
     }
     if (command != "report" && cl.Printer) Usage("unknown option \"--printer\" for " + command);
@@ -353,17 +360,38 @@ std::string Print_Report(const std::string& name, const std::string& bytes, cons
 
 std::string Run_Report(const Command_Line& cl)
 {
-    Allow_Flags(cl, {"--list", "--pdf"}, "report");
+    Allow_Flags(cl, {"--list", "--pdf", "--ascii"}, "report");
     bool pdf = Has_Flag(cl, "--pdf");
     if (pdf && cl.Printer) Usage("report takes --pdf or --printer, not both");
     if (pdf && !cl.Output) Usage("report --pdf needs -o FILE.pdf (-o - for standard output)");
     if (cl.Printer && cl.Output) Usage("report --printer prints; it takes no -o");
     if (Has_Flag(cl, "--list")) {
         if (cl.Words.size() > 1 || !cl.Values.empty() || pdf || cl.Printer) Usage("report --list takes nothing more");
-        return Report_Names_Text();
+        return Report_Names_Text() + Year_Report_Names_Text();
     }
     if (cl.Words.size() < 2) Usage("report needs a name");
     Expect_Words(cl, 2, "report " + cl.Words[1]);
+    if (Is_Year_Report(cl.Words[1])) {
+        Year_Report_Options y;
+        y.Ascii = Has_Flag(cl, "--ascii");
+        for (const auto& [name, value] : cl.Values) {
+            if (name == "--year") y.Year = value;
+            else if (name == "--with") y.With = value;
+            else if (name == "--format") y.Format = value;
+            else Usage("report " + cl.Words[1] + " takes no " + name);
+        }
+        if (pdf || cl.Printer) Usage("report " + cl.Words[1] + " takes no " + (pdf ? "--pdf" : "--printer"));
+        Open_Books(cl);
+        Today_Text = Day_Number_Text(Today_Number(), 1);   // the year of books without records
+        std::vector<std::string> notes;
+        std::string text = Year_Report(cl.Words[1], y, notes);
+        for (const std::string& note : notes)
+            if (cl.Err) *cl.Err << "ledgerly: " << note << "\n";
+        return text;
+    }
+    if (Has_Flag(cl, "--ascii")) Usage("report " + cl.Words[1] + " takes no --ascii");
+    for (const auto& [name, value] : cl.Values)
+        if (name == "--year" || name == "--with" || name == "--format") Usage("report " + cl.Words[1] + " takes no " + name);
     Report_Options o;
     for (const auto& [name, value] : cl.Values) {
         if (name == "--from") o.From = value;
