@@ -13,6 +13,7 @@
 #include "lists/screen_table.h"
 #include "platform/file_names.h"
 #include "platform/files.h"
+#include "platform/printer.h"
 #include "ui/colors.h"
 #include "ui/keys.h"
 #include "ui/messages.h"
@@ -115,7 +116,7 @@ void Report_Copy(const Copy_Report& r, size_t total, const std::string& where, b
     Tell({" The copying failed and was stopped. ", Copy_Failure_Text(r), what});
 }
 
-std::vector<std::string> Config_Names() { return {Company_File, Cfg_Name}; }
+std::vector<std::string> Config_Names() { return {Company_File, Cfg_Name, Printer_Choice_File}; }
 
 // The data set's files found in data_from, each to data_to, then the configuration files found in
 // config_from, each to config_to ("" being the current directory).

@@ -99,6 +99,23 @@ TEST_F(Backup, ARoundTripRestoresEveryByte)
     EXPECT_FALSE(Exists("DATA/Expenses.Dat.cpy$"));
 }
 
+// The printer choice goes with the colours: into the backup and back.
+TEST_F(Backup, ThePrinterChoiceGoesAndComesBack)
+{
+    Write_Bytes("Tallix.Prn", "lp:Office\n");
+    Make_Dir("BOOKS91");
+    Type("books91{F10}");
+    ::Run(Backup_Data_Files);
+    EXPECT_TRUE(Says(" 27 files copied and verified to ")) << Screen_Dump();
+    EXPECT_EQ(Read_Bytes("BOOKS91/Tallix.Prn"), "lp:Office\n");
+    Write_Bytes("Tallix.Prn", "pdf:elsewhere\n");
+    Keys_Clear();
+    Type("books91{F10}y");
+    ::Run(Restore_Data_Files);
+    EXPECT_TRUE(Says(" 27 files copied and verified ")) << Screen_Dump();
+    EXPECT_EQ(Read_Bytes("Tallix.Prn"), "lp:Office\n");
+}
+
 // Copied back, a live file keeps its mode and owner, and a live file that is a symbolic link stays
 // a link: the file it points to gets the copy.
 TEST_F(Backup, ARestoreKeepsModesOwnersAndLinks)
