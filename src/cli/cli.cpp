@@ -7,6 +7,7 @@
 #include "cli/books.h"
 #include "cli/check.h"
 #include "cli/export.h"
+#include "cli/import_cmd.h"
 #include "cli/log_cmd.h"
 #include "cli/report_cmd.h"
 #include "data/change_log.h"
@@ -61,6 +62,14 @@ const char* const Help_Text =
     "  log [--since MM/DD/YY] [--format text|csv]\n"
     "                           the changes made to the books, newest last (csv: when,change,\n"
     "                           file,record,before,after, a row for each record a change touched)\n"
+    "  import STATEMENT [--rules FILE] [--dry-run] [--format text|csv]\n"
+    "                           a bank statement (CSV, OFX or QFX) into the books: lines seen\n"
+    "                           before are skipped, lines that stand for records already entered\n"
+    "                           are linked to them, new ones are posted with the name and account\n"
+    "                           guessed from earlier records (or the rules file, by default\n"
+    "                           STATEMENT.rules), doubtful ones are kept for the review screen\n"
+    "  report unreconciled [--to MM/DD/YY]\n"
+    "                           the records no bank line is linked to, with their total\n"
     "  undo [--dry-run]         take back the newest change not yet undone (with --dry-run only\n"
     "                           say which); again to go further back; it stops at a sort,\n"
     "                           restore, repair or new year and at a change made over since\n"
@@ -74,7 +83,8 @@ const char* const Help_Text =
     "                           standard output)\n"
     "\n"
     "Exit status: 0 done, 1 check found totals that disagree with the records, 2 a bad command\n"
-    "line, 3 a missing or damaged data file, 4 output that could not be written, 5 undo\n"
+    "line or a bank statement that cannot be read, 3 a missing or damaged data file, 4 output\n"
+    "that could not be written, 5 undo "
     "found nothing it may take back.\n"
     "\n"
     "Before it reads the books every command finishes (or takes back) a change that a stop\n"
@@ -95,6 +105,7 @@ struct Command_Line {
     std::optional<std::string> Output;
     std::ostream* Err = nullptr;            // where the heal of the books is said
     std::optional<std::string> Printer;
+    std::optional<std::string> Rules;       // import
 };
 
 // An option's value: "--data DIR" or "--data=DIR".
@@ -141,6 +152,9 @@ Command_Line Parse(const std::vector<std::string>& args)
                 if (given == name) Usage("option " + name + " given twice");
             std::string value = Option_Value(args, i, name);
             cl.Values.emplace_back(name, value);
+        } else if (Is_Option(arg, "--rules")) {
+            if (cl.Rules) Usage("option --rules given twice");
+            cl.Rules = Option_Value(args, i, "--rules");
         } else if (Is_Option(arg, "--printer")) {
             if (cl.Printer) Usage("option --printer given twice");
             cl.Printer = Option_Value(args, i, "--printer");
@@ -163,11 +177,13 @@ void Allow_Flags(const Command_Line& cl, const std::vector<std::string>& known, 
 {
     for (const auto& [name, value] : cl.Values) {
         bool log_option = name == "--since" || name == "--format";
+        if (command == "import" && name == "--format") continue;
         // --format also chooses the form of report compare.
         if (command == "log" ? !log_option : command != "report" || name == "--since")
             Usage("unknown option \"" + name + "\" for " + command);
     }
     if (command != "report" && cl.Printer) Usage("unknown option \"--printer\" for " + command);
+    if (command != "import" && cl.Rules) Usage("unknown option \"--rules\" for " + command);
     for (const std::string& flag : cl.Flags) {
         bool ok = false;
         for (const std::string& k : known) ok = ok || flag == k;
@@ -555,6 +571,22 @@ Cli_Status Run_Undo(const Command_Line& cl, Output_Target& target)
     return Cli_Status::Ok;
 }
 
+std::string Run_Import_Command(const Command_Line& cl)
+{
+    Allow_Flags(cl, {"--dry-run"}, "import");
+    if (cl.Words.size() < 2) Usage("import needs a statement file: import STATEMENT");
+    Expect_Words(cl, 2, "import " + cl.Words[1]);
+    std::string format = Value_Of(cl, "--format");
+    if (!format.empty() && format != "text" && format != "csv") Usage("--format " + format + " is not text or csv");
+    Import_Options o;
+    o.Statement = cl.Words[1];
+    o.Rules = cl.Rules.value_or("");
+    o.Dry_Run = Has_Flag(cl, "--dry-run");
+    o.Csv = format == "csv";
+    Open_Books(cl);
+    return Run_Import(o);
+}
+
 // Runs the command; its output as one text.
 std::string Run(const Command_Line& cl)
 {
@@ -567,6 +599,7 @@ std::string Run(const Command_Line& cl)
     if (command == "help") return Help_Text;
     if (command == "export") return Run_Export(cl);
     if (command == "report") return Run_Report(cl);
+    if (command == "import") return Run_Import_Command(cl);
     Usage("unknown command \"" + command + "\"");
 }
 
