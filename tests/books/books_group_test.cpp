@@ -7,7 +7,7 @@
 
 #include "books/books.h"
 #include "data/datafiles.h"
-#include "data/newyear.h"
+#include "books/new_year.h"
 
 namespace {
 class Books_Group : public Headless {
