@@ -1,10 +1,12 @@
 // Checking a whole set of books in a folder.
 #include "books/set_check.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include "books/books.h"
 #include "core/money.h"
+#include "data/bank_files.h"
 #include "data/data_set_copy.h"
 #include "data/datafiles.h"
 #include "data/query.h"
@@ -86,11 +88,14 @@ std::vector<Set_Problem> Check_Data_Set(const std::string& folder)
             if (t == file) return Account_Total_Records * Total_Size;
         return -1;   // a transaction file or a list
     };
+    const std::vector<std::string> bank = Bank_File_Names();
     bool records_whole = true;
     std::vector<bool> size_right;
     for (const std::string& name : Data_Set_Names()) {
         const std::string file = folder + name;
         int64_t size = Size_Of(file);
+        // The bank import's files come with the first import: a set without them is whole.
+        if (size < 0 && !File_Exists(file) && std::find(bank.begin(), bank.end(), name) != bank.end()) continue;
         if (size < 0) {
             problems.push_back({name, File_Exists(file) ? "cannot be read" : "missing"});
             if (file == set.Files.Expenses || file == set.Files.Receipts) records_whole = false;
