@@ -410,11 +410,7 @@ TEST_F(Backup, ABackupOntoBooksInUseIsRefusedWithTheHoldersProcess)
     Make_Dir("OPEN");
     Write_Bytes("OPEN/Expenses.Dat", "books in use");
     Other_Copy other;
-    other.Start([] {
-        static DirLock lock;
-        long holder = 0;
-        if (Dir_Try_Lock(lock, "OPEN", holder) != Lock_Result::Held) _exit(4);
-    });
+    other.Hold_Lock("OPEN");
     const Files_Map before = Snapshot(true);
     Type("open{F10}");
     ::Run(Backup_Data_Files);
