@@ -98,6 +98,10 @@ std::vector<std::string> Log_Damage_Lines(const Change_Log& log);
 int Log_Begin(const std::string& dir, Change_Entry& entry);
 int Log_Complete(const std::string& dir, uint64_t id, Change_End end = Change_End::Done);
 int Write_Images(const std::string& dir, const std::vector<Change_Image>& images, bool forward);
+// The completion mark of an entry as bytes (for a copy of the log that should show it complete).
+std::string Log_End_Frame(uint64_t id, Change_End end);
+// Replaces the log with a new one holding only a complete new-year entry: a new year's log.
+int Start_New_Log(const std::string& dir, const std::string& what);
 // All three in a row: the change logged, written and marked complete.
 int Log_Change(const std::string& dir, Change_Entry& entry);
 

@@ -64,7 +64,9 @@ void Clear_Leftovers()
     for (const std::string& name : Data_Set_Names()) {
         Delete_Rewrite_Leftovers(DataDir + name);
         Delete_Leftover(Copy_Temp_Name(DataDir + name));
+        Delete_Rewrite_Leftovers(Copy_Temp_Name(DataDir + name));   // a copy stopped while it was written
     }
+    Delete_Rewrite_Leftovers(Change_Log_File(DataDir));
     Delete_Rewrite_Leftovers(Company_File);
     Delete_Rewrite_Leftovers(Cfg_Name);
 }
