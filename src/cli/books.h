@@ -3,6 +3,7 @@
 // the exports share.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,10 +32,20 @@ std::string Shown_Name(const std::string& file);
 // "access denied", "disk full", ... for a runtime error number.
 std::string Error_Text(int code);
 
+// A file larger than any data file the format holds (Max_Data_File) throws Cli_Failure with
+// Bad_Data, its size named; size is -1 for a file that is not there.
+void Refuse_Oversized(const std::string& file, int64_t size);
+// The same for both transaction files, before a command reads either.
+void Refuse_Oversized_Transactions();
+
 // Whole files of the data directory. A missing file, one that cannot be read, or one whose size
 // does not fit its records throws Cli_Failure with Bad_Data.
 std::vector<ExpenseRec> Load_Expenses();
 std::vector<ReceiptRec> Load_Receipts();
+// The same records visited in file order (record_no from 0), read a block at a time: a file of any
+// size the format holds takes little memory. Failures throw as the loads do.
+void Each_Expense_Record(const std::function<void(long record_no, const ExpenseRec&)>& visit);
+void Each_Receipt_Record(const std::function<void(long record_no, const ReceiptRec&)>& visit);
 std::vector<std::string> Load_List(const std::string& file);
 // The bytes of a totals or index file that must hold exactly `records` records of `rec_size`.
 std::string Load_Fixed_File(const std::string& file, long rec_size, int records);

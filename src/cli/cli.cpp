@@ -3,13 +3,16 @@
 
 #include <optional>
 
+#include "books/books.h"
 #include "cli/books.h"
 #include "cli/check.h"
 #include "cli/export.h"
+#include "cli/import_cmd.h"
 #include "cli/log_cmd.h"
 #include "cli/report_cmd.h"
 #include "data/change_log.h"
 #include "cli/version.h"
+#include "cli/year_cmd.h"
 #include "data/company.h"
 #include "data/data_set_copy.h"
 #include "data/datafiles.h"
@@ -49,10 +52,24 @@ const char* const Help_Text =
     "                           with --pdf the same pages as a PDF (give -o FILE.pdf, or -o -);\n"
     "                           with --printer sent to DEST: LPT1 (the file in the working\n"
     "                           folder), lp or lp:QUEUE (the print spooler), pdf:FOLDER\n"
+    "  report year-chart [--year YYYY] [--ascii]\n"
+    "                           the year at a glance: the months of an account year (this one,\n"
+    "                           or one kept in a YEARyyyy folder) as bars, as text\n"
+    "  report compare [--with DIR] [--format text|csv]\n"
+    "                           this year beside an archived one (DIR, or the newest YEARyyyy\n"
+    "                           folder) month by month, with the change in money and percent\n"
     "  report --list            the names of the reports\n"
     "  log [--since MM/DD/YY] [--format text|csv]\n"
     "                           the changes made to the books, newest last (csv: when,change,\n"
     "                           file,record,before,after, a row for each record a change touched)\n"
+    "  import STATEMENT [--rules FILE] [--dry-run] [--format text|csv]\n"
+    "                           a bank statement (CSV, OFX or QFX) into the books: lines seen\n"
+    "                           before are skipped, lines that stand for records already entered\n"
+    "                           are linked to them, new ones are posted with the name and account\n"
+    "                           guessed from earlier records (or the rules file, by default\n"
+    "                           STATEMENT.rules), doubtful ones are kept for the review screen\n"
+    "  report unreconciled [--to MM/DD/YY]\n"
+    "                           the records no bank line is linked to, with their total\n"
     "  undo [--dry-run]         take back the newest change not yet undone (with --dry-run only\n"
     "                           say which); again to go further back; it stops at a sort,\n"
     "                           restore, repair or new year and at a change made over since\n"
@@ -66,7 +83,8 @@ const char* const Help_Text =
     "                           standard output)\n"
     "\n"
     "Exit status: 0 done, 1 check found totals that disagree with the records, 2 a bad command\n"
-    "line, 3 a missing or damaged data file, 4 output that could not be written, 5 undo\n"
+    "line or a bank statement that cannot be read, 3 a missing or damaged data file, 4 output\n"
+    "that could not be written, 5 undo "
     "found nothing it may take back.\n"
     "\n"
     "Before it reads the books every command finishes (or takes back) a change that a stop\n"
@@ -87,6 +105,7 @@ struct Command_Line {
     std::optional<std::string> Output;
     std::ostream* Err = nullptr;            // where the heal of the books is said
     std::optional<std::string> Printer;
+    std::optional<std::string> Rules;       // import
 };
 
 // An option's value: "--data DIR" or "--data=DIR".
@@ -111,7 +130,7 @@ bool Is_Option(const std::string& arg, const std::string& name)
 // The options that carry a report's selections.
 const char* Selection_Option(const std::string& arg)
 {
-    for (const char* name : {"--from", "--to", "--month", "--account", "--supplier", "--customer"})
+    for (const char* name : {"--from", "--to", "--month", "--account", "--supplier", "--customer", "--year", "--with"})
         if (Is_Option(arg, name)) return name;
     return nullptr;
 }
@@ -133,6 +152,9 @@ Command_Line Parse(const std::vector<std::string>& args)
                 if (given == name) Usage("option " + name + " given twice");
             std::string value = Option_Value(args, i, name);
             cl.Values.emplace_back(name, value);
+        } else if (Is_Option(arg, "--rules")) {
+            if (cl.Rules) Usage("option --rules given twice");
+            cl.Rules = Option_Value(args, i, "--rules");
         } else if (Is_Option(arg, "--printer")) {
             if (cl.Printer) Usage("option --printer given twice");
             cl.Printer = Option_Value(args, i, "--printer");
@@ -155,10 +177,13 @@ void Allow_Flags(const Command_Line& cl, const std::vector<std::string>& known, 
 {
     for (const auto& [name, value] : cl.Values) {
         bool log_option = name == "--since" || name == "--format";
-        if (command == "log" ? !log_option : command != "report" || log_option)
+        if (command == "import" && name == "--format") continue;
+        // --format also chooses the form of report compare.
+        if (command == "log" ? !log_option : command != "report" || name == "--since")
             Usage("unknown option \"" + name + "\" for " + command);
     }
     if (command != "report" && cl.Printer) Usage("unknown option \"--printer\" for " + command);
+    if (command != "import" && cl.Rules) Usage("unknown option \"--rules\" for " + command);
     for (const std::string& flag : cl.Flags) {
         bool ok = false;
         for (const std::string& k : known) ok = ok || flag == k;
@@ -266,6 +291,7 @@ void Check_Output_Name(const Command_Line& cl)
 void Open_Books(const Command_Line& cl)
 {
     Find_Data_Dir(cl);
+    Refuse_Oversized_Transactions();
     for (const std::string& line : Heal_Before_Command())
         if (cl.Err) *cl.Err << "ledgerly: " << line << "\n";
 }
@@ -350,17 +376,38 @@ std::string Print_Report(const std::string& name, const std::string& bytes, cons
 
 std::string Run_Report(const Command_Line& cl)
 {
-    Allow_Flags(cl, {"--list", "--pdf"}, "report");
+    Allow_Flags(cl, {"--list", "--pdf", "--ascii"}, "report");
     bool pdf = Has_Flag(cl, "--pdf");
     if (pdf && cl.Printer) Usage("report takes --pdf or --printer, not both");
     if (pdf && !cl.Output) Usage("report --pdf needs -o FILE.pdf (-o - for standard output)");
     if (cl.Printer && cl.Output) Usage("report --printer prints; it takes no -o");
     if (Has_Flag(cl, "--list")) {
         if (cl.Words.size() > 1 || !cl.Values.empty() || pdf || cl.Printer) Usage("report --list takes nothing more");
-        return Report_Names_Text();
+        return Report_Names_Text() + Year_Report_Names_Text();
     }
     if (cl.Words.size() < 2) Usage("report needs a name");
     Expect_Words(cl, 2, "report " + cl.Words[1]);
+    if (Is_Year_Report(cl.Words[1])) {
+        Year_Report_Options y;
+        y.Ascii = Has_Flag(cl, "--ascii");
+        for (const auto& [name, value] : cl.Values) {
+            if (name == "--year") y.Year = value;
+            else if (name == "--with") y.With = value;
+            else if (name == "--format") y.Format = value;
+            else Usage("report " + cl.Words[1] + " takes no " + name);
+        }
+        if (pdf || cl.Printer) Usage("report " + cl.Words[1] + " takes no " + (pdf ? "--pdf" : "--printer"));
+        Open_Books(cl);
+        Today_Text = Day_Number_Text(Today_Number(), 1);   // the year of books without records
+        std::vector<std::string> notes;
+        std::string text = Year_Report(cl.Words[1], y, notes);
+        for (const std::string& note : notes)
+            if (cl.Err) *cl.Err << "ledgerly: " << note << "\n";
+        return text;
+    }
+    if (Has_Flag(cl, "--ascii")) Usage("report " + cl.Words[1] + " takes no --ascii");
+    for (const auto& [name, value] : cl.Values)
+        if (name == "--year" || name == "--with" || name == "--format") Usage("report " + cl.Words[1] + " takes no " + name);
     Report_Options o;
     for (const auto& [name, value] : cl.Values) {
         if (name == "--from") o.From = value;
@@ -441,8 +488,10 @@ Cli_Status Run_Check(const Command_Line& cl, Output_Target& target)
                 " with the records (ledgerly repair rewrites them).\n";
     else
         text += std::string(log_lines.empty() ? "All " : "The ") + agree;
+    std::vector<std::string> links = Check_Bank_Links();
+    for (const std::string& line : links) text += line + "\n";
     Say(target, text);
-    return files.empty() && log_lines.empty() ? Cli_Status::Ok : Cli_Status::Disagree;
+    return files.empty() && log_lines.empty() && links.empty() ? Cli_Status::Ok : Cli_Status::Disagree;
 }
 
 Cli_Status Run_Repair(const Command_Line& cl, Output_Target& target)
@@ -459,15 +508,17 @@ Cli_Status Run_Repair(const Command_Line& cl, Output_Target& target)
         Say(target, "Nothing to repair: the files agree with the records.\n");
         return Cli_Status::Ok;
     }
-    // What will change comes first, then each file is rewritten whole.
+    // What will change comes first, then each file is rewritten whole by the books.
     Say(target, Differences_Text(files));
+    Books_Context books_open = Current_Books();
+    books_open.Lock = &books;
     for (const File_Check& f : files) {
         std::string what = f.Name + " (" + Count_Text(f.Differences.size(), "record", "records") + ")";
         if (dry_run) {
             Say(target, "Would rewrite " + what + ".\n");
             continue;
         }
-        if (int code = Try_Write_File_Safely(f.File, f.New_Bytes))
+        if (int code = Replace_Books_File(books_open, {f.File, 0, 0, f.New_Bytes}))
             throw Cli_Failure{Cli_Status::Output_Failed,
                               "cannot rewrite " + Shown_Name(f.File) + ": " + Error_Text(code) + "; it is as it was"};
         Say(target, "Rewrote " + what + ".\n");
@@ -520,6 +571,22 @@ Cli_Status Run_Undo(const Command_Line& cl, Output_Target& target)
     return Cli_Status::Ok;
 }
 
+std::string Run_Import_Command(const Command_Line& cl)
+{
+    Allow_Flags(cl, {"--dry-run"}, "import");
+    if (cl.Words.size() < 2) Usage("import needs a statement file: import STATEMENT");
+    Expect_Words(cl, 2, "import " + cl.Words[1]);
+    std::string format = Value_Of(cl, "--format");
+    if (!format.empty() && format != "text" && format != "csv") Usage("--format " + format + " is not text or csv");
+    Import_Options o;
+    o.Statement = cl.Words[1];
+    o.Rules = cl.Rules.value_or("");
+    o.Dry_Run = Has_Flag(cl, "--dry-run");
+    o.Csv = format == "csv";
+    Open_Books(cl);
+    return Run_Import(o);
+}
+
 // Runs the command; its output as one text.
 std::string Run(const Command_Line& cl)
 {
@@ -532,6 +599,7 @@ std::string Run(const Command_Line& cl)
     if (command == "help") return Help_Text;
     if (command == "export") return Run_Export(cl);
     if (command == "report") return Run_Report(cl);
+    if (command == "import") return Run_Import_Command(cl);
     Usage("unknown command \"" + command + "\"");
 }
 

@@ -24,6 +24,7 @@ struct Set_File {
     int Records;
     const uint8_t* Fill;   // each record's bytes; nullptr when there are none
     int List;              // 0..2: a list the user may keep; -1: never kept
+    int Derived_From;      // 0: Expenses.Dat, 1: Receipts.Dat (totals and indexes); -1: neither
 };
 
 // The whole set, in the order a new year creates it.
@@ -31,18 +32,18 @@ std::vector<Set_File> Data_Set()
 {
     const FileNamesRec& n = Data_File_Names;
     std::vector<Set_File> set = {
-        {n.Expenses, Expense_Size, 0, nullptr, -1},
-        {n.Receipts, Receipt_Size, 0, nullptr, -1},
-        {n.Accounts, 1, 0, nullptr, 0},
-        {n.Suppliers, 1, 0, nullptr, 1},
-        {n.Customers, 1, 0, nullptr, 2},
-        {n.Receipt_Index, Index_Size, Index_Records, No_Index_Bytes, -1},
-        {n.Expense_Index, Index_Size, Index_Records, No_Index_Bytes, -1},
-        {n.Expense_Totals, Total_Size, Account_Total_Records, Zero_Total, -1},
-        {n.Receipt_Totals, Total_Size, Receipt_Total_Records, Zero_Total, -1},
+        {n.Expenses, Expense_Size, 0, nullptr, -1, -1},
+        {n.Receipts, Receipt_Size, 0, nullptr, -1, -1},
+        {n.Accounts, 1, 0, nullptr, 0, -1},
+        {n.Suppliers, 1, 0, nullptr, 1, -1},
+        {n.Customers, 1, 0, nullptr, 2, -1},
+        {n.Receipt_Index, Index_Size, Index_Records, No_Index_Bytes, -1, 1},
+        {n.Expense_Index, Index_Size, Index_Records, No_Index_Bytes, -1, 0},
+        {n.Expense_Totals, Total_Size, Account_Total_Records, Zero_Total, -1, 0},
+        {n.Receipt_Totals, Total_Size, Receipt_Total_Records, Zero_Total, -1, 1},
     };
     for (int month = 1; month <= 12; ++month)
-        set.push_back({Month_File_Name(month), Total_Size, Account_Total_Records, Zero_Total, -1});
+        set.push_back({Month_File_Name(month), Total_Size, Account_Total_Records, Zero_Total, -1, 0});
     return set;
 }
 
@@ -89,9 +90,12 @@ void Make_Missing_Data_Dir()
 
 void Create_Missing_Year_Files()
 {
+    // A missing transaction file takes its totals and month index with it: they described its
+    // records, which are gone. The other kind and the lists stay as they are.
+    const bool gone[2] = {!File_Exists(Data_File_Names.Expenses), !File_Exists(Data_File_Names.Receipts)};
     // Anything in a file's place (a folder, a link) counts as there and is left to fail on use.
     for (const Set_File& file : Data_Set())
-        if (!File_Exists(file.Name)) Create_Set_File(file);
+        if (!File_Exists(file.Name) || (file.Derived_From >= 0 && gone[file.Derived_From])) Create_Set_File(file);
 }
 
 namespace {

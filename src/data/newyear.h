@@ -18,8 +18,9 @@ void Make_Year_Dir();
 void Create_Year_Files(const Kept_Lists& keep);
 // Makes the data directory when it is missing, creating no file.
 void Make_Missing_Data_Dir();
-// Creates only the files of the set that are missing, each as a new year makes it, and leaves
-// every existing file as it is.
+// Creates the files of the set that are missing, each as a new year makes it. A missing
+// Expenses.Dat or Receipts.Dat also starts its own totals and month index again; every other
+// existing file is left as it is.
 void Create_Missing_Year_Files();
 
 // The new year's steps in the change log. The keeping of the old year is logged before its folder

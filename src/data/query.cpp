@@ -21,6 +21,11 @@ Query_Result Open_Data_File(RecFile& f, const std::string& file, long rec_size)
     }
     result.Records = Rec_Count(f);
     if (result.Records == 0) result.Status = Query_Status::Empty;
+    // More than the format holds: damaged, and not worth reading to the end to find so.
+    if (static_cast<int64_t>(result.Records) * rec_size > Max_Data_File) {
+        result.Status = Query_Status::Read_Failed;
+        result.Error = Runtime_Code::Read_Past_End;
+    }
     return result;
 }
 

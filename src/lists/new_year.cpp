@@ -110,6 +110,8 @@ void Create_Data_Files(const std::string& old_year_line, const std::string& arch
     // The new year's log replaces the old one (kept in the archive) whole: the new year's last step.
     if (int code = Start_New_Log(DataDir, entry.What)) Runtime_Error(code, Change_Log_File(DataDir));
     if (!old_year_line.empty()) {
+        // The window stays until a key: it says so in place of the stand-by line.
+        Put_Centred(12, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " Data files created.  Press any key to continue. ");
         Put_Centred(14, Colors[Role::Message_Fg], Colors[Role::Message_Bg], old_year_line);
         Next_Key();
     }

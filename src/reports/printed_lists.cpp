@@ -10,6 +10,7 @@
 #include "platform/host.h"
 #include "reports/report_sink.h"
 #include "ui/colors.h"
+#include "ui/keys.h"
 #include "ui/screen.h"
 #include "core/text.h"
 
@@ -62,8 +63,10 @@ int Print_List(Printed_List_Id id)
     std::string bytes;
     if (int code = Try_Read_File(file, bytes)) return code;
 
-    Message_Popup(15, 11, Colors[Role::Message_Fg], Colors[Role::Message_Bg], Colors[Role::Box_Style],
-                  " Turn on your printer and press the <Enter> key. ");
+    // Esc at the printer prompt prints nothing.
+    if (Message_Popup(15, 11, Colors[Role::Message_Fg], Colors[Role::Message_Bg], Colors[Role::Box_Style],
+                      " Turn on your printer and press the <Enter> key. ") == Key::Esc)
+        return 0;
     Console_Clear();
     Put_Centred(11, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " Printing " + file + " ");
 

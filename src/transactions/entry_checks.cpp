@@ -93,7 +93,10 @@ std::string Default_Entry_Date()
 
 bool Offer_Create_Data_Files(const std::string& which)
 {
-    if (!Offer_To_Create(" Your " + which + " data files do not exist", Colors[Role::Popup_Style])) return false;
+    // The totals and month index of the missing file start again with it; the note says so.
+    if (!Offer_To_Create(" Your " + which + " data files do not exist", Colors[Role::Popup_Style],
+                         " Its totals and month index restart.  "))
+        return false;
     Create_Missing_Data_Files();
     return true;
 }

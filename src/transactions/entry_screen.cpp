@@ -19,6 +19,9 @@
 #include "ui/messages.h"
 
 namespace {
+constexpr int Save_Tag_Column = 54;             // "] F10 to save Entry [" on the top of the inner frame
+constexpr int Message_Frame_Last_Column = 75;   // the last cell inside the frame of row 20
+
 // What each pick list does with a choice: how much of it the field keeps, how many blanks clear
 // the field before it is drawn again, and whether the whole line stays shown beside the field.
 struct Pick_Rule {
@@ -108,49 +111,26 @@ int Linked_Field(std::span<const Screen_Field<Rec>> fields, size_t k, int step)
 // The files a save writes: the transaction file, the totals cells of the records given, and the
 // month index of a new entry.
 template <class Rec>
-void Check_Save(const Transaction_Kind<Rec>& kind, Entry_Place at, const std::vector<const Rec*>& counted, int index_month)
+void Check_Save(const Books_Context& books, const Transaction_Kind<Rec>& kind, Entry_Place at,
+                const std::vector<const Rec*>& counted, int index_month)
 {
     std::vector<Save_File> files = {{at.File.Name, kind.Record_Size, at.Record}};
-    if (index_month > 0) files.push_back({Data_File_Names.*kind.Index, Index_Size, index_month});
+    if (index_month > 0) files.push_back({books.Files.*kind.Index, Index_Size, index_month});
     for (const Rec* r : counted)
-        for (const Total_Cell& cell : kind.Totals(*r)) files.push_back({cell.File, Total_Size, cell.Record + 1});
+        for (const Books_Cell& cell : Totals_Cells(books, *r)) files.push_back({cell.File, Total_Size, cell.Record + 1});
     Check_Save_Files(files);
 }
 
-// A record written at its place and made to reach the disk before anything that counts it.
+// The save of a new entry after the list checks: posted by the books (the record, made to reach
+// the disk, then the totals and the month index), so that a stop between steps loses only the
+// later updates.
 template <class Rec>
-void Write_Durably(const Transaction_Kind<Rec>& kind, const Rec& rec, Entry_Place at)
-{
-    Rec_Seek(at.File, at.Record);
-    kind.Write(at.File, rec);
-    Rec_Sync(at.File);
-}
-
-// Puts a stored record's amount into the totals cells it counts in.
-template <class Rec>
-void Add_Totals(const Transaction_Kind<Rec>& kind, const Rec& rec)
-{
-    for (const Total_Cell& cell : kind.Totals(rec)) Add_To_Total(cell.File, cell.Record, rec.*kind.Amount);
-}
-
-// Takes a stored record's amount out of the totals cells it counts in.
-template <class Rec>
-void Remove_Totals(const Transaction_Kind<Rec>& kind, const Rec& old)
-{
-    for (const Total_Cell& cell : kind.Totals(old)) Subtract_From_Total(cell.File, cell.Record, old.*kind.Amount);
-}
-
-// The save of a new entry after the list checks: the record first, made to reach the disk, then
-// the month index and the totals, so that a stop between steps loses only the later updates.
-template <class Rec>
-void Write_New_Entry(const Transaction_Kind<Rec>& kind, Rec& rec, Entry_Place at)
+void Write_New_Entry(Books_Context& books, Rec& rec)
 {
     Entry_Saved = true;
     Last_Entry_Date = rec.Date;
     rec.Date = Stored_Date(rec.Date);
-    Write_Durably(kind, rec, at);
-    Set_Month_Index(Data_File_Names.*kind.Index, Month_Of_Stored(rec.Date), at.Record);
-    Add_Totals(kind, rec);
+    Post(books, rec);
 }
 }  // namespace
 
@@ -158,11 +138,12 @@ namespace {
 // The screen with the entry title, or without it for a stored record, whose own title is centred
 // there afterwards: a shorter title over the entry title would leave the entry title's ends standing.
 template <class Rec>
-void Draw_Frame_And_Labels(const Entry_Screen<Rec>& screen, bool entry_title)
+void Draw_Frame_And_Labels(const Entry_Screen<Rec>& screen, bool entry_title, bool saves = true)
 {
     Entry_Frame();
     if (entry_title) Put_Centred(6, Colors[Role::Box_Title_Fg], Colors[Role::Box_Bg], screen.Title);
-    Put_Text(54, 6, Colors[Role::Box_Title_Fg], Colors[Role::Box_Bg], "] F10 to save Entry [");
+    // A screen that only deletes has nothing for F10 to save.
+    if (saves) Put_Text(Save_Tag_Column, 6, Colors[Role::Box_Title_Fg], Colors[Role::Box_Bg], "] F10 to save Entry [");
     for (const Screen_Field<Rec>& f : screen.Fields)
         Put_Text(15, f.Row, Colors[Role::Screen_Fg], Colors[Role::Screen_Bg], f.Label);
 }
@@ -194,7 +175,10 @@ void Build_Entry_Form(const Entry_Screen<Rec>& screen, Rec& rec, Entry_Mode mode
             Bind_Text_Field(n, rec.*f.Text, f.Picture);
         else
             Bind_Decimal_Field(n, rec.*f.Amount, f.Picture, Real48{}, Real48{});
-        if (f.Options.Given) Set_Field_Options(n, f.Options.Bits, any, any);
+        // On a stored record the first key typed into an amount replaces it: typing over 12.50
+        // must give the amount typed, not the two run together.
+        const int bits = f.Options.Bits | (mode != Entry_Mode::New && f.Amount ? Opt_Clear_On_First_Key : 0);
+        if (f.Options.Given) Set_Field_Options(n, bits, any, any);
         Add_Message(n, 0, Entry_Message_Row, f.Message);
         if (const Pick_Rule* rule = Pick_Rule_Of(f.Pick); rule && f.Text) targets.push_back({rule, n, f.Row, &(rec.*f.Text)});
     }
@@ -212,14 +196,20 @@ bool Run_New_Entry(const Entry_Screen<Rec>& screen, Rec& rec, Entry_Place at)
     Set_Message_Row(21);
     Put_Centred(18, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " Press <esc> to exit without saving ");
 
-    if (!Input_Until_Confirmed(rec.Date, [] { return Confirm_Save(Save_Entry_Line); }, kind.Missing_List_Gives_Up))
-        return false;
-    EntryStatus = Entry_Status::Date_Valid;
-    Rec stored = rec;
-    stored.Date = Stored_Date(rec.Date);
-    Check_Save(kind, at, {&stored}, Month_Of_Stored(stored.Date));
-    if (!kind.Check_Lists(rec)) return false;
-    Write_New_Entry(kind, rec, at);
+    Books_Context books = Current_Books();
+    for (;;) {
+        if (!Input_Until_Confirmed(rec.Date, [] { return Confirm_Save(Save_Entry_Line); }, kind.Missing_List_Gives_Up))
+            return false;
+        EntryStatus = Entry_Status::Date_Valid;
+        Rec stored = rec;
+        stored.Date = Stored_Date(rec.Date);
+        Check_Save(books, kind, at, {&stored}, Month_Of_Stored(stored.Date));
+        if (kind.Check_Lists(rec)) break;
+        // Declining an unlisted account is no reason to lose the entry: back to the form with
+        // everything as typed, where the account can be changed or the entry left with Esc.
+        EntryStatus = Entry_Status::None;
+    }
+    Write_New_Entry(books, rec);
     return true;
 }
 
@@ -250,10 +240,17 @@ void Show_Record(const Entry_Screen<Rec>& screen, Rec& rec, Entry_Mode mode, Ent
 {
     const Rec stored = rec;
     Draw_Status_Line();
-    Draw_Frame_And_Labels(screen, false);
+    const bool saves = mode != Entry_Mode::Delete;
+    Draw_Frame_And_Labels(screen, false, saves);
     Build_Entry_Form(screen, rec, mode);
     Set_Message_Row(21);
-    Put_Centred(6, Colors[view.Title_Fg], Colors[view.Title_Bg], view.Title);
+    // Centred, unless that would run into the F10 tag: then it ends one frame cell before it.
+    const std::string title = view.Title;
+    const int centred = 40 - static_cast<int>(title.size()) / 2;
+    const int last_free = Save_Tag_Column - 2;
+    int col = centred;
+    if (saves && centred + static_cast<int>(title.size()) - 1 > last_free) col = last_free - static_cast<int>(title.size()) + 1;
+    Put_Text(col, 6, Colors[view.Title_Fg], Colors[view.Title_Bg], title);
     Write_Values(screen, stored);
     std::string number = "Displaying record Number " + Int_Text(static_cast<int32_t>(at.Record + 1));
     if (view.Number_Spaced) number = " " + number + " ";
@@ -277,13 +274,19 @@ void Clear_Old_Date_Tail(const Entry_Screen<Rec>& screen, const Rec& old)
     }
 }
 
-// A question at (24, 20) answered by a line whose first character counts.
+// A question at (24, 20) answered by a line whose first character counts; Esc answers no. The
+// answer is read one blank after the question unless a column is given, and stays inside the
+// message frame: what an earlier answer left there is cleared first.
 bool Ask_Line(const char* question, int fg, int bg, int answer_column)
 {
     Put_Text(24, 20, fg, bg, question);
-    if (answer_column != 0) Console_Goto(answer_column, 20);
-    std::string line = Console_Read_Line();
-    return !line.empty() && Is_Yes(static_cast<KeyCode>(line[0]));
+    const int col = answer_column != 0 ? answer_column : 24 + static_cast<int>(std::string(question).size()) + 1;
+    const int room = Message_Frame_Last_Column - col + 1;
+    Console_Goto(col, 20);
+    Console_Write(Repeat_Char(room, ' '));
+    Console_Goto(col, 20);
+    Line_Answer answer = Console_Read_Answer(room);
+    return !answer.Escaped && !answer.Text.empty() && Is_Yes(static_cast<KeyCode>(answer.Text[0]));
 }
 
 bool Continue_Editing()
@@ -304,16 +307,6 @@ bool Save_Revised_Yes_No()
     return Is_Yes(key);
 }
 
-// The record first, made to reach the disk, then its old amount out of the totals and its new
-// amount in, each step on disk before the next.
-template <class Rec>
-void Rewrite_Record(const Transaction_Kind<Rec>& kind, const Rec& old, const Rec& rec, Entry_Place at)
-{
-    Write_Durably(kind, rec, at);
-    Remove_Totals(kind, old);
-    Add_Totals(kind, rec);
-}
-
 // The form on the shown record until it is saved with its amount moved, or left.
 template <class Rec>
 bool Edit_Shown_Record(const Entry_Screen<Rec>& screen, const Rec& old, Rec& rec, Entry_Place at,
@@ -327,8 +320,11 @@ bool Edit_Shown_Record(const Entry_Screen<Rec>& screen, const Rec& old, Rec& rec
     // A list missing at a pick does not stop an edit.
     if (!Input_Until_Confirmed(rec.Date, confirm, false)) return false;
     rec.Date = Stored_Date(rec.Date);
-    Check_Save(kind, at, {&old, &rec}, 0);
-    Rewrite_Record(kind, old, rec, at);
+    // The books move the amount: the record first, then its old amount out of the totals and its
+    // new amount in, each step on disk before the next.
+    Books_Context books = Current_Books();
+    Check_Save(books, kind, at, {&old, &rec}, 0);
+    Amend(books, at.Record, rec);
     return true;
 }
 
@@ -339,12 +335,12 @@ bool Delete_Shown_Record(const Transaction_Kind<Rec>& kind, const Rec& old, Rec&
     if (!Ask_Line(view.Question, Colors[view.Question_Fg], Colors[view.Question_Bg], view.Answer_Column)) return false;
     // Asked again in the colours swapped.
     if (!Ask_Line(view.Second_Question, Colors[view.Question_Bg], Colors[view.Question_Fg], view.Answer_Column)) return false;
-    Check_Save(kind, at, {&old}, 0);
+    Books_Context books = Current_Books();
+    Check_Save(books, kind, at, {&old}, 0);
     rec = old;
-    rec.*kind.Name = Deleted_Record_Name;
-    kind.Clear_Amounts(rec);
-    Write_Durably(kind, rec, at);
-    Remove_Totals(kind, old);
+    // The record as the books left it: its first write is the record's.
+    Books_Result voided = Void(books, kind.Books, at.Record);
+    if (!voided.Change.Writes.empty()) Fields_From_Bytes(reinterpret_cast<const uint8_t*>(voided.Change.Writes[0].After.data()), rec);
     return true;
 }
 }  // namespace

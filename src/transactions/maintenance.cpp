@@ -57,6 +57,8 @@ void Line_Box(const char* l1, const char* l2, const char* l3, const char* l4)
     Close_Popup();
 }
 
+constexpr int Choice_Frame_Last_Column = 65;   // inside the frame of the number and search prompts
+
 constexpr const char* Press_Enter_Line = "      Press <enter> to continue.      ";
 
 // Opens the kind's file; a missing one shows its box. One that is there but cannot be opened
@@ -70,7 +72,7 @@ bool Open_Kind_File(const Transaction_Kind<Rec>& kind, RecFile& f, const char* c
 }
 
 const char* const Create_First[3] = {" Error! You must first create file by ", " going to the Setup Menu and pressing ",
-                                     "   A    to start a new account year.  "};
+                                     "   B    to start a new account year.  "};
 
 // The record number asked for: 1..n, or 0 when the user cancels or types anything else.
 template <class Rec>
@@ -85,7 +87,8 @@ long Choose_Record(const Transaction_Kind<Rec>& kind, RecFile& f, const Choice_T
     Put_Text(18, 11, fg, bg, t.Cancel);
     Put_Text(18, 13, Colors[t.Prompt_Fg], Colors[t.Prompt_Bg], t.Prompt);
     Console_Goto(t.Input_Column, 13);
-    long k = Text_To_Long(Console_Read_Line());
+    // Esc leaves as 0 does; what is typed stays inside the frame.
+    long k = Text_To_Long(Console_Read_Line(Choice_Frame_Last_Column - t.Input_Column + 1));
     if (k <= 0 || k > n) {
         Rec_Close(f);
         return 0;
@@ -134,12 +137,14 @@ void Search(const Search_Rec<Rec>& s)
     Draw_Frame(16, 10, 66, 15, Colors[Role::Box_Fg], Colors[Role::Box_Bg], Colors[Role::Box_Style]);
     Put_Text(18, 13, Colors[Role::Screen_Fg], Colors[Role::Screen_Bg], s.Prompt);
     Console_Goto(s.Input_Column, 13);
-    // Compared as typed: blanks and letter case count.
-    const std::string text = Console_Read_Line();
-    if (n == 0) {
+    // Compared as typed: blanks and letter case count. Esc leaves without a search; an empty
+    // file gets the same answer as a number that is not in it.
+    const Line_Answer typed = Console_Read_Answer(Choice_Frame_Last_Column - s.Input_Column + 1);
+    if (typed.Escaped) {
         Rec_Close(f);
         return;
     }
+    const std::string& text = typed.Text;
     const int fg = Colors[Role::Message_Fg], bg = Colors[Role::Message_Bg];
     Console_Clear();
     Put_Centred(12, fg, bg, s.Stand_By_With_Text ? s.Stand_By + text + " " : std::string(s.Stand_By));

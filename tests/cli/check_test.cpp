@@ -257,3 +257,46 @@ TEST_F(Command_Line, RepairChangesNothingWhileTheBooksAreOpen)
     EXPECT_EQ(r.Code, 0) << r.Err;
     EXPECT_NE(Changed(damaged, Snapshot()), "");
 }
+
+// Records are summed a block at a time: thousands of them, across block boundaries, count once each.
+TEST_F(Command_Line, CheckSumsFilesOfManyThousandRecords)
+{
+    Make_Books();
+    const std::string before = Read_Bytes("books/ExpTotal.Dat");
+    ExpenseRec r;
+    r.Date = "010312";
+    r.PaidTo = "OFFICE DEPOT";
+    r.Account = "07";
+    r.Amount = Real48_From_Double(1.25);
+    std::string rec(Expense_Size, '\0');
+    Fields_To_Bytes(r, reinterpret_cast<uint8_t*>(rec.data()));
+    std::string many;
+    for (int i = 0; i < 9000; ++i) many += rec;
+    Append_File("books/Expenses.Dat", many);
+    Cli_Result c = Cli({"check"});
+    EXPECT_EQ(c.Code, 1);
+    EXPECT_NE(c.Out.find("ExpTotal.Dat record 7 (account 07): holds "), std::string::npos) << c.Out;
+    EXPECT_NE(c.Out.find("(11250.00 short)"), std::string::npos) << c.Out;
+    ASSERT_EQ(Cli({"repair"}).Code, 0);
+    Expect_Agrees();
+}
+
+// A data file larger than the format holds is refused by its size, before anything reads it.
+TEST_F(Command_Line, AFileLargerThanTheFormatHoldsIsRefusedBySize)
+{
+    const std::string size = std::to_string(Max_Data_File + Expense_Size);
+    const std::vector<std::vector<std::string>> commands = {
+        {"check"}, {"repair"}, {"export", "csv", "expenses"}, {"export", "journal"}, {"report", "expense-details"}};
+    for (const auto& args : commands) {
+        SCOPED_TRACE(args[0]);
+        ASSERT_EQ(std::system(("rm -rf '" + Dir + "'/*").c_str()), 0);
+        Make_Books();
+        ASSERT_EQ(truncate("books/Expenses.Dat", Max_Data_File + Expense_Size), 0);   // sparse: no disk taken
+        const Files_Map before = Snapshot();
+        Cli_Result r = Cli(args);
+        EXPECT_EQ(r.Code, 3);
+        EXPECT_EQ(r.Err, "ledgerly: books/Expenses.Dat: damaged data file: " + size + " bytes, more than the " +
+                             std::to_string(Max_Data_File) + " a data file can hold\n");
+        EXPECT_EQ(Changed(before, Snapshot()), "");
+    }
+}

@@ -92,8 +92,10 @@ TEST_F(YearArchive, TheOldYearIsKeptByteForByteAndTheNewYearIsFresh)
     const Files_Map old_year = Data_Files();
     Type(Two_Yes_And_Lists);
     ::Run(Start_New_Year);
-    // The stand-by window says where the old year went, until a key is pressed.
+    // The stand-by window says where the old year went, and that it waits for a key.
     EXPECT_NE(Row_Text(14).find(" The old year is kept in C:\\DATA\\YEAR1991\\ "), std::string::npos) << Screen_Dump();
+    EXPECT_NE(Row_Text(12).find(" Data files created.  Press any key to continue. "), std::string::npos) << Screen_Dump();
+    EXPECT_EQ(Row_Text(12).find("Stand by"), std::string::npos) << Screen_Dump();
     EXPECT_EQ(Popups_Open(), 1);
 
     // The same again, with the key that closes the window.
