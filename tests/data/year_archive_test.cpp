@@ -210,7 +210,9 @@ TEST_F(YearArchive, AFailingCopyChangesNothingLiveAndLeavesNoHalfArchive)
             EXPECT_EQ(Changed(before, Live_Files()), "");
             // The log says the year was given up, or (its own write failing) holds nothing of it.
             Change_Log log = Read_Change_Log("C:\\DATA\\");
-            if (!log.Entries.empty()) EXPECT_EQ(log.Entries.back().End, Change_End::Rolled_Back);
+            if (!log.Entries.empty()) {
+                EXPECT_EQ(log.Entries.back().End, Change_End::Rolled_Back);
+            }
             ++failed;
         }
         EXPECT_GT(failed, 0) << Op_Name(op);

@@ -50,11 +50,12 @@ protected:
 
 TEST_F(Backup, TheFolderScreen)
 {
-    Type("b:\\");
+    // Letters keep their case: a folder typed in small letters is not made in capitals.
+    Type("b:\\Usb");
     ::Run(Backup_Data_Files);
     EXPECT_TRUE(Says("] Backup Data Files [")) << Screen_Dump();
     EXPECT_EQ(Screen_Text(7, 9, 21), "Folder for the copies");
-    EXPECT_EQ(Screen_Text(33, 9, 3), "B:\\");
+    EXPECT_EQ(Screen_Text(33, 9, 6), "b:\\Usb");
     Keys_Clear();
     Type("x{Esc}");
     ASSERT_TRUE(::Run(Restore_Data_Files).Returned);
@@ -90,6 +91,23 @@ TEST_F(Backup, ARoundTripRestoresEveryByte)
     EXPECT_EQ(Live(), before);
     EXPECT_EQ(Changed(before, Live()), "");
     EXPECT_FALSE(Exists("DATA/Expenses.Dat.cpy$"));
+}
+
+// The printer choice goes with the colours: into the backup and back.
+TEST_F(Backup, ThePrinterChoiceGoesAndComesBack)
+{
+    Write_Bytes("Tallix.Prn", "lp:Office\n");
+    Make_Dir("BOOKS91");
+    Type("books91{F10}");
+    ::Run(Backup_Data_Files);
+    EXPECT_TRUE(Says(" 27 files copied and verified to ")) << Screen_Dump();
+    EXPECT_EQ(Read_Bytes("BOOKS91/Tallix.Prn"), "lp:Office\n");
+    Write_Bytes("Tallix.Prn", "pdf:elsewhere\n");
+    Keys_Clear();
+    Type("books91{F10}y");
+    ::Run(Restore_Data_Files);
+    EXPECT_TRUE(Says(" 27 files copied and verified ")) << Screen_Dump();
+    EXPECT_EQ(Read_Bytes("Tallix.Prn"), "lp:Office\n");
 }
 
 // Copied back, a live file keeps its mode and owner, and a live file that is a symbolic link stays
@@ -157,18 +175,32 @@ TEST_F(Backup, MissingFoldersGetAClearMessage)
 {
     Type("nowhere{F10}");
     ::Run(Restore_Data_Files);
-    EXPECT_TRUE(Says(" The folder NOWHERE\\ does not exist. ")) << Screen_Dump();
+    EXPECT_TRUE(Says(" The folder nowhere\\ does not exist. ")) << Screen_Dump();
     EXPECT_TRUE(Says(" Nothing was copied. "));
 
     Keys_Clear();
     Type("new{F10}n");
     ASSERT_TRUE(::Run(Backup_Data_Files).Returned);
-    EXPECT_FALSE(Exists("NEW"));
+    EXPECT_FALSE(Exists("new"));
     Keys_Clear();
-    Type("new{F10}y");
+    Type("new/sub{F10}y");
     ::Run(Backup_Data_Files);
     EXPECT_TRUE(Says(" 26 files copied and verified to ")) << Screen_Dump();
-    EXPECT_EQ(Read_Bytes("NEW/Accounts.Dat"), Read_Bytes("DATA/Accounts.Dat"));
+    // Made as typed, small letters and all.
+    EXPECT_EQ(Read_Bytes("new/sub/Accounts.Dat"), Read_Bytes("DATA/Accounts.Dat"));
+    EXPECT_FALSE(Exists("NEW"));
+
+    // A name that is a file is said to be one, for either way of copying.
+    Write_Bytes("afile", "not a folder");
+    for (void (*copy)() : {Backup_Data_Files, Restore_Data_Files}) {
+        const Files_Map before = Snapshot(true);
+        Keys_Clear();
+        Type("afile{F10}");
+        ::Run(copy);
+        EXPECT_TRUE(Says(" afile is a file, not a folder. ")) << Screen_Dump();
+        EXPECT_TRUE(Says(" Nothing was copied. "));
+        EXPECT_EQ(Changed(before, Snapshot(true)), "");
+    }
 
     Make_Dir("EMPTY");
     Keys_Clear();
@@ -184,6 +216,65 @@ TEST_F(Backup, MissingFoldersGetAClearMessage)
     Type("data{F10}");
     ::Run(Restore_Data_Files);
     EXPECT_TRUE(Says(" That folder holds the files themselves. ")) << Screen_Dump();
+}
+
+TEST_F(Backup, ABackupOverAnOlderOneAsksAndLeavesExactlyTheSetBackedUp)
+{
+    // An older backup holds a customer list the books no longer have.
+    Make_Dir("bk");
+    Write_Bytes("bk/Expenses.Dat", "an older backup");
+    Write_Bytes("bk/Customer.Dat", "01 gone\r\n");
+    Write_Bytes("bk/notes.txt", "the user's own file");
+    Delete_File("DATA/Customer.Dat");
+    const Files_Map before = Snapshot(true);
+    Type("bk{F10}");
+    ::Run(Backup_Data_Files);
+    EXPECT_TRUE(Says(" 25 files will be copied to bk\\ ")) << Screen_Dump();
+    EXPECT_TRUE(Says(" These 2 files there will be replaced: "));
+    EXPECT_TRUE(Says("Customer.Dat"));
+    EXPECT_TRUE(Says(" Do you wish to replace them? (Y/N) "));
+
+    Keys_Clear();
+    Type("bk{F10}n");
+    ASSERT_TRUE(::Run(Backup_Data_Files).Returned);
+    EXPECT_EQ(Changed(before, Snapshot(true)), "");
+
+    Keys_Clear();
+    Type("bk{F10}y");
+    ::Run(Backup_Data_Files);
+    EXPECT_TRUE(Says(" 25 files copied and verified to ")) << Screen_Dump();
+    EXPECT_FALSE(Exists("bk/Customer.Dat"));
+    EXPECT_EQ(Read_Bytes("bk/Expenses.Dat"), Read_Bytes("DATA/Expenses.Dat"));
+    EXPECT_EQ(Read_Bytes("bk/notes.txt"), "the user's own file");
+
+    // Restored, the list that was gone stays gone.
+    Keys_Clear();
+    Type("bk{F10}y");
+    ::Run(Restore_Data_Files);
+    EXPECT_TRUE(Says(" 25 files copied and verified ")) << Screen_Dump();
+    EXPECT_FALSE(Exists("DATA/Customer.Dat"));
+}
+
+TEST_F(Backup, TheYearsKeptInTheDataDirectoryAreNoBackupFolders)
+{
+    Make_Dir("DATA/YEAR1991");
+    Write_Bytes("DATA/YEAR1991/Expenses.Dat", "the year 1991");
+    Make_Dir("DATA/YEAR1991-2");
+    Make_Dir("YEAR1991");   // not in the data directory: an ordinary folder
+    const Files_Map before = Snapshot(true);
+    for (const char* typed : {"data\\YEAR1991", "data/year1991", "data\\Year1991-2\\"}) {
+        SCOPED_TRACE(typed);
+        Keys_Clear();
+        Type(std::string(typed) + "{F10}");
+        ::Run(Backup_Data_Files);
+        EXPECT_TRUE(Says(" That folder keeps an old account year of the data directory. ")) << Screen_Dump();
+        EXPECT_TRUE(Says(" Choose another folder. Nothing was copied. "));
+        EXPECT_EQ(Changed(before, Snapshot(true)), "");
+    }
+    Keys_Clear();
+    Type("YEAR1991{F10}");
+    ::Run(Backup_Data_Files);
+    EXPECT_TRUE(Says(" 26 files copied and verified to ")) << Screen_Dump();
 }
 
 TEST_F(Backup, AnUnwritableFolderIsSaidAndLeavesNothing)
@@ -251,12 +342,12 @@ TEST_F(Backup, ABackupThatFailsLeavesTheFolderAsItWasAndSaysSo)
     for (Fault_Op op : {Fault_Op::Create, Fault_Op::Write, Fault_Op::Short_Write, Fault_Op::Read, Fault_Op::Not_Regular}) {
         SCOPED_TRACE(Op_Name(op));
         Keys_Clear();
-        Type("usb{F10}");
+        Type("usb{F10}y");
         Fault_Set(op, 12);
         ::Run(Backup_Data_Files);
         Fault_Clear();
         EXPECT_TRUE(Says(" The copying failed and was stopped. ")) << Screen_Dump();
-        EXPECT_TRUE(Says(" No file in USB\\ was changed. "));
+        EXPECT_TRUE(Says(" No file in usb\\ was changed. "));
         Files_Map now = Snapshot(true);
         for (const auto& [path, bytes] : now)
             if (path.rfind("USB/", 0) == 0) {
@@ -327,15 +418,14 @@ TEST_F(Backup, ABackupOntoBooksInUseIsRefusedWithTheHoldersProcess)
 
     other.End();
     Keys_Clear();
-    Type("open{F10}");
+    Type("open{F10}y");
     ::Run(Backup_Data_Files);
     EXPECT_TRUE(Says(" 26 files copied and verified to ")) << Screen_Dump();
     EXPECT_EQ(Read_Bytes("OPEN/Expenses.Dat"), Read_Bytes("DATA/Expenses.Dat"));
 }
 
 // Folders that differ only in letter case: the exact name wins, one found regardless of case is
-// taken when it is the only one, and a name that fits two is refused with both shown. The folder
-// field takes capitals, so "w8b" is typed as W8B.
+// taken when it is the only one, and a name that fits two is refused with both shown.
 TEST_F(Backup, AFolderIsChosenByLetterCaseOnlyWhenTheChoiceIsClear)
 {
     for (const char* folder : {"w8b", "w8B", "W8X", "w8x"}) {
@@ -350,9 +440,10 @@ TEST_F(Backup, AFolderIsChosenByLetterCaseOnlyWhenTheChoiceIsClear)
         const char* Restored;   // the folder restored from, or nullptr
     };
     const Case cases[] = {
-        {"w8b", " W8B\\ could be w8B and w8b. ", nullptr},
-        {"w8x", " 1 files will be copied back from W8X\\ ", "W8X"},
-        {"only", " 1 files will be copied back from ONLY\\ ", "only"},
+        {"W8b", " W8b\\ could be w8B and w8b. ", nullptr},
+        {"w8x", " 1 files will be copied back from w8x\\ ", "w8x"},
+        {"W8X", " 1 files will be copied back from W8X\\ ", "W8X"},
+        {"ONLY", " 1 files will be copied back from ONLY\\ ", "only"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Typed);

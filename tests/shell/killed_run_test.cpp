@@ -140,9 +140,10 @@ protected:
                 bool new_bytes = clean.count(name) && clean.at(name) == bytes;
                 EXPECT_TRUE(old_bytes || new_bytes) << name << " is neither old nor new";
             }
-            if (!k.Whole_After_Start)
+            if (!k.Whole_After_Start) {
                 for (const auto& [name, bytes] : before)
                     EXPECT_TRUE(after.count(name)) << name << " is gone";
+            }
             Leftovers_Seen += left;
             Mixed_Sets += Mixed(before, clean, after);
             // The next start clears what the killed run left.
