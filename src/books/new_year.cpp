@@ -99,11 +99,8 @@ void Create_Missing_Year_Files()
 }
 
 namespace {
-constexpr const char* Archive_Step = "new year: keep the old year";
 constexpr const char* Create_Step = "new year: make the new set";
 }  // namespace
-
-std::vector<std::string> Year_Archive_Notes(const std::string& folder) { return {Archive_Step, folder}; }
 
 std::vector<std::string> Year_Create_Notes(const std::string& folder, const Kept_Lists& keep)
 {
@@ -112,30 +109,10 @@ std::vector<std::string> Year_Create_Notes(const std::string& folder, const Kept
     return {Create_Step, folder, kept};
 }
 
-void Remove_Year_Archive(const std::string& folder)
-{
-    std::vector<std::string> names = Data_Set_Names();
-    names.push_back(Company_File);
-    names.push_back(Change_Log_Name);
-    for (const std::string& name : names) {
-        Delete_File(folder + name);
-        Delete_File(Copy_Temp_Name(folder + name));
-        Delete_File(Copy_Old_Name(folder + name));
-        Delete_Rewrite_Leftovers(Copy_Temp_Name(folder + name));   // a copy stopped while it was written
-    }
-    std::string dir = folder;
-    if (!dir.empty() && (dir.back() == '\\' || dir.back() == '/')) dir.pop_back();
-    if (!dir.empty()) Remove_Dir(dir);
-}
-
 int Heal_New_Year(const std::string& dir, const Change_Entry& entry, bool& forward)
 {
     const std::vector<std::string>& notes = entry.Notes;
-    if (notes.size() >= 2 && notes[0] == Archive_Step) {
-        forward = false;
-        if (!notes[1].empty()) Remove_Year_Archive(notes[1]);
-        return 0;
-    }
+    if (Heal_Year_Archive(entry, forward)) return 0;
     if (notes.size() < 3 || notes[0] != Create_Step || notes[2].size() != 3) return Runtime_Code::Read_Past_End;
     forward = true;
     Kept_Lists keep{};

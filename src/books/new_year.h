@@ -28,10 +28,7 @@ void Create_Missing_Year_Files();
 // stop in the first is rolled back (the folder goes, the old year stays), a stop in the second is
 // finished (the new set made, a new log started), by Heal_New_Year at the next start. `folder`
 // is the archive's DOS-style name ending with "\" (empty when nothing was kept).
-std::vector<std::string> Year_Archive_Notes(const std::string& folder);
+// (Year_Archive_Notes and Remove_Year_Archive are the archive's, data/data_set_copy.h.)
 std::vector<std::string> Year_Create_Notes(const std::string& folder, const Kept_Lists& keep);
-// Removes a half-made or complete archive folder: every file of the set, the company file and the
-// log's copy, and their temporary copies; then the folder.
-void Remove_Year_Archive(const std::string& folder);
 // Returns the runtime error number of a failure, 0 when done; `forward` says which way it went.
 int Heal_New_Year(const std::string& dir, const Change_Entry& entry, bool& forward);

@@ -9,7 +9,6 @@
 #include <set>
 
 #include "data/data_set_copy.h"
-#include "data/newyear.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/host.h"
@@ -414,7 +413,7 @@ bool Current_Bytes(const std::string& dir, const Change_Image& im, std::string& 
     return true;
 }
 
-Heal_Report Heal_Books(const std::string& dir)
+Heal_Report Heal_Books(const std::string& dir, Year_Healer year_healer)
 {
     Heal_Report report;
     Change_Log log = Read_Change_Log(dir);
@@ -446,7 +445,20 @@ Heal_Report Heal_Books(const std::string& dir)
     // A restore or a new year carries its steps in its notes; a change of records its images.
     const bool swap = !last.Notes.empty() && last.Notes.front() == "swap";
     const bool new_year = last.Kind == Change_Kind::New_Year && !last.Notes.empty();
-    int code = swap ? Heal_Swap(last, forward) : new_year ? Heal_New_Year(dir, last, forward) : Write_Images(dir, last.Images, forward);
+    int code = 0;
+    if (swap) {
+        code = Heal_Swap(last, forward);
+    } else if (new_year) {
+        if (!Heal_Year_Archive(last, forward)) {
+            if (!year_healer) {
+                report.Lines.push_back("An interrupted new year (" + last.What + ") is finished when Ledgerly starts");
+                return report;
+            }
+            code = year_healer(dir, last, forward);
+        }
+    } else {
+        code = Write_Images(dir, last.Images, forward);
+    }
     if (code) {
         report.Code = code;
         report.Lines.push_back("Could not mend an interrupted change (" + last.What + "): " + Runtime_Error_Name(code) +

@@ -118,7 +118,10 @@ struct Heal_Report {
     bool Books_Changed = false;
     int Code = 0;   // a file that could not be mended: its error number (the log left as it was)
 };
-Heal_Report Heal_Books(const std::string& dir);
+// A new year's making of the new set is finished by the books (Year_Healer: Heal_New_Year); without
+// one such an entry is left for the program to finish.
+using Year_Healer = int (*)(const std::string& dir, const Change_Entry& entry, bool& forward);
+Heal_Report Heal_Books(const std::string& dir, Year_Healer year_healer = nullptr);
 
 // What undo would take back now: the newest change that is complete, not itself an undo, and not
 // taken back yet. Refused (with Reason) at an event that rewrote whole files, at a change whose

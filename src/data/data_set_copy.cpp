@@ -7,7 +7,6 @@
 #include "data/change_log.h"
 #include "data/company.h"
 #include "data/datafiles.h"
-#include "data/newyear.h"
 #include "data/records.h"
 #include "platform/files.h"
 #include "platform/host.h"
@@ -257,4 +256,34 @@ Archive_Result Archive_Data_Set(const std::string& today_text)
     result.Marker = entry.Id;
     result.Archived = true;
     return result;
+}
+
+namespace {
+constexpr const char* Archive_Step = "new year: keep the old year";
+}
+
+std::vector<std::string> Year_Archive_Notes(const std::string& folder) { return {Archive_Step, folder}; }
+
+void Remove_Year_Archive(const std::string& folder)
+{
+    std::vector<std::string> names = Data_Set_Names();
+    names.push_back(Company_File);
+    names.push_back(Change_Log_Name);
+    for (const std::string& name : names) {
+        Delete_File(folder + name);
+        Delete_File(Copy_Temp_Name(folder + name));
+        Delete_File(Copy_Old_Name(folder + name));
+        Delete_Rewrite_Leftovers(Copy_Temp_Name(folder + name));   // a copy stopped while it was written
+    }
+    std::string dir = folder;
+    if (!dir.empty() && (dir.back() == '\\' || dir.back() == '/')) dir.pop_back();
+    if (!dir.empty()) Remove_Dir(dir);
+}
+
+bool Heal_Year_Archive(const Change_Entry& entry, bool& forward)
+{
+    if (entry.Notes.size() < 2 || entry.Notes[0] != Archive_Step) return false;
+    forward = false;
+    if (!entry.Notes[1].empty()) Remove_Year_Archive(entry.Notes[1]);
+    return true;
 }

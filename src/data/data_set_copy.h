@@ -78,3 +78,13 @@ Archive_Result Archive_Data_Set(const std::string& today_text);
 int Data_Set_Year(const std::string& today_text);
 // The same for the data set in another folder (ending with "\").
 int Data_Set_Year_In(const std::string& dir, const std::string& today_text);
+
+// The keeping of the old year in the change log: its entry's notes name the folder, logged before
+// the folder is made; a stop before the new year goes on takes the folder away again.
+std::vector<std::string> Year_Archive_Notes(const std::string& folder);
+// Removes a half-made or complete archive folder: every file of the set, the company file and the
+// log's copy, and their temporary copies; then the folder.
+void Remove_Year_Archive(const std::string& folder);
+// An interrupted keeping of the old year rolled back (true, forward false); false when the entry
+// is no such step.
+bool Heal_Year_Archive(const Change_Entry& entry, bool& forward);

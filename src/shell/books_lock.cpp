@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "books/change_log_hooks.h"
 #include "data/change_log.h"
 #include "data/company.h"
 #include "data/data_set_copy.h"
@@ -44,7 +45,7 @@ void Heal_Books_Once()
     if (!Dir_Exists(DataDir.empty() ? "." : DataDir)) return;
     Healed = true;
     Healed_Dir = DataDir;
-    Heal_Report r = Heal_Books(DataDir);
+    Heal_Report r = Heal_The_Books(DataDir);
     if (r.Lines.empty()) return;
     std::vector<MessageLine> lines;
     int row = 9;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "books/change_log_hooks.h"
 #include "data/change_log.h"
 #include "data/datafiles.h"
 #include "lists/new_year.h"
@@ -259,7 +260,7 @@ TEST_F(Faults, NewYearStopsAtTheFailingStepAndCanBeRunAgain)
             if (op_now == Fault_Op::Write && nth % 10 != 1) return;
             // The next start finishes a year whose first file was touched: then every file of the
             // set is the new year's, else each is as it was.
-            Heal_Books("C:\\DATA\\");
+            Heal_The_Books("C:\\DATA\\");
             bool all_new = true, all_old = true;
             for (const char* name : Fresh_Names) {
                 std::string path = std::string("DATA/") + name, now = Exists(path) ? Read_Bytes(path) : "";
