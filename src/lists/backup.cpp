@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "books/set_check.h"
 #include "data/company.h"
 #include "data/data_set_copy.h"
 #include "data/datafiles.h"
@@ -136,6 +137,26 @@ bool Refused_As_Own_Folder(const std::string& folder)
     if (!Is_Own_Folder(folder)) return false;
     Tell({" That folder holds the files themselves. ", " Choose another folder. Nothing was copied. "});
     return true;
+}
+
+// The copies checked as the books are checked before any of them replaces a file: a set that is
+// incomplete or fails is shown with what is wrong, and goes back only when the user says so again.
+bool Unsound_Set_Wanted(const std::string& folder)
+{
+    std::vector<Set_Problem> problems = Check_Data_Set(folder);
+    if (problems.empty()) return true;
+    Open_Popup(5, 5, 75, 20, Colors[Role::Popup_Fg], Colors[Role::Popup_Bg], Colors[Role::Popup_Style]);
+    int fg = Colors[Role::Message_Fg], bg = Colors[Role::Message_Bg];
+    Put_Centred(6, fg, bg, " The copies in " + Fit(folder, 30) + " are not a whole, sound set: ");
+    const size_t shown = problems.size() > 9 ? 8 : problems.size();
+    for (size_t i = 0; i < shown; ++i)
+        Put_Text(8, 8 + static_cast<int>(i), fg, bg, Fit(problems[i].Name + ": " + problems[i].What, 64));
+    if (shown < problems.size())
+        Put_Text(8, 8 + static_cast<int>(shown), fg, bg, "... and " + std::to_string(problems.size() - shown) + " more");
+    Put_Centred(18, fg, bg, " Copy them back all the same? (Y/N) ");
+    KeyCode key = Next_Key();
+    Close_Popup();
+    return Is_Yes(key);
 }
 
 std::string Without_Separator(const std::string& folder)
@@ -295,7 +316,8 @@ void Restore_Data_Files()
         if (File_Exists(item.To)) replaced.push_back(item.Name);
 
     if (!Confirm_Replacing(Joined(" ", std::to_string(items.size()), " files will be copied back from ", Fit(folder, 30), " "),
-                           replaced, "here"))
+                           replaced, "here") ||
+        !Unsound_Set_Wanted(folder))
         return;
 
     if (!DataDir.empty() && !Dir_Exists(DataDir) && !Make_Dirs(DataDir)) {

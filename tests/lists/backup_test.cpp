@@ -5,6 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <tuple>
+
+#include "books/books.h"
+#include "core/money.h"
 #include "data/company.h"
 #include "data/data_set_copy.h"
 #include "data/datafiles.h"
@@ -15,6 +19,8 @@
 #include "ui/screen.h"
 
 namespace {
+// The data set's files hold bytes of no record layout: every restore of them is of a set that
+// fails the check, and is answered yes twice.
 class Backup : public Headless {
 protected:
     void SetUp() override
@@ -85,7 +91,7 @@ TEST_F(Backup, ARoundTripRestoresEveryByte)
     EXPECT_TRUE(Says(" These 25 files here will be replaced: "));
     EXPECT_TRUE(Says("Expenses.Dat"));
     Keys_Clear();
-    Type("books91{F10}y");
+    Type("books91{F10}yy");
     ::Run(Restore_Data_Files);
     EXPECT_TRUE(Says(" 26 files copied and verified ")) << Screen_Dump();
     EXPECT_EQ(Live(), before);
@@ -104,7 +110,7 @@ TEST_F(Backup, ThePrinterChoiceGoesAndComesBack)
     EXPECT_EQ(Read_Bytes("BOOKS91/Tallix.Prn"), "lp:Office\n");
     Write_Bytes("Tallix.Prn", "pdf:elsewhere\n");
     Keys_Clear();
-    Type("books91{F10}y");
+    Type("books91{F10}yy");   // the fixture's files are no sound set: copied back all the same
     ::Run(Restore_Data_Files);
     EXPECT_TRUE(Says(" 27 files copied and verified ")) << Screen_Dump();
     EXPECT_EQ(Read_Bytes("Tallix.Prn"), "lp:Office\n");
@@ -129,7 +135,7 @@ TEST_F(Backup, ARestoreKeepsModesOwnersAndLinks)
         ASSERT_EQ(chown("DATA/Expenses.Dat", 65534, 65534), 0);
     }
     Keys_Clear();
-    Type("books91{F10}y");
+    Type("books91{F10}yy");
     ::Run(Restore_Data_Files);
     EXPECT_TRUE(Says(" 26 files copied and verified ")) << Screen_Dump();
     struct stat st;
@@ -164,7 +170,7 @@ TEST_F(Backup, RestoreKeepsTheDataDirectoryInForce)
     other.replace(151, 7, std::string("\x06" "OTHER\\", 7));
     Write_Bytes("COPY/Company.NFO", other);
     std::string live = Read_Bytes("Company.NFO");
-    Type("copy{F10}y");
+    Type("copy{F10}yy");
     ::Run(Restore_Data_Files);
     std::string expected = other;
     expected.replace(151, 41, live, 151, 41);
@@ -249,7 +255,7 @@ TEST_F(Backup, ABackupOverAnOlderOneAsksAndLeavesExactlyTheSetBackedUp)
 
     // Restored, the list that was gone stays gone.
     Keys_Clear();
-    Type("bk{F10}y");
+    Type("bk{F10}yy");
     ::Run(Restore_Data_Files);
     EXPECT_TRUE(Says(" 25 files copied and verified ")) << Screen_Dump();
     EXPECT_FALSE(Exists("DATA/Customer.Dat"));
@@ -307,7 +313,7 @@ TEST_F(Backup, AFailureInTheMiddleLeavesTheLiveDataAndSaysSo)
         for (int n = 1; n <= runs; ++n) {
             SCOPED_TRACE(std::string(Op_Name(op)) + " " + std::to_string(n));
             Keys_Clear();
-            Type("books91{F10}y");
+            Type("books91{F10}yy");
             Fault_Set(op, n);
             ::Run(Restore_Data_Files);
             Fault_Clear();
@@ -366,7 +372,7 @@ TEST_F(Backup, AYearKeptByANewYearComesBackThroughTheRestoreScreen)
     ASSERT_EQ(Read_Bytes("DATA/Accounts.Dat"), "");
     // The links and seen lines went with the old year's records.
     for (const char* bank : {"DATA/BankLink.Dat", "DATA/BankSeen.Dat", "DATA/BankWait.Dat"}) EXPECT_FALSE(Exists(bank)) << bank;
-    Type("data\\year1991{F10}y");
+    Type("data\\year1991{F10}yy");
     ::Run(Restore_Data_Files);
     EXPECT_TRUE(Says(" 25 files copied and verified ")) << Screen_Dump();
     EXPECT_EQ(Changed(last_year, Live()), "");
@@ -382,7 +388,7 @@ TEST_F(Backup, OldFilesThatCannotBePutBackAreKeptAndNamed)
     const Files_Map live_before = Live();
     // From the 33rd rename on (the fourth old file moved aside) nothing can be renamed any more.
     Keys_Clear();
-    Type("books91{F10}y");
+    Type("books91{F10}yy");
     Fault_Set(Fault_Op::Rename, 33, true);
     ::Run(Restore_Data_Files);
     Fault_Clear();
@@ -463,5 +469,108 @@ TEST_F(Backup, AFolderIsChosenByLetterCaseOnlyWhenTheChoiceIsClear)
             continue;
         }
         EXPECT_EQ(Read_Bytes("DATA/Accounts.Dat"), Read_Bytes(std::string(c.Restored) + "/Accounts.Dat"));
+    }
+}
+
+namespace {
+// A sound set of books in DATA\: three expenses and two receipts posted as the entry screens post
+// them, with their totals and month indexes.
+void Make_Sound_Books()
+{
+    for (const std::string& name : Data_Set_Names()) Write_Bytes("DATA/" + name, "");
+    Write_Bytes("DATA/ExpTotal.Dat", std::string(600, '\0'));
+    for (int m = 1; m <= 12; ++m) Write_Bytes(Host_Path(Month_File_Name(m)), std::string(600, '\0'));
+    Write_Bytes("DATA/RecTotal.Dat", std::string(78, '\0'));
+    std::string none;
+    for (int m = 1; m <= 12; ++m) none += "\x0F\x27";
+    Write_Bytes("DATA/Expenses.Idx", none);
+    Write_Bytes("DATA/Receipts.Idx", none);
+    Write_Bytes("DATA/Accounts.Dat", "01 RENT\r\n07 OFFICE\r\n");
+    Books_Context books = Current_Books();
+    for (auto [date, account, amount] : {std::tuple{"910105", "01", 500.0}, {"910212", "07", 12.5}, {"910303", "07", 7.25}}) {
+        ExpenseRec e;
+        e.Date = date;
+        e.PaidTo = "OFFICE DEPOT";
+        e.Account = account;
+        e.Amount = Real48_From_Double(amount);
+        Post(books, e);
+    }
+    for (auto [date, amount] : {std::pair{"910110", 100.0}, {"910301", 40.0}}) {
+        ReceiptRec r;
+        r.Date = date;
+        r.ReceivedFrom = "ACME";
+        r.Amount = Real48_From_Double(amount);
+        Post(books, r);
+    }
+}
+}  // namespace
+
+// Before anything is replaced the copies are checked as the books are: a sound set goes back at
+// the first yes; one that is incomplete or fails is shown with what is wrong, and goes back only
+// after a second yes.
+TEST_F(Backup, ARestoreChecksTheCopiesAndAsksAgainForAnUnsoundSet)
+{
+    Make_Sound_Books();
+    Make_Dir("GOOD");
+    Type("good{F10}");
+    ::Run(Backup_Data_Files);
+    ASSERT_TRUE(Says(" files copied and verified to ")) << Screen_Dump();
+    struct Case {
+        const char* Name;
+        std::function<void()> Damage;   // done to a copy of GOOD in COPY
+        std::vector<std::string> Said;  // on the second question; none: no second question
+    };
+    auto cut = [](const char* file, size_t size) {
+        return [file, size] { Write_Bytes(std::string("COPY/") + file, Read_Bytes(std::string("COPY/") + file).substr(0, size)); };
+    };
+    const std::vector<Case> cases = {
+        {"a sound set", [] {}, {}},
+        {"only the expenses of another set", [] {
+             ASSERT_EQ(std::system("find COPY -type f ! -name Expenses.Dat -delete"), 0);
+         }, {"Accounts.Dat: missing", "ExpTotal.Dat: missing", "... and "}},
+        {"short expenses and totals", [&cut] {
+             cut("Expenses.Dat", 200)();
+             cut("ExpTotal.Dat", 300)();
+         }, {"Expenses.Dat: 200 bytes is not a whole number of 80-byte records",
+             "ExpTotal.Dat: 300 bytes where its records make 600"}},
+        {"totals that disagree", [] {
+             std::string b = Read_Bytes("COPY/Expnse02.Dat");
+             b[7 * 6] = '\x01';
+             Write_Bytes("COPY/Expnse02.Dat", b);
+         }, {"Expnse02.Dat: 1 record disagrees with the records"}},
+        {"a damaged amount", [] {
+             std::string b = Read_Bytes("COPY/Receipts.Dat");
+             const auto& amount = Receipt_Layout::Amount;   // of the second receipt
+             for (size_t i = 0; i < 6; ++i) b[static_cast<size_t>(Receipt_Size + amount.Offset) + i] = '\xFF';
+             Write_Bytes("COPY/Receipts.Dat", b);
+         }, {"Receipts.Dat: record 2: an amount no books can hold (damaged)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_EQ(std::system("rm -rf COPY && cp -r GOOD COPY"), 0);
+        c.Damage();
+        for (const auto& [path, bytes] : Live()) Write_Bytes(path, bytes + "x");   // the live set moves on
+        const Files_Map live = Live();
+        Keys_Clear();
+        Type("COPY{F10}y");
+        ::Run(Restore_Data_Files);
+        if (c.Said.empty()) {
+            EXPECT_TRUE(Says(" files copied and verified ")) << Screen_Dump();
+            EXPECT_EQ(Read_Bytes("DATA/Expenses.Dat"), Read_Bytes("COPY/Expenses.Dat"));
+            continue;
+        }
+        EXPECT_TRUE(Says(" The copies in COPY\\ are not a whole, sound set: ")) << Screen_Dump();
+        for (const std::string& said : c.Said) EXPECT_TRUE(Says(said)) << said << "\n" << Screen_Dump();
+        EXPECT_TRUE(Says(" Copy them back all the same? (Y/N) "));
+        EXPECT_EQ(Changed(live, Live()), "");
+        Keys_Clear();
+        Type("COPY{F10}yn");
+        ::Run(Restore_Data_Files);
+        EXPECT_EQ(Changed(live, Live()), "");
+        Keys_Clear();
+        Type("COPY{F10}yy");
+        ::Run(Restore_Data_Files);
+        EXPECT_TRUE(Says(" files copied and verified ")) << Screen_Dump();
+        EXPECT_EQ(Read_Bytes("DATA/Expenses.Dat"), Read_Bytes("COPY/Expenses.Dat"));
     }
 }
