@@ -238,7 +238,7 @@ TEST_F(KilledRun, ARestoreKilledAnywhereIsWholeAfterTheNextStart)
                                  Write_Bytes("BACK/ExpTotal.Dat", std::string(18, '\0') + "AMOUNT" + std::string(576, '\0'));
                                  Write_Bytes("BACK/Expnse01.Dat", std::string(18, '\0') + "AMOUNT" + std::string(576, '\0'));
                                  Write_Bytes("BACK/Accounts.Dat", "03 Advertising\r\n05 Rent\r\n");
-                                 Type("BACK{F10}Yx");
+                                 Type("BACK{F10}YYx");   // the set is not whole: copied back all the same
                              },
                              [] { Restore_Data_Files(); },
                              true};
