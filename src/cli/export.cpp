@@ -2,6 +2,7 @@
 #include "cli/export.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <vector>
 
 #include "cli/books.h"
@@ -26,11 +27,22 @@ std::string Csv_Field(const std::string& utf8)
 namespace {
 std::string Utf8(const std::string& cp437) { return Cp437_To_Utf8(cp437); }
 
-void Add_Row(std::string& out, const std::vector<std::string>& fields)
+void Add_Field(std::string& out, const std::string& utf8)
 {
-    for (size_t i = 0; i < fields.size(); ++i) {
-        if (i) out += ',';
-        out += Csv_Field(fields[i]);
+    if (utf8.find_first_of(",\"\r\n") == std::string::npos) {
+        out += utf8;
+        return;
+    }
+    out += Csv_Field(utf8);
+}
+
+void Add_Row(std::string& out, std::initializer_list<std::string> fields)
+{
+    bool first = true;
+    for (const std::string& f : fields) {
+        if (!first) out += ',';
+        first = false;
+        Add_Field(out, f);
     }
     out += "\r\n";
 }
@@ -44,7 +56,7 @@ struct Piece_Out {
         if (!Text.empty()) Out.Put(Out.Context, Text);
         Text.clear();
     }
-    void Row(const std::vector<std::string>& fields)
+    void Row(std::initializer_list<std::string> fields)
     {
         Add_Row(Text, fields);
         if (Text.size() >= (1 << 16)) Pass_On();
@@ -171,6 +183,8 @@ namespace {
 // Runs of spaces made one and the ends trimmed: two spaces would end an account name.
 std::string Single_Spaced(const std::string& text)
 {
+    if (text.find("  ") == std::string::npos && (text.empty() || (text.front() != ' ' && text.back() != ' ')))
+        return text;
     std::string out;
     for (char c : text) {
         if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
@@ -213,11 +227,14 @@ std::string Code(const std::string& cp437)
     return Joined("(", Single_Spaced(out), ")");
 }
 
-std::string Dollars(int64_t cents) { return Joined("$", Cents_Text(cents)); }
-
-std::string Posting(const std::string& account, int64_t cents)
+// "    account  $-12.50" and a line end, added to out.
+void Add_Posting(std::string& out, const std::string& account, int64_t cents)
 {
-    return "    " + account + "  " + Dollars(cents) + "\n";
+    out += "    ";
+    out += account;
+    out += "  $";
+    out += Cents_Text(cents);
+    out += '\n';
 }
 
 const char* const Cash = "assets:cash";
@@ -235,15 +252,23 @@ std::string Expense_Account(const ExpenseRec& r, const std::vector<std::string>&
     return std::string(n >= First_Non_Deductible ? "expenses:non-deductible:" : "expenses:deductible:") + name;
 }
 
-std::string Header(const Calendar_Date& date, const std::string& check_no, const std::string& payee,
-                   const std::string& description)
+void Add_Header(std::string& out, const Calendar_Date& date, const std::string& check_no, const std::string& payee,
+                const std::string& description)
 {
-    std::string text = Iso_Date(date) + " " + Code(check_no);
+    out += Iso_Date(date);
+    out += ' ';
+    out += Code(check_no);
     std::string name = Payee(payee);
-    if (!name.empty()) text += " " + name;
+    if (!name.empty()) {
+        out += ' ';
+        out += name;
+    }
     std::string note = Comment(description);
-    if (!note.empty()) text += "  ; " + note;
-    return text + "\n";
+    if (!note.empty()) {
+        out += "  ; ";
+        out += note;
+    }
+    out += '\n';
 }
 }  // namespace
 
@@ -257,29 +282,34 @@ size_t Day_Slot(const Calendar_Date& d)
     return slot < 0 ? 0 : std::min(static_cast<size_t>(slot), Day_Slots - 1);
 }
 
-std::string Expense_Entry(const ExpenseRec& r, long no, const std::vector<std::string>& account_of)
+void Add_Expense_Entry(std::string& out, const ExpenseRec& r, long no, const std::vector<std::string>& account_of)
 {
     const std::string& file = Data_File_Names.Expenses;
     Calendar_Date date = Record_Date(r.Date, file, no);
     int64_t cents = Record_Cents(r.Amount, file, no);
-    const std::string& account = account_of[static_cast<size_t>(Account_Record_No(r.Account))];
-    return Header(date, r.CheckNo, r.PaidTo, r.Description) + Posting(account, cents) + Posting(Cash, -cents);
+    Add_Header(out, date, r.CheckNo, r.PaidTo, r.Description);
+    Add_Posting(out, account_of[static_cast<size_t>(Account_Record_No(r.Account))], cents);
+    Add_Posting(out, Cash, -cents);
 }
 
-std::string Receipt_Entry(const ReceiptRec& r, long no)
+void Add_Receipt_Entry(std::string& out, const ReceiptRec& r, long no)
 {
     const std::string& file = Data_File_Names.Receipts;
     Calendar_Date date = Record_Date(r.Date, file, no);
     int64_t amount = Record_Cents(r.Amount, file, no);
     int64_t taxes[3] = {Record_Cents(r.StateTax, file, no), Record_Cents(r.CityTax, file, no),
                         Record_Cents(r.OtherTax, file, no)};
-    std::string text = Header(date, r.CheckNo, r.ReceivedFrom, r.ReceivedFor);
+    Add_Header(out, date, r.CheckNo, r.ReceivedFrom, r.ReceivedFor);
     std::string invoice = Comment(r.InvoiceNo);
-    if (!invoice.empty()) text += "    ; invoice: " + invoice + "\n";
-    text += Posting(Cash, amount) + Posting(Sales, -(amount - taxes[0] - taxes[1] - taxes[2]));
+    if (!invoice.empty()) {
+        out += "    ; invoice: ";
+        out += invoice;
+        out += '\n';
+    }
+    Add_Posting(out, Cash, amount);
+    Add_Posting(out, Sales, -(amount - taxes[0] - taxes[1] - taxes[2]));
     for (int t = 0; t < 3; ++t)
-        if (taxes[t] != 0) text += Posting(Tax_Accounts[t], -taxes[t]);
-    return text;
+        if (taxes[t] != 0) Add_Posting(out, Tax_Accounts[t], -taxes[t]);
 }
 }  // namespace
 
@@ -350,12 +380,12 @@ void Export_Journal(Text_Out& to)
         if (k < static_cast<uint32_t>(expense_count)) {
             Read_Record_At(expenses, exp_file, static_cast<long>(k), bytes);
             Fields_From_Bytes(bytes, e);
-            text += Expense_Entry(e, static_cast<long>(k) + 1, account_of);
+            Add_Expense_Entry(text, e, static_cast<long>(k) + 1, account_of);
         } else {
             const long no = static_cast<long>(k) - expense_count;
             Read_Record_At(receipts, rec_file, no, bytes);
             Fields_From_Bytes(bytes, r);
-            text += Receipt_Entry(r, no + 1);
+            Add_Receipt_Entry(text, r, no + 1);
         }
         if (text.size() >= (1 << 16)) {
             to.Put(to.Context, text);
