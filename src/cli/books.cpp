@@ -116,7 +116,7 @@ std::vector<ReceiptRec> Load_Receipts() { return Load_Records<ReceiptRec>(Data_F
 
 void Open_Record_File(RecFile& f, const std::string& file, long rec_size)
 {
-    if (int64_t size = Size_Of(file); size >= 0) {
+    if (int64_t size = File_Size(file); size >= 0) {
         Refuse_Oversized(file, size);
         Need_Whole_Records(file, static_cast<size_t>(size), rec_size);
     }
