@@ -26,8 +26,10 @@
 
 void Headless::SetUp()
 {
-    char tmpl[] = "/tmp/ledgerly-test-XXXXXX";
-    char* d = mkdtemp(tmpl);
+    // A folder in memory where the machine has one: the fault sweeps sync thousands of files, and
+    // a sync there costs nothing while it can cost milliseconds on a busy disk.
+    std::string tmpl = access("/dev/shm", W_OK) == 0 ? "/dev/shm/ledgerly-test-XXXXXX" : "/tmp/ledgerly-test-XXXXXX";
+    char* d = mkdtemp(tmpl.data());
     ASSERT_NE(d, nullptr);
     Dir = d;
     ASSERT_EQ(chdir(Dir.c_str()), 0);
