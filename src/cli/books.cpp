@@ -187,3 +187,13 @@ std::string Account_Line(const std::vector<std::string>& accounts, int account)
 }
 
 bool Is_Deleted(const std::string& name) { return name == Deleted_Record_Name; }
+
+Bank_State Load_Bank_State()
+{
+    try {
+        return Read_Bank_State();
+    } catch (const Bank_File_Error& e) {
+        throw Cli_Failure{Cli_Status::Bad_Data, Shown_Name(e.File) + (e.Line > 0 ? ": line " + std::to_string(e.Line) : "") +
+                                                    ": " + e.What};
+    }
+}

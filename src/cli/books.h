@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/bank_files.h"
 #include "data/records.h"
 #include "core/dates.h"
 #include "core/money.h"
@@ -47,6 +48,8 @@ std::vector<ReceiptRec> Load_Receipts();
 void Each_Expense_Record(const std::function<void(long record_no, const ExpenseRec&)>& visit);
 void Each_Receipt_Record(const std::function<void(long record_no, const ReceiptRec&)>& visit);
 std::vector<std::string> Load_List(const std::string& file);
+// The bank files (links, seen and waiting lines); a damaged one throws Cli_Failure with Bad_Data.
+Bank_State Load_Bank_State();
 // The bytes of a totals or index file that must hold exactly `records` records of `rec_size`.
 std::string Load_Fixed_File(const std::string& file, long rec_size, int records);
 Real48 Total_At(const std::string& bytes, int record);
