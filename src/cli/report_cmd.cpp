@@ -181,6 +181,13 @@ std::string Report_Names_Text()
     return out;
 }
 
+std::vector<std::string> Report_Names()
+{
+    std::vector<std::string> names;
+    for (const Named_Report& r : Named_Reports()) names.push_back(r.Name);
+    return names;
+}
+
 std::string Printed_Report(const std::string& name, const Report_Options& options)
 {
     const Named_Report* found = nullptr;
