@@ -9,6 +9,9 @@
 #include <map>
 #include <string>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "platform/files.h"
 
 // Fixture: derive test suites from it (TEST_F(Headless, ...) or class X : public Headless).
@@ -74,3 +77,43 @@ Files_Map Snapshot(bool skip_printer = false);
 std::string Changed(const Files_Map& a, const Files_Map& b);
 // "create", "read", "write", "rename", "short write" or "not a regular file", for messages of failure sweeps.
 const char* Op_Name(Fault_Op op);
+
+// A helper process that runs body, then waits until it is told to end (a byte on its pipe or the
+// pipe closed). Its id, and the write end that ends it.
+struct Other_Copy {
+    pid_t Pid = -1;
+    int Tell = -1;
+    template <typename Body>
+    void Start(Body body)
+    {
+        int ready[2], go[2];
+        if (pipe(ready) != 0 || pipe(go) != 0) {
+            ADD_FAILURE() << "no pipe for the other process";
+            return;
+        }
+        Pid = fork();
+        if (Pid == 0) {
+            close(ready[0]);
+            close(go[1]);
+            body();
+            char c = 1;
+            if (write(ready[1], &c, 1) != 1) _exit(2);
+            if (read(go[0], &c, 1) < 0) _exit(3);
+            _exit(0);
+        }
+        close(ready[1]);
+        close(go[0]);
+        char c;
+        if (read(ready[0], &c, 1) != 1) ADD_FAILURE() << "the other process did not get ready";
+        close(ready[0]);
+        Tell = go[1];
+    }
+    void End()
+    {
+        if (Tell >= 0) close(Tell);
+        Tell = -1;
+        if (Pid > 0) waitpid(Pid, nullptr, 0);
+        Pid = -1;
+    }
+    ~Other_Copy() { End(); }
+};

@@ -9,14 +9,20 @@
 #include "cli/report_cmd.h"
 #include "cli/version.h"
 #include "data/company.h"
+#include "data/data_set_copy.h"
 #include "data/datafiles.h"
+#include "platform/file_names.h"
 #include "platform/files.h"
 #include "platform/host.h"
+#include "ui/colors.h"
 #include "ui/dates.h"
 
 const char* const Ledgerly_Version = LEDGERLY_VERSION;
 
 namespace {
+// The change log's name in a data directory.
+const char* const Change_Log_Name = "Changes.Log";
+
 const char* const Help_Text =
     "Usage: ledgerly                 start the full-screen program\n"
     "       ledgerly COMMAND [OPTIONS]\n"
@@ -146,6 +152,12 @@ void Find_Data_Dir(const Command_Line& cl)
     if (cl.Data_Dir) {
         std::string dir = *cl.Data_Dir;
         if (dir.back() != '\\' && dir.back() != '/') dir += '\\';
+        if (std::vector<std::string> names = Case_Clashes(dir); !names.empty()) {
+            std::string all = names[0];
+            for (size_t i = 1; i < names.size(); ++i) all += (i + 1 == names.size() ? " or " : ", ") + names[i];
+            throw Cli_Failure{Cli_Status::Bad_Data, Shown_Name(dir) + ": could be " + all +
+                                                        "; give the folder as it is written"};
+        }
         if (!Dir_Exists(dir))
             throw Cli_Failure{Cli_Status::Bad_Data, Shown_Name(dir) + ": no such data directory"};
         DataDir = dir;
@@ -172,31 +184,53 @@ void Find_Data_Dir(const Command_Line& cl)
                                                     Company_File + " does not exist"};
 }
 
-// Every file of the books, which -o must never name.
-std::vector<std::string> Books_Files()
+// The plain names of the data set's files, whatever data directory is in force.
+std::vector<std::string> Plain_Data_Names()
 {
-    const FileNamesRec& n = Data_File_Names;
-    std::vector<std::string> files = {n.Expenses,       n.Accounts,       n.Suppliers,     n.Receipts,
-                                      n.Customers,      n.Expense_Totals, n.Receipt_Totals, n.Receipt_Index,
-                                      n.Expense_Index,  Company_File};
-    for (int m = 1; m <= 12; ++m) files.push_back(Month_File_Name(m));
+    std::string dir = DataDir;
+    FileNamesRec names = Data_File_Names;
+    DataDir.clear();
+    Build_File_Names();
+    std::vector<std::string> plain = Data_Set_Names();
+    DataDir = dir;
+    Data_File_Names = names;
+    return plain;
+}
+
+// What -o must never name, whatever the command: the working folder's company and colour files,
+// and every file of the data set and the change log in the data directory --data names and in the
+// one the working folder's company file names, whether each file is there or not (a month file
+// removed today is still one the program will open).
+std::vector<std::string> Guarded_Files(const Command_Line& cl)
+{
+    std::vector<std::string> dirs;
+    if (cl.Data_Dir && !cl.Data_Dir->empty()) {
+        std::string dir = *cl.Data_Dir;
+        if (dir.back() != '\\' && dir.back() != '/') dir += '\\';
+        dirs.push_back(dir);
+    }
+    std::string bytes;
+    if (Try_Read_File(Company_File, bytes) == 0 && bytes.size() >= static_cast<size_t>(Company_Size))
+        dirs.push_back(Company_From_Bytes(reinterpret_cast<const uint8_t*>(bytes.data())).Data_Dir);
+    std::vector<std::string> files = {Company_File, Cfg_Name};
+    std::vector<std::string> names = Plain_Data_Names();
+    names.push_back(Change_Log_Name);
+    for (const std::string& dir : dirs)
+        for (const std::string& name : names) files.push_back(dir + name);
     return files;
 }
 
-void Check_Output_Name(const std::string& output)
+void Check_Output_Name(const Command_Line& cl)
 {
-    for (const std::string& file : Books_Files())
-        if (Same_File(output, file))
-            throw Cli_Failure{Cli_Status::Usage, "-o " + output + " names a file of the books (" +
+    if (!cl.Output) return;
+    for (const std::string& file : Guarded_Files(cl))
+        if (Same_Place(*cl.Output, file))
+            throw Cli_Failure{Cli_Status::Usage, "-o " + *cl.Output + " names a file of the books (" +
                                                      Shown_Name(file) + "); give another file"};
 }
 
-// The books found, and -o kept off their files: what every command does before it reads them.
-void Open_Books(const Command_Line& cl)
-{
-    Find_Data_Dir(cl);
-    if (cl.Output) Check_Output_Name(*cl.Output);
-}
+// The books found: what every command does before it reads them.
+void Open_Books(const Command_Line& cl) { Find_Data_Dir(cl); }
 
 std::optional<Csv_Table> Table_Named(const std::string& name)
 {
@@ -382,6 +416,8 @@ int Run_Command_Line(const std::vector<std::string>& args, std::ostream& out, st
 {
     try {
         Command_Line cl = Parse(args);
+        // Before anything runs: help and version write to -o as surely as an export does.
+        Check_Output_Name(cl);
         Output_Target target{out, cl.Output, ""};
         Cli_Status status = Run_Command(cl, target);
         Finish(target);

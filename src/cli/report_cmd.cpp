@@ -7,6 +7,7 @@
 #include "data/datafiles.h"
 #include "data/query.h"
 #include "platform/cp437.h"
+#include "platform/files.h"
 #include "platform/host.h"
 #include "reports/printed_lists.h"
 #include "reports/reports.h"
@@ -69,6 +70,17 @@ const std::vector<Named_Report>& Named_Reports()
     throw Cli_Failure{Cli_Status::Bad_Data, Shown_Name(file) + ": " + what};
 }
 
+// A file the report could not open: missing, or there but not readable (access denied, a folder),
+// as check and export tell them apart.
+[[noreturn]] void Unusable_File(const std::string& file)
+{
+    RecFile f;
+    int code = Rec_Try_Open(f, file, 1);
+    if (code == 0 || code == Runtime_Code::File_Not_Found || code == Runtime_Code::Path_Not_Found)
+        Bad_File(file, "missing data file");
+    Bad_File(file, "cannot be read: " + Error_Text(code));
+}
+
 bool All_Digits(const std::string& text)
 {
     if (text.empty()) return false;
@@ -104,7 +116,7 @@ std::string Name_Option(const std::string& utf8) { return Left_Part(Upper_Text(C
 void Need_List(const std::string& file)
 {
     Query_Result q = Probe_Data_File(file, 1);
-    if (q.Status == Query_Status::Missing) Bad_File(file, "missing data file");
+    if (q.Status == Query_Status::Missing) Unusable_File(file);
     if (q.Status == Query_Status::Empty) Bad_File(file, "the list is empty");
     if (q.Status == Query_Status::Read_Failed) Bad_File(file, "cannot be read: " + Error_Text(q.Error));
 }
@@ -151,19 +163,18 @@ ReportSelection Selection_For(const Named_Report& r, const Report_Options& o)
     if (r.Id == Report_Id::Expense_Summary_Year) expenses = n.Expense_Totals;
     if (r.Id == Report_Id::Expense_Summary_Month) expenses = Month_File_Name(Text_To_Int(sel.Month));
     if (r.Id == Report_Id::Receipt_Summary) receipts = n.Receipt_Totals;
-    const char* missing = "missing data file";
     const char* empty = "holds no records, so the report prints nothing";
     switch (result.Outcome) {
     case Report_Outcome::Done: break;
-    case Report_Outcome::Expenses_Missing: Bad_File(expenses, missing);
+    case Report_Outcome::Expenses_Missing: Unusable_File(expenses);
     case Report_Outcome::Expenses_Empty: Bad_File(expenses, empty);
-    case Report_Outcome::Receipts_Missing: Bad_File(receipts, missing);
+    case Report_Outcome::Receipts_Missing: Unusable_File(receipts);
     case Report_Outcome::Receipts_Empty: Bad_File(receipts, empty);
-    case Report_Outcome::Accounts_Missing: Bad_File(n.Accounts, missing);
+    case Report_Outcome::Accounts_Missing: Unusable_File(n.Accounts);
     case Report_Outcome::Accounts_Empty: Bad_File(n.Accounts, "the list is empty");
-    case Report_Outcome::Suppliers_Missing: Bad_File(n.Suppliers, missing);
+    case Report_Outcome::Suppliers_Missing: Unusable_File(n.Suppliers);
     case Report_Outcome::Suppliers_Empty: Bad_File(n.Suppliers, "the list is empty");
-    case Report_Outcome::Customers_Missing: Bad_File(n.Customers, missing);
+    case Report_Outcome::Customers_Missing: Unusable_File(n.Customers);
     case Report_Outcome::Customers_Empty: Bad_File(n.Customers, "the list is empty");
     case Report_Outcome::Read_Failed:
         throw Cli_Failure{Cli_Status::Bad_Data, "a data file of the report could not be read: " + Error_Text(result.Error)};

@@ -9,6 +9,7 @@
 #include "data/data_set_copy.h"
 #include "data/datafiles.h"
 #include "lists/screen_table.h"
+#include "platform/file_names.h"
 #include "platform/files.h"
 #include "ui/colors.h"
 #include "ui/keys.h"
@@ -60,6 +61,31 @@ void Tell(const std::vector<std::string>& lines)
 std::string Fit(const std::string& text, int width = 60)
 {
     return static_cast<int>(text.size()) <= width ? text : "..." + Right_Part(text, width - 3);
+}
+
+// A folder typed in capitals that stands for two folders differing only in letter case ("w8b" and
+// "w8B") is neither of them: the user is shown both and nothing is copied.
+bool Refused_As_Unclear(const std::string& folder)
+{
+    std::vector<std::string> names = Case_Clashes(folder);
+    if (names.empty()) return false;
+    std::string both = names[0];
+    for (size_t i = 1; i < names.size(); ++i) both += (i + 1 == names.size() ? " and " : ", ") + names[i];
+    Tell({" " + Fit(folder, 56) + " could be " + Fit(both, 40) + ". ",
+          " Rename one of them so that the name picks one. ", " Nothing was copied. "});
+    return true;
+}
+
+// The folder locked as the books it may hold are locked by a copy of Ledgerly running on them, so
+// that no copy is replaced under one; false (and said so) when another copy holds it.
+bool Lock_Target(DirLock& lock, const std::string& folder)
+{
+    long holder = 0;
+    if (Dir_Try_Lock(lock, folder, holder) != Lock_Result::Taken) return true;
+    Tell({" The folder " + Fit(folder, 44) + " holds books that another ",
+          " copy of Ledgerly has open" + (holder > 0 ? " (process " + std::to_string(holder) + ")" : std::string()) + ". ",
+          " Nothing was copied. "});
+    return false;
 }
 
 // The data directory (or the folder Ledgerly runs in) given as the backup folder would have
@@ -123,7 +149,7 @@ void Backup_Data_Files()
 {
     std::string folder = Ask_For_Folder(Folder_Screen("] Backup Data Files [", "Folder for the copies",
                                                       " Press <F10> to copy the data files to this folder "));
-    if (folder.empty()) return;
+    if (folder.empty() || Refused_As_Unclear(folder)) return;
     if (!Dir_Exists(folder)) {
         KeyCode key = Message_Box(6, 9, 74, 13,
                                   {{0, 10, " The folder " + Fit(folder, 44) + " does not exist. "},
@@ -136,6 +162,8 @@ void Backup_Data_Files()
         }
     }
     if (Refused_As_Own_Folder(folder)) return;
+    DirLock target;
+    if (!Lock_Target(target, folder)) return;
 
     std::vector<Copy_Item> items = Items_Present(DataDir, folder, "", folder);
     if (items.empty()) {
@@ -150,7 +178,7 @@ void Restore_Data_Files()
 {
     std::string folder = Ask_For_Folder(Folder_Screen("] Copy Data Files Back [", "Folder holding the copies",
                                                       " Press <F10> to copy the data files back from this folder "));
-    if (folder.empty()) return;
+    if (folder.empty() || Refused_As_Unclear(folder)) return;
     if (!Dir_Exists(folder)) {
         Tell({" The folder " + Fit(folder, 44) + " does not exist. ", " Nothing was copied. "});
         return;

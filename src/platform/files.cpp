@@ -296,19 +296,18 @@ std::string Host_Path(const std::string& dos_name)
         std::string dir = path.empty() ? (absolute ? "/" : ".") : path;
         std::string joined = path.empty() ? (absolute ? "/" + comp : comp) : (path == "/" ? "/" + comp : path + "/" + comp);
         if (!missing && comp != ".." && !Path_Exists(joined)) {
-            // Found regardless of letter case, so names written in capitals on another system match.
-            bool found = false;
+            // Found regardless of letter case, so names written in capitals on another system match;
+            // but only when one name matches: of "w8b" and "w8B" neither is taken for "W8B".
+            int found = 0;
+            std::string match;
             if (DIR* d = opendir(dir.c_str())) {
                 while (dirent* e = readdir(d)) {
-                    if (strcasecmp(e->d_name, comp.c_str()) == 0) {
-                        comp = e->d_name;
-                        found = true;
-                        break;
-                    }
+                    if (strcasecmp(e->d_name, comp.c_str()) == 0 && ++found == 1) match = e->d_name;
                 }
                 closedir(d);
             }
-            if (!found) missing = true;
+            if (found == 1) comp = match;
+            else missing = true;
             joined = path.empty() ? (absolute ? "/" + comp : comp) : (path == "/" ? "/" + comp : path + "/" + comp);
         }
         path = joined;

@@ -8,7 +8,9 @@
 void Files_Init();
 // A DOS-style name ("C:\BOOKS\Expenses.Dat", "B:", "/home/ann/x", "Tallix.Cfg") as a host path:
 // "\" and "/" separate, "X:" is the start directory, a leading "/" is absolute, and every existing
-// component is found regardless of letter case (a missing one keeps the spelling given).
+// component is found regardless of letter case (a missing one keeps the spelling given). A component
+// that matches two or more names only regardless of case ("W8B" beside "w8b" and "w8B") is taken
+// for missing: no file is chosen by chance (Case_Clashes, platform/file_names.h, names them).
 std::string Host_Path(const std::string& dos_name);
 
 struct RecFile {

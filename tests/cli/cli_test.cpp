@@ -105,6 +105,10 @@ TEST_F(Command_Line, FailuresSayWhatIsWrongAndWriteNothing)
          3, "ledgerly: Company.NFO: damaged: 5 bytes, a company record is 204"},
         {"missing data directory", none, {"--data", "nowhere", "export", "csv", "expenses", "-o", "out.csv"}, 3,
          "ledgerly: nowhere/: no such data directory"},
+        {"data directory chosen by letter case alone", [] {
+             ASSERT_EQ(std::system("cp -r books Books && cp -r books bOOKS"), 0);
+         }, {"--data", "BOOKS", "export", "csv", "expenses", "-o", "out.csv"}, 3,
+         "ledgerly: BOOKS/: could be Books, bOOKS or books; give the folder as it is written"},
         {"missing expenses", remove("books/Expenses.Dat"), {"export", "csv", "expenses", "-o", "out.csv"}, 3,
          "ledgerly: books/Expenses.Dat: missing data file"},
         {"missing account list", remove("books/Accounts.Dat"), {"export", "csv", "expenses", "-o", "out.csv"}, 3,
@@ -134,6 +138,56 @@ TEST_F(Command_Line, FailuresSayWhatIsWrongAndWriteNothing)
         EXPECT_EQ(std::count(r.Err.begin(), r.Err.end(), '\n'), 1) << r.Err;
         EXPECT_EQ(Changed(before, Snapshot()), "");
     }
+}
+
+// -o is refused before any command runs when it names a file of the books: those of the data
+// directory named by --data and by Company.NFO, the company and colour files and the change log,
+// through any letter case or link, and a data file that is not there (yet).
+TEST_F(Command_Line, OutputNeverNamesAFileOfTheBooksWhateverTheCommand)
+{
+    struct Case {
+        const char* Name;
+        std::vector<std::string> Args;
+        const char* Output;
+    };
+    std::vector<Case> cases = {
+        {"help", {"--help"}, "books/Expenses.Dat"},
+        {"help as a word", {"help"}, "BOOKS/EXPTOTAL.DAT"},
+        {"version", {"--version"}, "books/Receipts.Idx"},
+        {"help inside a command", {"report", "--help"}, "books/Creditor.Dat"},
+        {"report list onto the company file", {"report", "--list"}, "Company.NFO"},
+        {"report list onto the colour file", {"report", "--list"}, "tallix.cfg"},
+        {"a month file removed today", {"report", "--list"}, "books/Expnse05.Dat"},
+        {"the same, in other letters", {"--version"}, "BOOKS/expnse05.dat"},
+        {"the change log", {"--help"}, "books/Changes.Log"},
+        {"through a link", {"--help"}, "link-to-expenses"},
+        {"the books of --data", {"--data", "other", "--help"}, "other/Customer.Dat"},
+        {"the books of Company.NFO beside --data", {"--data", "other", "export", "csv", "accounts"},
+         "books/Accounts.Dat"},
+        {"check", {"check"}, "books/ExpTotal.Dat"},
+        {"repair", {"repair"}, "books/Expenses.Idx"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_EQ(std::system(("rm -rf '" + Dir + "'/* '" + Dir + "'/.??*").c_str()), 0);
+        Make_Books();
+        ASSERT_EQ(std::remove("books/Expnse05.Dat"), 0);
+        Write_Bytes("Tallix.Cfg", std::string(60, '\x07'));
+        ASSERT_EQ(std::system("mkdir other && cp books/* other/ && ln -s books/Expenses.Dat link-to-expenses"), 0);
+        Files_Map before = Snapshot();
+        std::vector<std::string> args = c.Args;
+        args.push_back("-o");
+        args.push_back(c.Output);
+        Cli_Result r = Cli(args);
+        EXPECT_EQ(r.Code, 2);
+        EXPECT_EQ(r.Out, "");
+        EXPECT_EQ(r.Err.rfind(std::string("ledgerly: -o ") + c.Output + " names a file of the books", 0), 0u) << r.Err;
+        EXPECT_EQ(Changed(before, Snapshot()), "");
+    }
+    // A name beside the books is no file of theirs.
+    Cli_Result ok = Cli({"--help", "-o", "books/help.txt"});
+    EXPECT_EQ(ok.Code, 0) << ok.Err;
+    EXPECT_EQ(Read_Bytes("books/help.txt").rfind("Usage: ledgerly", 0), 0u);
 }
 
 TEST_F(Command_Line, ProgramWithArgumentsRunsTheCommandLineWithoutTerminal)

@@ -105,6 +105,12 @@ TEST_F(Report_Command, BadSelectionsAndFilesSayWhatIsWrong)
         std::string Err;
     };
     auto none = [] {};
+    auto unreadable = [](const char* file) {
+        return [file] {
+            Delete_File(file);
+            Make_Dir(file);
+        };
+    };
     const std::vector<Case> cases = {
         {{"report"}, none, 2, "ledgerly: report needs a name"},
         {{"report", "balance-sheet"}, none, 2, "ledgerly: unknown report \"balance-sheet\""},
@@ -130,6 +136,19 @@ TEST_F(Report_Command, BadSelectionsAndFilesSayWhatIsWrong)
          "ledgerly: books/Receipts.Dat: missing data file"},
         {{"report", "customer-list"}, [] { Delete_File("books/Customer.Dat"); }, 3,
          "ledgerly: books/Customer.Dat: missing data file"},
+        // There but not readable (a folder in its place reads as access denied even to root): said
+        // as check and export say it.
+        {{"report", "expense-details"}, unreadable("books/Expenses.Dat"), 3,
+         "ledgerly: books/Expenses.Dat: cannot be read: access denied"},
+        {{"report", "expense-summary"}, unreadable("books/ExpTotal.Dat"), 3,
+         "ledgerly: books/ExpTotal.Dat: cannot be read: access denied"},
+        {{"report", "profit-loss"}, unreadable("books/Receipts.Dat"), 3,
+         "ledgerly: books/Receipts.Dat: cannot be read: access denied"},
+        {{"report", "supplier-payments", "--supplier", "X"}, unreadable("books/Creditor.Dat"), 3,
+         "ledgerly: books/Creditor.Dat: cannot be read: access denied"},
+        {{"report", "customer-list"}, unreadable("books/Customer.Dat"), 3,
+         "ledgerly: books/Customer.Dat: cannot be read: access denied"},
+        {{"check"}, unreadable("books/Expenses.Dat"), 3, "ledgerly: books/Expenses.Dat: cannot be read: access denied"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Err);

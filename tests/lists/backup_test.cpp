@@ -303,3 +303,72 @@ TEST_F(Backup, OldFilesThatCannotBePutBackAreKeptAndNamed)
         EXPECT_EQ(now + "new", bytes) << path;
     }
 }
+
+// A backup onto the folder of books another running copy holds changes none of its files and says
+// which process holds them; once that copy has ended, the backup goes ahead.
+TEST_F(Backup, ABackupOntoBooksInUseIsRefusedWithTheHoldersProcess)
+{
+    Make_Dir("OPEN");
+    Write_Bytes("OPEN/Expenses.Dat", "books in use");
+    Other_Copy other;
+    other.Start([] {
+        static DirLock lock;
+        long holder = 0;
+        if (Dir_Try_Lock(lock, "OPEN", holder) != Lock_Result::Held) _exit(4);
+    });
+    const Files_Map before = Snapshot(true);
+    Type("open{F10}");
+    ::Run(Backup_Data_Files);
+    EXPECT_TRUE(Says(" copy of Ledgerly has open (process " + std::to_string(other.Pid) + "). ")) << Screen_Dump();
+    EXPECT_TRUE(Says(" Nothing was copied. "));
+    EXPECT_EQ(Changed(before, Snapshot(true)), "");
+
+    other.End();
+    Keys_Clear();
+    Type("open{F10}");
+    ::Run(Backup_Data_Files);
+    EXPECT_TRUE(Says(" 23 files copied and verified to ")) << Screen_Dump();
+    EXPECT_EQ(Read_Bytes("OPEN/Expenses.Dat"), Read_Bytes("DATA/Expenses.Dat"));
+}
+
+// Folders that differ only in letter case: the exact name wins, one found regardless of case is
+// taken when it is the only one, and a name that fits two is refused with both shown. The folder
+// field takes capitals, so "w8b" is typed as W8B.
+TEST_F(Backup, AFolderIsChosenByLetterCaseOnlyWhenTheChoiceIsClear)
+{
+    for (const char* folder : {"w8b", "w8B", "W8X", "w8x"}) {
+        ASSERT_EQ(mkdir(folder, 0755), 0);   // by its exact name: Make_Dir would find the other
+        Write_Bytes(std::string(folder) + "/Accounts.Dat", std::string("01 from ") + folder + "\r\n");
+    }
+    Make_Dir("only");
+    Write_Bytes("only/Accounts.Dat", "01 from only\r\n");
+    struct Case {
+        const char* Typed;
+        const char* Said;
+        const char* Restored;   // the folder restored from, or nullptr
+    };
+    const Case cases[] = {
+        {"w8b", " W8B\\ could be w8B and w8b. ", nullptr},
+        {"w8x", " 1 files will be copied back from W8X\\ ", "W8X"},
+        {"only", " 1 files will be copied back from ONLY\\ ", "only"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        const Files_Map before = Snapshot(true);
+        Keys_Clear();
+        Type(std::string(c.Typed) + (c.Restored ? "{F10}yy" : "{F10}"));
+        ::Run(Restore_Data_Files);
+        if (!c.Restored) {
+            EXPECT_TRUE(Says(c.Said)) << Screen_Dump();
+            EXPECT_TRUE(Says(" Nothing was copied. "));
+            EXPECT_EQ(Changed(before, Snapshot(true)), "");
+            Keys_Clear();
+            Type(std::string(c.Typed) + "{F10}");
+            ::Run(Backup_Data_Files);
+            EXPECT_TRUE(Says(c.Said)) << Screen_Dump();
+            EXPECT_EQ(Changed(before, Snapshot(true)), "");
+            continue;
+        }
+        EXPECT_EQ(Read_Bytes("DATA/Accounts.Dat"), Read_Bytes(std::string(c.Restored) + "/Accounts.Dat"));
+    }
+}

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "harness.h"
+#include "platform/file_names.h"
 #include "platform/files.h"
 #include "platform/host.h"
 
@@ -54,6 +55,61 @@ TEST_F(Files, HostPathFindsNamesRegardlessOfCase)
         {"/", "/"},
     };
     for (const auto& c : cases) EXPECT_EQ(Host_Path(c.Dos), c.Host) << c.Dos;
+}
+
+// Of names that differ only in letter case, the exact one is taken; a name that matches two of
+// them only regardless of case picks neither, and both are named.
+TEST_F(Files, ANameMatchingTwoFoldersByCaseAloneChoosesNeither)
+{
+    Make("w8b");
+    Make("w8B");
+    Make("Solo");
+    Write_Bytes("w8b/Expenses.Dat", "lower");
+    Write_Bytes("w8B/Expenses.Dat", "upper");
+    struct Case {
+        std::string Dos, Host;
+        std::vector<std::string> Clashes;
+    };
+    const std::vector<Case> cases = {
+        {"w8B\\EXPENSES.DAT", "w8B/Expenses.Dat", {}},
+        {"w8b\\expenses.dat", "w8b/Expenses.Dat", {}},
+        {"W8B\\EXPENSES.DAT", "W8B/EXPENSES.DAT", {"w8B", "w8b"}},
+        {"w8b\\W8B\\", "w8b/W8B/", {}},
+        {"SOLO\\", "Solo/", {}},
+        {"NONE\\", "NONE/", {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Host_Path(c.Dos), c.Host) << c.Dos;
+        EXPECT_EQ(Case_Clashes(c.Dos), c.Clashes) << c.Dos;
+    }
+    EXPECT_FALSE(File_Exists("W8B\EXPENSES.DAT"));
+}
+
+// Two names for one place, whether or not the file is there yet: letter case of the last part,
+// links and the way the folder is written do not matter; another folder or another name does.
+TEST_F(Files, SamePlaceHoldsForFilesNotThereYet)
+{
+    Make("books");
+    Make("other");
+    Write_Bytes("books/Expenses.Dat", "x");
+    ASSERT_EQ(symlink("books/Expenses.Dat", "link"), 0);
+    ASSERT_EQ(symlink("books/Expnse05.Dat", "dangling"), 0);
+    const std::string here = Current_Dir();
+    struct Case {
+        std::string A, B;
+        bool Same;
+    };
+    const Case cases[] = {
+        {"books/Expenses.Dat", "BOOKS\\EXPENSES.DAT", true},
+        {"link", "books/Expenses.Dat", true},
+        {"books/expnse05.dat", "books/Expnse05.Dat", true},
+        {"dangling", "BOOKS\\EXPNSE05.DAT", true},
+        {here + "/books/./Expnse05.Dat", "books/Expnse05.Dat", true},
+        {"other/Expnse05.Dat", "books/Expnse05.Dat", false},
+        {"books/Expnse06.Dat", "books/Expnse05.Dat", false},
+        {"missing/Expnse05.Dat", "missing/Expnse05.Dat", false},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Same_Place(c.A, c.B), c.Same) << c.A << " / " << c.B;
 }
 
 TEST_F(Files, ADriveLetterStandsForTheStartDirectory)

@@ -29,44 +29,6 @@ std::string Company_Bytes(const std::string& data_dir)
     return bytes;
 }
 
-// A helper process that runs body, then waits until it is told to end (a byte on its pipe or the
-// pipe closed). Its id, and the write end that ends it.
-struct Other_Copy {
-    pid_t Pid = -1;
-    int Tell = -1;
-    template <typename Body>
-    void Start(Body body)
-    {
-        int ready[2], go[2];
-        ASSERT_EQ(pipe(ready), 0);
-        ASSERT_EQ(pipe(go), 0);
-        Pid = fork();
-        if (Pid == 0) {
-            close(ready[0]);
-            close(go[1]);
-            body();
-            char c = 1;
-            if (write(ready[1], &c, 1) != 1) _exit(2);
-            if (read(go[0], &c, 1) < 0) _exit(3);
-            _exit(0);
-        }
-        close(ready[1]);
-        close(go[0]);
-        char c;
-        ASSERT_EQ(read(ready[0], &c, 1), 1);
-        close(ready[0]);
-        Tell = go[1];
-    }
-    void End()
-    {
-        if (Tell >= 0) close(Tell);
-        Tell = -1;
-        if (Pid > 0) waitpid(Pid, nullptr, 0);
-        Pid = -1;
-    }
-    ~Other_Copy() { End(); }
-};
-
 class Books : public Headless {
 protected:
     void SetUp() override
