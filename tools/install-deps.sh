@@ -14,10 +14,16 @@ if [ "$1" = test ]; then
   command -v hledger >/dev/null 2>&1 || need="$need hledger"
   command -v ledger >/dev/null 2>&1 || need="$need ledger"
   command -v faketime >/dev/null 2>&1 || need="$need faketime"
+  # The install tests render the man page and complete words with bash-completion.
+  command -v man >/dev/null 2>&1 || need="$need man-db"
+  [ -f /usr/share/bash-completion/bash_completion ] || need="$need bash-completion"
 fi
-# CI also builds with clang.
+# CI also builds with clang and checks the Debian package, its man page and its completion.
 if [ "$1" = ci ]; then
   command -v clang++ >/dev/null 2>&1 || need="$need clang"
+fi
+if [ "$1" = ci ] || [ "$1" = deb ]; then
+  command -v dpkg-shlibdeps >/dev/null 2>&1 || need="$need dpkg-dev"
 fi
 # `make fuzz` alone needs clang and its libFuzzer runtime.
 if [ "$1" = fuzz ]; then

@@ -16,6 +16,7 @@ enum class Cli_Status : int {
     Usage = 2,          // unknown command, report or option, a missing option value
     Bad_Data = 3,       // a missing or damaged data file
     Output_Failed = 4,  // the output (or a repaired file) could not be written
+    Books_Busy = 5,     // another running Ledgerly holds the books (a writer refused, a save met)
 };
 
 // What ends a command early: its status and the one line that says what is wrong.

@@ -5,9 +5,10 @@
 
 #include "cli/books.h"
 #include "cli/check.h"
+#include "cli/commands.h"
 #include "cli/export.h"
 #include "cli/report_cmd.h"
-#include "cli/version.h"
+#include "cli/build_info.h"
 #include "data/company.h"
 #include "data/data_set_copy.h"
 #include "data/datafiles.h"
@@ -23,38 +24,6 @@ namespace {
 // The change log's name in a data directory.
 const char* const Change_Log_Name = "Changes.Log";
 
-const char* const Help_Text =
-    "Usage: ledgerly                 start the full-screen program\n"
-    "       ledgerly COMMAND [OPTIONS]\n"
-    "\n"
-    "Commands:\n"
-    "  export csv expenses|receipts|accounts|suppliers|customers\n"
-    "                           a transaction file or a list as CSV (UTF-8, ISO dates)\n"
-    "  export journal           the live records as a plain-text accounting journal\n"
-    "                           (hledger -f FILE, ledger -f FILE)\n"
-    "  check [--indexes]        recompute every total from the records and say, per file and\n"
-    "                           record, where the totals files disagree (with --indexes also\n"
-    "                           the month indexes)\n"
-    "  repair [--dry-run] [--indexes]\n"
-    "                           say what check finds, then rewrite each file that disagrees\n"
-    "                           from the records (with --dry-run only say so; the month\n"
-    "                           indexes only with --indexes: each month its first record)\n"
-    "  report NAME [--from MM/DD/YY] [--to MM/DD/YY] [--month MM] [--account NN]\n"
-    "         [--supplier NAME] [--customer NAME]\n"
-    "                           a printed report or list, as the bytes it sends to the printer;\n"
-    "                           a date not given is the date window's default\n"
-    "  report --list            the names of the reports\n"
-    "  --help                   this text\n"
-    "  --version                the program's version\n"
-    "\n"
-    "Options:\n"
-    "  --data DIR               the data directory (a folder, or a name such as C:\\BOOKS\\);\n"
-    "                           without it, the one named in Company.NFO in the working folder\n"
-    "  -o FILE                  write to FILE, put in place only when complete (default: standard output)\n"
-    "\n"
-    "Exit status: 0 done, 1 check found totals that disagree with the records, 2 a bad command\n"
-    "line, 3 a missing or damaged data file, 4 output that could not be written.\n";
-
 [[noreturn]] void Usage(const std::string& what)
 {
     throw Cli_Failure{Cli_Status::Usage, what + " (ledgerly --help lists the commands)"};
@@ -68,6 +37,7 @@ struct Command_Line {
     std::vector<std::pair<std::string, std::string>> Values;   // the report selections: "--month", "03"
     std::optional<std::string> Data_Dir;
     std::optional<std::string> Output;
+    bool To_Stdout = false;   // -o -
 };
 
 // An option's value: "--data DIR" or "--data=DIR".
@@ -105,9 +75,14 @@ Command_Line Parse(const std::vector<std::string>& args)
         if (Is_Option(arg, "--data")) {
             if (cl.Data_Dir) Usage("option --data given twice");
             cl.Data_Dir = Option_Value(args, i, "--data");
+        } else if (arg == "--") {
+            // The end of the options: a name that begins with "-" is a word after it.
+            cl.Words.insert(cl.Words.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+            break;
         } else if (arg == "-o" || Is_Option(arg, "--output")) {
             if (cl.Output) Usage("option -o given twice");
             cl.Output = Option_Value(args, i, arg == "-o" ? "-o" : "--output");
+            if (*cl.Output == "-") cl.To_Stdout = true;
         } else if (const char* option = Selection_Option(arg)) {
             for (const auto& [name, value] : cl.Values)
                 if (name == option) Usage(std::string("option ") + option + " given twice");
@@ -222,7 +197,7 @@ std::vector<std::string> Guarded_Files(const Command_Line& cl)
 
 void Check_Output_Name(const Command_Line& cl)
 {
-    if (!cl.Output) return;
+    if (!cl.Output || cl.To_Stdout) return;
     for (const std::string& file : Guarded_Files(cl))
         if (Same_Place(*cl.Output, file))
             throw Cli_Failure{Cli_Status::Usage, "-o " + *cl.Output + " names a file of the books (" +
@@ -355,7 +330,7 @@ Cli_Status Run_Repair(const Command_Line& cl, Output_Target& target)
     DirLock books;
     long holder = 0;
     if (!dry_run && Dir_Try_Lock(books, DataDir, holder) == Lock_Result::Taken)
-        throw Cli_Failure{Cli_Status::Output_Failed,
+        throw Cli_Failure{Cli_Status::Books_Busy,
                           "the books in " + Shown_Name(DataDir.empty() ? "." : DataDir) +
                               " are open in another copy of Ledgerly" +
                               (holder > 0 ? " (process " + std::to_string(holder) + ")" : std::string()) +
@@ -390,7 +365,13 @@ std::string Run(const Command_Line& cl)
         Usage("no command given");
     }
     const std::string& command = cl.Words[0];
-    if (command == "help") return Help_Text;
+    if (command == "help") {
+        Expect_Words(cl, 2, "help");
+        if (cl.Words.size() < 2) return Cli_Help_Text();
+        const Cli_Command_Doc* asked = Find_Cli_Command(cl.Words[1]);
+        if (!asked) Usage("unknown command \"" + cl.Words[1] + "\"");
+        return Cli_Command_Help(*asked);
+    }
     if (command == "export") return Run_Export(cl);
     if (command == "report") return Run_Report(cl);
     Usage("unknown command \"" + command + "\"");
@@ -398,9 +379,10 @@ std::string Run(const Command_Line& cl)
 
 Cli_Status Run_Command(const Command_Line& cl, Output_Target& target)
 {
-    // Help wherever it is asked for ("ledgerly report --help").
+    // Help wherever it is asked for: "ledgerly report --help" is the report command's own.
     if (Has_Flag(cl, "--help") || Has_Flag(cl, "-h")) {
-        Say(target, Help_Text);
+        const Cli_Command_Doc* asked = cl.Words.empty() ? nullptr : Find_Cli_Command(cl.Words[0]);
+        Say(target, asked ? Cli_Command_Help(*asked) : Cli_Help_Text());
         return Cli_Status::Ok;
     }
     if (!cl.Words.empty() && cl.Words[0] == "check") return Run_Check(cl, target);
@@ -418,7 +400,7 @@ int Run_Command_Line(const std::vector<std::string>& args, std::ostream& out, st
         Command_Line cl = Parse(args);
         // Before anything runs: help and version write to -o as surely as an export does.
         Check_Output_Name(cl);
-        Output_Target target{out, cl.Output, ""};
+        Output_Target target{out, cl.To_Stdout ? std::nullopt : cl.Output, ""};
         Cli_Status status = Run_Command(cl, target);
         Finish(target);
         return static_cast<int>(status);
