@@ -37,7 +37,7 @@
 #include "ui/colors.h"
 #include "shell/menu_tree.h"
 #include "shell/spine.h"
-#include "sort/file_sort.h"
+#include "shell/sort_screens.h"
 #include "sort/sort_engine.h"
 #include "ui/keys.h"
 #include "ui/menu.h"

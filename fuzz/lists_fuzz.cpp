@@ -10,7 +10,7 @@
 #include "lists/lists.h"
 #include "platform/keyboard.h"
 #include "reports/printed_lists.h"
-#include "sort/file_sort.h"
+#include "shell/sort_screens.h"
 
 namespace {
 std::vector<std::string> Lines_Of(const std::string& file)

@@ -10,8 +10,8 @@
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "transactions/maintenance.h"
-#include "sort/file_sort.h"
-#include "ui/text.h"
+#include "shell/sort_screens.h"
+#include "core/text.h"
 
 namespace {
 std::vector<std::string> Records_Of(const std::string& bytes, long size)

@@ -6,7 +6,7 @@
 
 #include "data/datafiles.h"
 #include "fuzz_common.h"
-#include "ui/real48.h"
+#include "core/money.h"
 
 namespace {
 // The bytes of one record, "" when the file does not hold it.

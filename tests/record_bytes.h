@@ -3,7 +3,7 @@
 #include <string>
 
 #include "data/records.h"
-#include "ui/real48.h"
+#include "core/money.h"
 
 inline std::string Record_Bytes(const ExpenseRec& r)
 {

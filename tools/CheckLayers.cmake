@@ -1,14 +1,19 @@
 # Fails when a source file includes a header of a folder that is not below its own.
 # Usage: cmake -DSOURCE_DIR=<src> -P CheckLayers.cmake
+# The layers: platform < core < ui, data < books < lists, transactions, reports, sort < cli, shell.
+# core includes nothing of the project; ui and data never include each other; the sort engine
+# draws nothing, so it does not include ui.
 set(allowed_platform platform)
-set(allowed_ui ui platform)
-set(allowed_data data ui platform)
-set(allowed_lists lists data ui platform)
-set(allowed_transactions transactions lists data ui platform)
-set(allowed_reports reports lists data ui platform)
-set(allowed_sort sort data ui platform)
-set(allowed_cli cli reports lists data ui platform)
-set(allowed_shell shell cli transactions reports sort lists data ui platform)
+set(allowed_core core)
+set(allowed_ui ui core platform)
+set(allowed_data data core platform)
+set(allowed_books books data core platform)
+set(allowed_lists lists books data ui core platform)
+set(allowed_transactions transactions lists books data ui core platform)
+set(allowed_reports reports lists books data ui core platform)
+set(allowed_sort sort books data core platform)
+set(allowed_cli cli transactions reports sort lists books data ui core platform)
+set(allowed_shell shell cli transactions reports sort lists books data ui core platform)
 
 file(GLOB_RECURSE files ${SOURCE_DIR}/*.h ${SOURCE_DIR}/*.cpp)
 set(bad "")
@@ -24,6 +29,13 @@ foreach(f ${files})
     file(STRINGS ${f} host_includes REGEX "^[ \t]*#[ \t]*include[ \t]+<(unistd|fcntl|dirent|signal|termios|poll|pwd|n?curses[a-z]*|sys/[a-z_]+)\\.h>")
     foreach(line ${host_includes})
       list(APPEND bad "${rel}: includes a system header only the platform layer may use: ${line}")
+    endforeach()
+  endif()
+  # core is pure: no files, streams or terminal of any kind.
+  if(layer STREQUAL "core")
+    file(STRINGS ${f} io_includes REGEX "^[ \t]*#[ \t]*include[ \t]+<(fstream|iostream|filesystem|thread|ctime)>")
+    foreach(line ${io_includes})
+      list(APPEND bad "${rel}: core does no input or output: ${line}")
     endforeach()
   endif()
   file(STRINGS ${f} includes REGEX "^[ \t]*#[ \t]*include[ \t]+\"[^\"]+/")

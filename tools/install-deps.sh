@@ -7,7 +7,12 @@ command -v make >/dev/null 2>&1 || need="$need make"
 command -v tmux >/dev/null 2>&1 || need="$need tmux"
 [ -f /usr/include/ncursesw/curses.h ] || [ -f /usr/include/ncurses.h ] || need="$need libncurses-dev"
 [ -f /usr/include/gtest/gtest.h ] || need="$need libgtest-dev"
+# The printouts' PDFs are written with libharu, a maintained PDF writer.
+[ -f /usr/include/hpdf.h ] || need="$need libhpdf-dev"
 [ -f /usr/include/zlib.h ] || need="$need zlib1g-dev"
+# Bank statements in OFX and QFX are read with libofx (found through pkg-config).
+command -v pkg-config >/dev/null 2>&1 || need="$need pkg-config"
+[ -f /usr/include/libofx/libofx.h ] || need="$need libofx-dev"
 # `make test` alone: the journal export's tests read the journal back with both plain-text
 # accounting tools, and the clock test crosses midnight under faketime.
 if [ "$1" = test ]; then
@@ -17,6 +22,11 @@ if [ "$1" = test ]; then
   # The install tests render the man page and complete words with bash-completion.
   command -v man >/dev/null 2>&1 || need="$need man-db"
   [ -f /usr/share/bash-completion/bash_completion ] || need="$need bash-completion"
+  # The printing tests read the PDFs back (pdfinfo, pdftotext) and print through a private spooler
+  # with a PDF queue.
+  command -v pdftotext >/dev/null 2>&1 || need="$need poppler-utils"
+  command -v cupsd >/dev/null 2>&1 || need="$need cups"
+  [ -x /usr/lib/cups/backend/cups-pdf ] || need="$need printer-driver-cups-pdf"
 fi
 # CI also builds with clang and checks the Debian package, its man page and its completion.
 if [ "$1" = ci ]; then

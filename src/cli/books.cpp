@@ -3,12 +3,13 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 
 #include "data/datafiles.h"
+#include "data/query.h"
 #include "platform/files.h"
 #include "platform/host.h"
-#include "ui/dates.h"
-#include "ui/text.h"
+#include "core/text.h"
 
 std::string Shown_Name(const std::string& file) { return Host_Path(file); }
 
@@ -32,25 +33,68 @@ namespace {
     throw Cli_Failure{Cli_Status::Bad_Data, Shown_Name(file) + ": " + what};
 }
 
+// The size of a file known to be there, or -1.
+int64_t Size_Of(const std::string& file)
+{
+    std::error_code error;
+    auto size = std::filesystem::file_size(Shown_Name(file), error);
+    return error ? -1 : static_cast<int64_t>(size);
+}
+}  // namespace
+
+void Refuse_Oversized(const std::string& file, int64_t size)
+{
+    if (size > Max_Data_File)
+        Bad_Data(file, "damaged data file: " + std::to_string(size) + " bytes, more than the " +
+                           std::to_string(Max_Data_File) + " a data file can hold");
+}
+
+namespace {
+[[noreturn]] void Unreadable(const std::string& file, int code)
+{
+    if (code == Runtime_Code::File_Not_Found || code == Runtime_Code::Path_Not_Found)
+        Bad_Data(file, "missing data file");
+    if (code == Runtime_Code::Read_Past_End) Refuse_Oversized(file, Size_Of(file));
+    Bad_Data(file, "cannot be read: " + Error_Text(code));
+}
+
 std::string Read_Data_File(const std::string& file)
 {
     std::string bytes;
-    int code = Try_Read_File(file, bytes, Max_Data_File);
-    if (code == Runtime_Code::File_Not_Found || code == Runtime_Code::Path_Not_Found)
-        Bad_Data(file, "missing data file");
-    if (code != 0) Bad_Data(file, "cannot be read: " + Error_Text(code));
+    if (int code = Try_Read_File(file, bytes, Max_Data_File)) Unreadable(file, code);
     return bytes;
 }
 
 std::string Records_Text(size_t count) { return std::to_string(count) + (count == 1 ? " byte" : " bytes"); }
 
+void Need_Whole_Records(const std::string& file, size_t size, long rec_size)
+{
+    if (size % static_cast<size_t>(rec_size) != 0)
+        Bad_Data(file, "damaged data file: " + Records_Text(size) + " is not a whole number of " +
+                           std::to_string(rec_size) + "-byte records");
+}
+
 std::string Read_Records(const std::string& file, long rec_size)
 {
     std::string bytes = Read_Data_File(file);
-    if (bytes.size() % static_cast<size_t>(rec_size) != 0)
-        Bad_Data(file, "damaged data file: " + Records_Text(bytes.size()) + " is not a whole number of " +
-                           std::to_string(rec_size) + "-byte records");
+    Need_Whole_Records(file, bytes.size(), rec_size);
     return bytes;
+}
+
+// Every record of a file in file order, through the block reader the reports use; its size is
+// checked first, as a whole read checks it.
+template <typename Rec, typename Each>
+void Visit_Records(const std::string& file, long rec_size, Each each, const std::function<void(long, const Rec&)>& visit)
+{
+    if (int64_t size = Size_Of(file); size >= 0) {
+        Refuse_Oversized(file, size);
+        Need_Whole_Records(file, static_cast<size_t>(size), rec_size);
+    }
+    Query_Result q = each(file, nullptr, [&visit](long record_no, const Rec& r) {
+        visit(record_no - 1, r);
+        return true;
+    });
+    if (q.Status == Query_Status::Missing || q.Status == Query_Status::Read_Failed) Unreadable(file, q.Error);
 }
 
 // Every record of a whole file in memory, in file order.
@@ -68,9 +112,24 @@ std::vector<Rec> Load_Records(const std::string& file, long rec_size)
 }
 }  // namespace
 
+void Refuse_Oversized_Transactions()
+{
+    for (const std::string& file : {Data_File_Names.Expenses, Data_File_Names.Receipts}) Refuse_Oversized(file, Size_Of(file));
+}
+
 std::vector<ExpenseRec> Load_Expenses() { return Load_Records<ExpenseRec>(Data_File_Names.Expenses, Expense_Size); }
 
 std::vector<ReceiptRec> Load_Receipts() { return Load_Records<ReceiptRec>(Data_File_Names.Receipts, Receipt_Size); }
+
+void Each_Expense_Record(const std::function<void(long, const ExpenseRec&)>& visit)
+{
+    Visit_Records<ExpenseRec>(Data_File_Names.Expenses, Expense_Size, Each_Expense, visit);
+}
+
+void Each_Receipt_Record(const std::function<void(long, const ReceiptRec&)>& visit)
+{
+    Visit_Records<ReceiptRec>(Data_File_Names.Receipts, Receipt_Size, Each_Receipt, visit);
+}
 
 std::vector<std::string> Load_List(const std::string& file)
 {
@@ -104,18 +163,6 @@ int16_t Index_At(const std::string& bytes, int record)
     return static_cast<int16_t>(b[0] | (b[1] << 8));
 }
 
-bool Parse_Stored_Date(const std::string& stored, Calendar_Date& date)
-{
-    if (stored.size() != 6) return false;
-    for (char c : stored)
-        if (c < '0' || c > '9') return false;
-    auto two = [&](size_t at) { return (stored[at] - '0') * 10 + (stored[at + 1] - '0'); };
-    date.Year = Expand_Year(two(0));
-    date.Month = two(2);
-    date.Day = two(4);
-    return date.Month >= 1 && date.Month <= 12 && date.Day >= 1 && date.Day <= Days_In_Month(date.Month, date.Year);
-}
-
 Calendar_Date Record_Date(const std::string& stored, const std::string& file, long record_no)
 {
     Calendar_Date date;
@@ -124,38 +171,12 @@ Calendar_Date Record_Date(const std::string& stored, const std::string& file, lo
     return date;
 }
 
-std::string Iso_Date(const Calendar_Date& d)
-{
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.Year, d.Month, d.Day);
-    return text;
-}
-
-int Date_Key(const Calendar_Date& d) { return d.Year * 10000 + d.Month * 100 + d.Day; }
-
-bool Cents_Of(Real48 value, int64_t& cents)
-{
-    double v = Real48_To_Double(value) * 100.0;
-    // Far beyond any amount or total of the books (999999.99 a record): only a damaged field.
-    if (!(std::fabs(v) < 1e15)) return false;
-    cents = static_cast<int64_t>(std::llround(v));
-    return true;
-}
-
 int64_t Record_Cents(Real48 value, const std::string& file, long record_no)
 {
     int64_t cents = 0;
     if (!Cents_Of(value, cents))
         Bad_Data(file, "record " + std::to_string(record_no) + ": an amount out of any range the books hold");
     return cents;
-}
-
-std::string Cents_Text(int64_t cents)
-{
-    bool negative = cents < 0;
-    uint64_t mag = negative ? static_cast<uint64_t>(-(cents + 1)) + 1 : static_cast<uint64_t>(cents);
-    std::string text = std::to_string(mag / 100) + "." + std::to_string(mag % 100 / 10) + std::to_string(mag % 10);
-    return negative ? "-" + text : text;
 }
 
 std::string Account_Line(const std::vector<std::string>& accounts, int account)

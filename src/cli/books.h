@@ -3,11 +3,13 @@
 // the exports share.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "data/records.h"
-#include "ui/real48.h"
+#include "core/dates.h"
+#include "core/money.h"
 
 // How a command ends; the number is the process exit code.
 enum class Cli_Status : int {
@@ -16,7 +18,8 @@ enum class Cli_Status : int {
     Usage = 2,          // unknown command, report or option, a missing option value
     Bad_Data = 3,       // a missing or damaged data file
     Output_Failed = 4,  // the output (or a repaired file) could not be written
-    Books_Busy = 5,     // another running Ledgerly holds the books (a writer refused, a save met)
+    Refused = 5,        // undo: nothing that may be taken back
+    Books_Busy = 6,     // another running Ledgerly holds the books (a writer refused, a save met)
 };
 
 // What ends a command early: its status and the one line that says what is wrong.
@@ -30,34 +33,31 @@ std::string Shown_Name(const std::string& file);
 // "access denied", "disk full", ... for a runtime error number.
 std::string Error_Text(int code);
 
+// A file larger than any data file the format holds (Max_Data_File) throws Cli_Failure with
+// Bad_Data, its size named; size is -1 for a file that is not there.
+void Refuse_Oversized(const std::string& file, int64_t size);
+// The same for both transaction files, before a command reads either.
+void Refuse_Oversized_Transactions();
+
 // Whole files of the data directory. A missing file, one that cannot be read, or one whose size
 // does not fit its records throws Cli_Failure with Bad_Data.
 std::vector<ExpenseRec> Load_Expenses();
 std::vector<ReceiptRec> Load_Receipts();
+// The same records visited in file order (record_no from 0), read a block at a time: a file of any
+// size the format holds takes little memory. Failures throw as the loads do.
+void Each_Expense_Record(const std::function<void(long record_no, const ExpenseRec&)>& visit);
+void Each_Receipt_Record(const std::function<void(long record_no, const ReceiptRec&)>& visit);
 std::vector<std::string> Load_List(const std::string& file);
 // The bytes of a totals or index file that must hold exactly `records` records of `rec_size`.
 std::string Load_Fixed_File(const std::string& file, long rec_size, int records);
 Real48 Total_At(const std::string& bytes, int record);
 int16_t Index_At(const std::string& bytes, int record);
 
-// A stored YYMMDD date as a calendar date, the year by the two-digit year rule.
-struct Calendar_Date {
-    int Year = 0, Month = 0, Day = 0;
-};
-// False when the text is not six digits naming a real day.
-bool Parse_Stored_Date(const std::string& stored, Calendar_Date& date);
 // The date of record `record_no` (from 1) of `file`; a date that names no day throws Cli_Failure.
 Calendar_Date Record_Date(const std::string& stored, const std::string& file, long record_no);
-std::string Iso_Date(const Calendar_Date& date);   // YYYY-MM-DD
-// Orders dates across the century boundary (000101 after 991231).
-int Date_Key(const Calendar_Date& date);
 
-// Amounts in whole cents. False for a value no amount of the books can reach (a damaged field).
-bool Cents_Of(Real48 value, int64_t& cents);
 // The cents of a record's amount; an amount beyond any the books can hold throws Cli_Failure.
 int64_t Record_Cents(Real48 value, const std::string& file, long record_no);
-// "-1234.50": two decimals, a "." point, no thousands separators.
-std::string Cents_Text(int64_t cents);
 
 // The first line of the account list whose first two characters, read as a number, equal the
 // account number (as the reports find an account's line); empty when the account is not listed.

@@ -7,7 +7,8 @@
 #include "cli/books.h"
 #include "data/datafiles.h"
 #include "data/records.h"
-#include "ui/dates.h"
+#include "core/dates.h"
+#include "core/posting.h"
 
 namespace {
 using Totals = std::vector<Real48>;
@@ -61,7 +62,7 @@ File_Check Compare_Totals(const std::string& file, const Totals& wanted,
     return c;
 }
 
-File_Check Compare_Index(const std::string& file, const std::vector<long>& first, const std::string& kind)
+File_Check Compare_Index(const std::string& file, const std::vector<std::vector<long>>& months, const std::string& kind)
 {
     File_Check c;
     c.File = file;
@@ -69,15 +70,19 @@ File_Check Compare_Index(const std::string& file, const std::vector<long>& first
     c.Old_Bytes = Load_Fixed_File(file, Index_Size, Index_Records);
     c.New_Bytes = c.Old_Bytes;
     for (int m = 1; m <= Index_Records; ++m) {
-        long want = first[static_cast<size_t>(m)];
+        const std::vector<long>& records = months[static_cast<size_t>(m)];
+        int16_t want = Index_For_Month(records);
         int16_t held = Index_At(c.Old_Bytes, m - 1);
-        uint16_t stored = static_cast<uint16_t>(want);   // as the month index update stores it
-        if (static_cast<uint16_t>(held) == stored) continue;
+        if (held == want) continue;
         std::string month = Month_Name(m);
         c.Differences.push_back("record " + std::to_string(m - 1) + " (" + month + "): holds " + std::to_string(held) +
                                 ", should hold " + std::to_string(want) +
-                                (want == No_Index ? " (no " + month + " " + kind + ")"
-                                                  : " (the first " + month + " " + kind + " in file order)"));
+                                (want != No_Index ? " (the first " + month + " " + kind + " in file order)"
+                                 : records.empty()
+                                     ? " (no " + month + " " + kind + ")"
+                                     : " (the first " + month + " " + kind + ", record " + std::to_string(records[0]) +
+                                           ", is past what the index holds)"));
+        const uint16_t stored = static_cast<uint16_t>(want);
         c.New_Bytes[static_cast<size_t>(m - 1) * Index_Size] = static_cast<char>(stored & 0xFF);
         c.New_Bytes[static_cast<size_t>(m - 1) * Index_Size + 1] = static_cast<char>(stored >> 8);
     }
@@ -92,32 +97,38 @@ void Keep_If_Differs(std::vector<File_Check>& out, File_Check c)
 
 std::vector<File_Check> Check_Books(bool indexes)
 {
-    std::vector<ExpenseRec> expenses = Load_Expenses();
-    std::vector<ReceiptRec> receipts = Load_Receipts();
-
-    // The sums as the entry screens form them: value by value, in file order.
+    // The sums as the entry screens form them: value by value, in file order, by the posting rules.
+    // The records are visited, not held: a file of millions of records takes no more memory than a
+    // small one (of a month's record numbers only its first and those an index cell can hold are
+    // kept: no later one changes the cell).
     Totals year(Account_Total_Records);
     std::vector<Totals> month(13, Totals(Account_Total_Records));
     Totals received(Receipt_Total_Records);
-    std::vector<long> first_expense(13, No_Index), first_receipt(13, No_Index);
-    for (size_t i = 0; i < expenses.size(); ++i) {
-        const ExpenseRec& r = expenses[i];
-        Record_Cents(r.Amount, Data_File_Names.Expenses, static_cast<long>(i) + 1);   // a damaged amount stops here
-        size_t n = static_cast<size_t>(Account_Record_No(r.Account));
-        int m = Month_Of_Stored(r.Date);
-        year[n] = Real48_Add(year[n], r.Amount);
-        if (m < 1 || m > 12) continue;   // no month file takes it
-        month[static_cast<size_t>(m)][n] = Real48_Add(month[static_cast<size_t>(m)][n], r.Amount);
-        if (first_expense[static_cast<size_t>(m)] == No_Index) first_expense[static_cast<size_t>(m)] = static_cast<long>(i);
-    }
-    for (size_t i = 0; i < receipts.size(); ++i) {
-        const ReceiptRec& r = receipts[i];
-        Record_Cents(r.Amount, Data_File_Names.Receipts, static_cast<long>(i) + 1);
-        int m = Month_Of_Stored(r.Date);
-        if (m < 1 || m > 12) continue;
-        received[static_cast<size_t>(m)] = Real48_Add(received[static_cast<size_t>(m)], r.Amount);
-        if (first_receipt[static_cast<size_t>(m)] == No_Index) first_receipt[static_cast<size_t>(m)] = static_cast<long>(i);
-    }
+    auto cell_of = [&](const Posting_Cell& c) -> Real48& {
+        switch (c.Book) {
+        case Totals_Book::Expense_Year: return year[static_cast<size_t>(c.Record)];
+        case Totals_Book::Expense_Month: return month[static_cast<size_t>(c.Month)][static_cast<size_t>(c.Record)];
+        case Totals_Book::Receipt_Year: break;
+        }
+        return received[static_cast<size_t>(c.Record)];
+    };
+    std::vector<std::vector<long>> expense_months(13), receipt_months(13);
+    auto note_month = [](std::vector<std::vector<long>>& months, const std::string& date, long i) {
+        int m = Month_Of_Stored(date);
+        if (m < 1 || m > 12) return;
+        std::vector<long>& records = months[static_cast<size_t>(m)];
+        if (records.empty() || Index_Can_Hold(i)) records.push_back(i);
+    };
+    Each_Expense_Record([&](long i, const ExpenseRec& r) {
+        Record_Cents(r.Amount, Data_File_Names.Expenses, i + 1);   // a damaged amount stops here
+        for (const Posting_Cell& c : Expense_Postings(r.Account, r.Date)) cell_of(c) = Real48_Add(cell_of(c), r.Amount);
+        note_month(expense_months, r.Date, i);
+    });
+    Each_Receipt_Record([&](long i, const ReceiptRec& r) {
+        Record_Cents(r.Amount, Data_File_Names.Receipts, i + 1);
+        for (const Posting_Cell& c : Receipt_Postings(r.Date)) cell_of(c) = Real48_Add(cell_of(c), r.Amount);
+        note_month(receipt_months, r.Date, i);
+    });
 
     auto account = [](int n) { return "account " + Two_Digits(n); };
     std::vector<File_Check> out;
@@ -126,8 +137,8 @@ std::vector<File_Check> Check_Books(bool indexes)
     Keep_If_Differs(out, Compare_Totals(Data_File_Names.Receipt_Totals, received,
                                         [](int m) { return m == 0 ? std::string("no month, stays 0") : Month_Name(m); }));
     if (indexes) {
-        Keep_If_Differs(out, Compare_Index(Data_File_Names.Expense_Index, first_expense, "expense"));
-        Keep_If_Differs(out, Compare_Index(Data_File_Names.Receipt_Index, first_receipt, "receipt"));
+        Keep_If_Differs(out, Compare_Index(Data_File_Names.Expense_Index, expense_months, "expense"));
+        Keep_If_Differs(out, Compare_Index(Data_File_Names.Receipt_Index, receipt_months, "receipt"));
     }
     return out;
 }

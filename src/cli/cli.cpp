@@ -7,22 +7,25 @@
 #include "cli/check.h"
 #include "cli/commands.h"
 #include "cli/export.h"
+#include "cli/log_cmd.h"
 #include "cli/report_cmd.h"
 #include "cli/build_info.h"
+#include "data/change_log.h"
 #include "data/company.h"
 #include "data/data_set_copy.h"
 #include "data/datafiles.h"
+#include "platform/cp437.h"
 #include "platform/file_names.h"
 #include "platform/files.h"
 #include "platform/host.h"
+#include "platform/pdf.h"
+#include "platform/printer.h"
 #include "ui/colors.h"
 #include "ui/dates.h"
 
 const char* const Ledgerly_Version = LEDGERLY_VERSION;
 
 namespace {
-// The change log's name in a data directory.
-const char* const Change_Log_Name = "Changes.Log";
 
 [[noreturn]] void Usage(const std::string& what)
 {
@@ -37,7 +40,8 @@ struct Command_Line {
     std::vector<std::pair<std::string, std::string>> Values;   // the report selections: "--month", "03"
     std::optional<std::string> Data_Dir;
     std::optional<std::string> Output;
-    bool To_Stdout = false;   // -o -
+    std::ostream* Err = nullptr;            // where the heal of the books is said
+    std::optional<std::string> Printer;
 };
 
 // An option's value: "--data DIR" or "--data=DIR".
@@ -82,7 +86,15 @@ Command_Line Parse(const std::vector<std::string>& args)
         } else if (arg == "-o" || Is_Option(arg, "--output")) {
             if (cl.Output) Usage("option -o given twice");
             cl.Output = Option_Value(args, i, arg == "-o" ? "-o" : "--output");
-            if (*cl.Output == "-") cl.To_Stdout = true;
+        } else if (Is_Option(arg, "--since") || Is_Option(arg, "--format")) {
+            std::string name = arg.compare(0, 7, "--since") == 0 ? "--since" : "--format";
+            for (const auto& [given, value] : cl.Values)
+                if (given == name) Usage("option " + name + " given twice");
+            std::string value = Option_Value(args, i, name);
+            cl.Values.emplace_back(name, value);
+        } else if (Is_Option(arg, "--printer")) {
+            if (cl.Printer) Usage("option --printer given twice");
+            cl.Printer = Option_Value(args, i, "--printer");
         } else if (const char* option = Selection_Option(arg)) {
             for (const auto& [name, value] : cl.Values)
                 if (name == option) Usage(std::string("option ") + option + " given twice");
@@ -100,8 +112,12 @@ Command_Line Parse(const std::vector<std::string>& args)
 // Refuses any flag the command does not know, and selections anywhere but in a report.
 void Allow_Flags(const Command_Line& cl, const std::vector<std::string>& known, const std::string& command)
 {
-    if (command != "report" && !cl.Values.empty())
-        Usage("unknown option \"" + cl.Values[0].first + "\" for " + command);
+    for (const auto& [name, value] : cl.Values) {
+        bool log_option = name == "--since" || name == "--format";
+        if (command == "log" ? !log_option : command != "report" || log_option)
+            Usage("unknown option \"" + name + "\" for " + command);
+    }
+    if (command != "report" && cl.Printer) Usage("unknown option \"--printer\" for " + command);
     for (const std::string& flag : cl.Flags) {
         bool ok = false;
         for (const std::string& k : known) ok = ok || flag == k;
@@ -197,15 +213,35 @@ std::vector<std::string> Guarded_Files(const Command_Line& cl)
 
 void Check_Output_Name(const Command_Line& cl)
 {
-    if (!cl.Output || cl.To_Stdout) return;
+    if (!cl.Output || *cl.Output == "-") return;
     for (const std::string& file : Guarded_Files(cl))
         if (Same_Place(*cl.Output, file))
             throw Cli_Failure{Cli_Status::Usage, "-o " + *cl.Output + " names a file of the books (" +
                                                      Shown_Name(file) + "); give another file"};
 }
 
-// The books found: what every command does before it reads them.
-void Open_Books(const Command_Line& cl) { Find_Data_Dir(cl); }
+// The books found, and a change a stop interrupted mended: what every command does before it
+// reads them.
+void Open_Books(const Command_Line& cl)
+{
+    Find_Data_Dir(cl);
+    Refuse_Oversized_Transactions();
+    for (const std::string& line : Heal_Before_Command())
+        if (cl.Err) *cl.Err << "ledgerly: " << line << "\n";
+}
+
+// The books locked for a command that writes them, as the program locks them while it runs, so
+// that nothing it does meets a change a running copy is making.
+void Lock_Books(DirLock& books)
+{
+    long holder = 0;
+    if (Dir_Try_Lock(books, DataDir, holder) == Lock_Result::Taken)
+        throw Cli_Failure{Cli_Status::Books_Busy,
+                          "the books in " + Shown_Name(DataDir.empty() ? "." : DataDir) +
+                              " are open in another copy of Ledgerly" +
+                              (holder > 0 ? " (process " + std::to_string(holder) + ")" : std::string()) +
+                              "; nothing was changed"};
+}
 
 std::optional<Csv_Table> Table_Named(const std::string& name)
 {
@@ -239,11 +275,48 @@ std::string Run_Export(const Command_Line& cl)
     Usage("unknown export form \"" + form + "\"");
 }
 
+const char* Status_Text(int status)
+{
+    switch (status) {
+    case 1: return "is out of paper";
+    case 2: return "is off line";
+    case 3: return "is busy";
+    default: return "has an I/O error";
+    }
+}
+
+// The report's printer bytes handed to a printer destination; what happened, as one line.
+std::string Print_Report(const std::string& name, const std::string& bytes, const std::string& given)
+{
+    Printer_Dest dest;
+    if (!Parse_Printer_Dest(given, dest))
+        Usage("--printer " + given + " is not a printer (LPT1, lp, lp:QUEUE or pdf:FOLDER)");
+    Printer_Use(dest);
+    int status = Host_Printer_Status();
+    Printout_Result r;
+    if (status == 0) r = Print_To(dest, name, bytes);
+    Printer_Use(Printer_Dest{});
+    if (status != 0)
+        throw Cli_Failure{Cli_Status::Output_Failed, "the printer " + Printer_Dest_Text(dest) + " " + Status_Text(status) +
+                                                         "; nothing was printed"};
+    switch (r.Outcome) {
+    case Printout_Outcome::Written: return "Printed " + name + " to the file LPT1.\n";
+    case Printout_Outcome::Sent: return "Sent " + name + " to " + Printer_Dest_Text(dest) + ": " + r.Said + "\n";
+    case Printout_Outcome::Saved: return "Saved " + name + " as " + r.Said + "\n";
+    case Printout_Outcome::Failed: break;
+    }
+    throw Cli_Failure{Cli_Status::Output_Failed, "cannot print to " + Printer_Dest_Text(dest) + ": " + r.Said};
+}
+
 std::string Run_Report(const Command_Line& cl)
 {
-    Allow_Flags(cl, {"--list"}, "report");
+    Allow_Flags(cl, {"--list", "--pdf"}, "report");
+    bool pdf = Has_Flag(cl, "--pdf");
+    if (pdf && cl.Printer) Usage("report takes --pdf or --printer, not both");
+    if (pdf && !cl.Output) Usage("report --pdf needs -o FILE.pdf (-o - for standard output)");
+    if (cl.Printer && cl.Output) Usage("report --printer prints; it takes no -o");
     if (Has_Flag(cl, "--list")) {
-        if (cl.Words.size() > 1 || !cl.Values.empty()) Usage("report --list takes nothing more");
+        if (cl.Words.size() > 1 || !cl.Values.empty() || pdf || cl.Printer) Usage("report --list takes nothing more");
         return Report_Names_Text();
     }
     if (cl.Words.size() < 2) Usage("report needs a name");
@@ -259,7 +332,13 @@ std::string Run_Report(const Command_Line& cl)
     }
     Open_Books(cl);
     Today_Text = Day_Number_Text(Today_Number(), 1);   // the default date range ends today
-    return Printed_Report(cl.Words[1], o);
+    std::string bytes = Printed_Report(cl.Words[1], o);
+    if (cl.Printer) return Print_Report(cl.Words[1], bytes, *cl.Printer);
+    if (!pdf) return bytes;
+    std::string made;
+    if (int code = Pdf_From_Printout(bytes, cl.Words[1], made))
+        throw Cli_Failure{Cli_Status::Output_Failed, "the PDF could not be made: " + Error_Text(code)};
+    return made;
 }
 
 // Where a command's text goes: standard output as it is said, or the -o file, written whole
@@ -307,16 +386,23 @@ Cli_Status Run_Check(const Command_Line& cl, Output_Target& target)
     Open_Books(cl);
     std::vector<File_Check> files = Check_Books(Has_Flag(cl, "--indexes"));
     std::string text = Differences_Text(files);
-    if (files.empty()) {
-        text += Has_Flag(cl, "--indexes") ? "All totals and month indexes agree with the records.\n"
-                                          : "All totals agree with the records.\n";
-    } else {
+    // The log's word on the files: the bytes its last changes left, and any damage it has.
+    std::vector<std::string> log_lines = Log_Damage_Lines(Read_Change_Log(DataDir));
+    for (const std::string& line : Log_Disagreements(DataDir)) log_lines.push_back(line);
+    for (const std::string& line : log_lines) text += line + "\n";
+    if (!log_lines.empty())
+        text += Count_Text(log_lines.size(), "thing in the change log disagrees", "things in the change log disagree") +
+                " with the files.\n";
+    const char* agree = Has_Flag(cl, "--indexes") ? "totals and month indexes agree with the records.\n"
+                                                  : "totals agree with the records.\n";
+    if (!files.empty())
         text += Count_Text(Records_Differing(files), "record", "records") + " in " +
                 Count_Text(files.size(), "file disagrees", "files disagree") +
                 " with the records (ledgerly repair rewrites them).\n";
-    }
+    else
+        text += std::string(log_lines.empty() ? "All " : "The ") + agree;
     Say(target, text);
-    return files.empty() ? Cli_Status::Ok : Cli_Status::Disagree;
+    return files.empty() && log_lines.empty() ? Cli_Status::Ok : Cli_Status::Disagree;
 }
 
 Cli_Status Run_Repair(const Command_Line& cl, Output_Target& target)
@@ -325,16 +411,9 @@ Cli_Status Run_Repair(const Command_Line& cl, Output_Target& target)
     Expect_Words(cl, 1, "repair");
     Open_Books(cl);
     bool dry_run = Has_Flag(cl, "--dry-run");
-    // A repair beside a running copy of the program could undo the amounts it adds meanwhile: the
-    // books are locked for the repair as the program locks them while it runs.
+    // A repair beside a running copy of the program could undo the amounts it adds meanwhile.
     DirLock books;
-    long holder = 0;
-    if (!dry_run && Dir_Try_Lock(books, DataDir, holder) == Lock_Result::Taken)
-        throw Cli_Failure{Cli_Status::Books_Busy,
-                          "the books in " + Shown_Name(DataDir.empty() ? "." : DataDir) +
-                              " are open in another copy of Ledgerly" +
-                              (holder > 0 ? " (process " + std::to_string(holder) + ")" : std::string()) +
-                              "; nothing was changed"};
+    if (!dry_run) Lock_Books(books);
     std::vector<File_Check> files = Check_Books(Has_Flag(cl, "--indexes"));
     if (files.empty()) {
         Say(target, "Nothing to repair: the files agree with the records.\n");
@@ -353,6 +432,51 @@ Cli_Status Run_Repair(const Command_Line& cl, Output_Target& target)
                               "cannot rewrite " + Shown_Name(f.File) + ": " + Error_Text(code) + "; it is as it was"};
         Say(target, "Rewrote " + what + ".\n");
     }
+    return Cli_Status::Ok;
+}
+
+std::string Value_Of(const Command_Line& cl, const std::string& name)
+{
+    for (const auto& [given, value] : cl.Values)
+        if (given == name) return value;
+    return "";
+}
+
+Cli_Status Run_Log(const Command_Line& cl, Output_Target& target)
+{
+    Allow_Flags(cl, {}, "log");
+    Expect_Words(cl, 1, "log");
+    std::string format = Value_Of(cl, "--format");
+    if (!format.empty() && format != "text" && format != "csv") Usage("--format " + format + " is not text or csv");
+    std::string since = Value_Of(cl, "--since").empty() ? "" : Since_Day(Value_Of(cl, "--since"));
+    Open_Books(cl);
+    Change_Log log = Read_Change_Log(DataDir);
+    if (log.Code)
+        throw Cli_Failure{Cli_Status::Bad_Data,
+                          Shown_Name(Change_Log_File(DataDir)) + ": cannot be read: " + Error_Text(log.Code)};
+    for (const std::string& line : Log_Damage_Lines(log))
+        if (cl.Err) *cl.Err << "ledgerly: " << line << "\n";
+    Say(target, format == "csv" ? Log_Csv(log, since) : Log_Text(log, since));
+    return Cli_Status::Ok;
+}
+
+Cli_Status Run_Undo(const Command_Line& cl, Output_Target& target)
+{
+    Allow_Flags(cl, {"--dry-run"}, "undo");
+    Expect_Words(cl, 1, "undo");
+    Open_Books(cl);
+    DirLock books;
+    Lock_Books(books);
+    Undo_Plan plan = Plan_Undo(DataDir);
+    if (!plan.Possible) throw Cli_Failure{Cli_Status::Refused, plan.Reason + "; nothing was changed"};
+    if (Has_Flag(cl, "--dry-run")) {
+        Say(target, Cp437_To_Utf8("Would undo: " + plan.Target.What) + "\n");
+        return Cli_Status::Ok;
+    }
+    if (int code = Undo_Change(DataDir, plan))
+        throw Cli_Failure{Cli_Status::Output_Failed, "cannot undo " + Cp437_To_Utf8(plan.Target.What) + ": " +
+                                                         Error_Text(code) + "; the next command mends the books"};
+    Say(target, Cp437_To_Utf8("Undid: " + plan.Target.What) + "\n");
     return Cli_Status::Ok;
 }
 
@@ -387,6 +511,8 @@ Cli_Status Run_Command(const Command_Line& cl, Output_Target& target)
     }
     if (!cl.Words.empty() && cl.Words[0] == "check") return Run_Check(cl, target);
     if (!cl.Words.empty() && cl.Words[0] == "repair") return Run_Repair(cl, target);
+    if (!cl.Words.empty() && cl.Words[0] == "log") return Run_Log(cl, target);
+    if (!cl.Words.empty() && cl.Words[0] == "undo") return Run_Undo(cl, target);
     // Everything else makes its whole text before any of it is written.
     Say(target, Run(cl));
     return Cli_Status::Ok;
@@ -398,9 +524,12 @@ int Run_Command_Line(const std::vector<std::string>& args, std::ostream& out, st
 {
     try {
         Command_Line cl = Parse(args);
+        cl.Err = &err;
         // Before anything runs: help and version write to -o as surely as an export does.
         Check_Output_Name(cl);
-        Output_Target target{out, cl.To_Stdout ? std::nullopt : cl.Output, ""};
+        // "-o -" is standard output.
+        std::optional<std::string> file = cl.Output && *cl.Output != "-" ? cl.Output : std::nullopt;
+        Output_Target target{out, file, ""};
         Cli_Status status = Run_Command(cl, target);
         Finish(target);
         return static_cast<int>(status);

@@ -2,7 +2,7 @@
 #include "cli/commands.h"
 
 #include "cli/report_cmd.h"
-#include "ui/text.h"
+#include "core/text.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ std::vector<Cli_Command_Doc> Make_Commands()
            "say what check finds, then rewrite each file that disagrees from the records (with --dry-run only say "
            "so; the month indexes only with --indexes: each month its first record)"}},
          "Prints what check finds, then rewrites each totals file that disagrees (only its wrong records change), "
-         "each through a new file put in place only when complete. It refuses, with exit status 5, while another "
+         "each through a new file put in place only when complete. It refuses, with exit status 6, while another "
          "running Ledgerly has the books open.",
          {{"--dry-run", "", "only say what would change", ""},
           {"--indexes", "", "also rewrite the month indexes", ""}},
@@ -47,6 +47,9 @@ std::vector<Cli_Command_Doc> Make_Commands()
            "       [--supplier NAME] [--customer NAME]",
            "a printed report or list, as the bytes it sends to the printer; a date not given is the date "
            "window's default"},
+          {"report NAME ... [--pdf | --printer DEST]",
+           "with --pdf the same pages as a PDF (give -o FILE.pdf, or -o -); with --printer sent to DEST: LPT1 (the "
+           "file in the working folder), lp or lp:QUEUE (the print spooler), pdf:FOLDER"},
           {"report --list", "the names of the reports"}},
          "Writes a printed report or list as the exact bytes it sends to the printer. The selections are "
          "options where the report asks for them; a date not given is the one the date window offers (the "
@@ -57,8 +60,28 @@ std::vector<Cli_Command_Doc> Make_Commands()
           {"--month", "MM", "the month (01 to 12)", "01 02 03 04 05 06 07 08 09 10 11 12"},
           {"--account", "NN", "the expense account", ""},
           {"--supplier", "NAME", "the supplier, turned to capitals", ""},
-          {"--customer", "NAME", "the customer, turned to capitals", ""}},
+          {"--customer", "NAME", "the customer, turned to capitals", ""},
+          {"--pdf", "", "the same pages as a PDF (with -o FILE.pdf, or -o -)", ""},
+          {"--printer", "DEST", "print to DEST: LPT1, lp, lp:QUEUE or pdf:FOLDER", "LPT1 lp lp: pdf:"}},
          {{"", Report_Names()}}},
+        {"log",
+         {{"log [--since MM/DD/YY] [--format text|csv]",
+           "the changes made to the books, newest last (csv: when,change,file,record,before,after, a row for each "
+           "record a change touched)"}},
+         "Lists the changes made to the books from the change log, newest last, from the day --since names. "
+         "With --format csv, one row for each record a change touched.",
+         {{"--since", "MM/DD/YY", "only the changes from that day on", ""},
+          {"--format", "text|csv", "text (the default) or CSV", "text csv"}},
+         {}},
+        {"undo",
+         {{"undo [--dry-run]", "take back the newest change not yet undone (with --dry-run only say which); again "
+                               "to go further back; it stops at a sort, restore, repair or new year and at a "
+                               "change made over since"}},
+         "Takes back the newest change not yet undone, as a change of its own; run again to go further back. It "
+         "stops at a sort, restore, repair or new year and at a change made over since (exit status 5). It "
+         "refuses, with exit status 6, while another running Ledgerly has the books open.",
+         {{"--dry-run", "", "only say which change would be taken back", ""}},
+         {}},
         {"help",
          {{"help [COMMAND]", "this text, or a command's own help (also: ledgerly COMMAND --help)"}},
          "Without a command, the commands and options; with one, that command's own help.",
@@ -102,7 +125,8 @@ const std::vector<Cli_Status_Doc>& Cli_Statuses()
         {2, "a bad command line"},
         {3, "a missing or damaged data file"},
         {4, "output that could not be written"},
-        {5, "the books are held by another running Ledgerly: a command that writes them refuses, and one that "
+        {5, "undo found nothing it may take back"},
+        {6, "the books are held by another running Ledgerly: a command that writes them refuses, and one that "
             "reads them met a save that did not end in time; nothing was changed"},
     };
     return statuses;
@@ -190,7 +214,10 @@ std::string Cli_Help_Text()
     text += "  --version                the program's version\n\nOptions:\n";
     for (const Cli_Option_Doc& o : Cli_Common_Options())
         if (o.Name != "--version") text += Option_Lines(o);
-    return Joined(text, "\n", Cli_Status_Text());
+    return Joined(text, "\n", Cli_Status_Text(), "\n",
+                  Wrap_Text("Before it reads the books every command finishes (or takes back) a change that a "
+                            "stop interrupted, and says so on standard error.",
+                            Help_Width, 0, 0));
 }
 
 std::string Cli_Command_Help(const Cli_Command_Doc& command)

@@ -5,7 +5,7 @@
 
 #include "cli/cli.h"
 #include "cli/commands.h"
-#include "ui/text.h"
+#include "core/text.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "data/query.h"
 #include "data/records.h"
 #include "platform/cp437.h"
-#include "ui/text.h"
+#include "core/text.h"
 
 std::string Csv_Field(const std::string& utf8)
 {

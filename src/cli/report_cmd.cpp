@@ -12,7 +12,7 @@
 #include "reports/printed_lists.h"
 #include "reports/reports.h"
 #include "reports/selection.h"
-#include "ui/text.h"
+#include "core/text.h"
 
 namespace {
 // What a report asks for before it prints.
@@ -95,7 +95,7 @@ std::string Stored_Option_Date(const std::string& option, const std::string& tex
     std::string digits;
     for (char c : text)
         if (c != '/') digits += c;
-    std::string stored = digits.size() == 6 ? digits.substr(4, 2) + digits.substr(0, 4) : "";
+    std::string stored = digits.size() == 6 ? Stored_Date(digits) : "";
     Calendar_Date date;
     if (!Parse_Stored_Date(stored, date)) Usage(option + " " + text + " is not a date (MM/DD/YY)");
     return stored;

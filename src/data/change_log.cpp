@@ -242,16 +242,10 @@ int Write_Side(const std::string& dir, const Change_Image& im, bool after)
     return 0;
 }
 
-// A place in a data file by its record: transaction records from 1, as the screens number them,
-// totals and index cells from 0, as check numbers them.
 std::string Place_Text(const Change_Image& im)
 {
-    if (im.Form == Image_Form::Whole_File) return im.File;
-    size_t len = std::max(im.Before.size(), im.After.size());
-    if (len == 0) return im.File + " at byte " + std::to_string(im.Offset);
-    int64_t rec = im.Offset / static_cast<int64_t>(len);
-    bool transactions = im.File == "Expenses.Dat" || im.File == "Receipts.Dat";
-    return im.File + " record " + std::to_string(transactions ? rec + 1 : rec);
+    std::string rec = Image_Record_Number(im);
+    return rec.empty() ? im.File : im.File + " record " + rec;
 }
 
 // Marks stretches of middle damage as dropped bytes in place, so that the log reads whole again
@@ -268,6 +262,15 @@ void Fill_Damage(const std::string& dir, const Log_Damage& d)
     Rec_Close(f);
 }
 }  // namespace
+
+std::string Image_Record_Number(const Change_Image& im)
+{
+    size_t len = std::max(im.Before.size(), im.After.size());
+    if (im.Form == Image_Form::Whole_File || len == 0) return "";
+    int64_t rec = im.Offset / static_cast<int64_t>(len);
+    bool transactions = im.File == "Expenses.Dat" || im.File == "Receipts.Dat";
+    return std::to_string(transactions ? rec + 1 : rec);
+}
 
 Change_Log Parse_Change_Log(const std::string& bytes)
 {

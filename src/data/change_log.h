@@ -51,6 +51,10 @@ struct Change_Image {
     std::string Before, After;
 };
 
+// The record an image lies in, as the program numbers it: transaction records from 1, as the
+// screens show them, totals and index cells from 0, as check names them; "" for a whole file.
+std::string Image_Record_Number(const Change_Image& image);
+
 // How a change ended. Open: not marked complete (a stop came between its first and last write).
 enum class Change_End : uint8_t { Open = 0, Done = 1, Healed = 2, Rolled_Back = 3 };
 

@@ -3,13 +3,14 @@
 
 #include <map>
 
+#include "data/bank_files.h"
 #include "data/company.h"
 #include "data/datafiles.h"
 #include "data/records.h"
 #include "platform/files.h"
 #include "platform/host.h"
-#include "ui/dates.h"
-#include "ui/text.h"
+#include "core/dates.h"
+#include "core/text.h"
 
 std::vector<std::string> Data_Set_Names()
 {
@@ -19,6 +20,7 @@ std::vector<std::string> Data_Set_Names()
     for (int month = 1; month <= 12; ++month) full.push_back(Month_File_Name(month));
     std::vector<std::string> names;
     for (const std::string& f : full) names.push_back(f.substr(DataDir.size()));
+    for (const std::string& bank : Bank_File_Names()) names.push_back(bank);
     return names;
 }
 
@@ -135,7 +137,7 @@ void Count_Years(const std::string& file, long rec_size, int start_mmdd, std::ma
 }
 }  // namespace
 
-int Data_Set_Year()
+int Data_Set_Year(const std::string& today_text)
 {
     std::string start = Digits_Only(Company.Year_Start);
     int start_mmdd = Digits_Value(start, 0, 4);
@@ -150,18 +152,17 @@ int Data_Set_Year()
             most = count;
         }
     if (most > 0) return best;
-    // Today_Text is MM/DD/YY.
-    int mm = Digits_Value(Today_Text, 0, 2), dd = Digits_Value(Today_Text, 3, 2), yy = Digits_Value(Today_Text, 6, 2);
+    int mm = Digits_Value(today_text, 0, 2), dd = Digits_Value(today_text, 3, 2), yy = Digits_Value(today_text, 6, 2);
     if (mm < 0 || dd < 0 || yy < 0) return 0;
     return Account_Year(Expand_Year(yy), mm * 100 + dd, start_mmdd);
 }
 
-Archive_Result Archive_Data_Set()
+Archive_Result Archive_Data_Set(const std::string& today_text)
 {
     Archive_Result result;
     if (!File_Exists(Data_File_Names.Expenses) && !File_Exists(Data_File_Names.Receipts)) return result;
 
-    std::string base = DataDir + "YEAR" + std::to_string(Data_Set_Year());
+    std::string base = DataDir + "YEAR" + std::to_string(Data_Set_Year(today_text));
     std::string folder = base;
     for (int n = 2; File_Exists(folder); ++n) folder = base + "-" + std::to_string(n);
     result.Folder = folder + "\\";

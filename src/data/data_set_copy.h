@@ -8,7 +8,7 @@
 #include <vector>
 
 // The plain names of the files of the data set ("Expenses.Dat" .. "Expnse12.Dat"), in the order
-// of Data_File_Names and then the twelve month files.
+// of Data_File_Names, then the twelve month files, then the bank files (which may be missing).
 std::vector<std::string> Data_Set_Names();
 
 struct Copy_Item {
@@ -55,7 +55,7 @@ struct Archive_Result {
     int Folder_Code = 0;     // error number when the folder could not be made
     Copy_Report Report;
 };
-Archive_Result Archive_Data_Set();
+Archive_Result Archive_Data_Set(const std::string& today_text);
 // The account year of the records of DataDir: the year in which the financial year (from
-// Company.Year_Start) holding most of them began; without records, the one holding today.
-int Data_Set_Year();
+// Company.Year_Start) holding most of them began; without records, the one holding today (MM/DD/YY).
+int Data_Set_Year(const std::string& today_text);

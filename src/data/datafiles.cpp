@@ -71,12 +71,9 @@ void Set_Month_Index(const std::string& file, int month, long record_no)
     Rec_Seek(f, month - 1);
     Rec_Read(f, b);
     int16_t held = static_cast<int16_t>(b[0] | (b[1] << 8));
-    // Only a record number that reads back as itself is written: one past 32767 would wrap to a
-    // negative number, and 9999 would read as "none yet". Such a month keeps the marker, so the
-    // next record of the month that fits is taken as its first.
-    bool fits = record_no >= 0 && record_no <= INT16_MAX && record_no != No_Index;
-    if (held == No_Index && fits) {
-        uint16_t v = static_cast<uint16_t>(record_no);
+    int16_t cell = Index_After_Save(held, record_no);
+    if (cell != held) {
+        uint16_t v = static_cast<uint16_t>(cell);
         b[0] = static_cast<uint8_t>(v & 0xFF);
         b[1] = static_cast<uint8_t>(v >> 8);
         Rec_Seek(f, month - 1);

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "ui/real48.h"
+#include "core/money.h"
+#include "core/posting.h"
 
 // The data directory as stored in the company information: upper case, ends with "\".
 extern std::string DataDir;
@@ -29,21 +30,11 @@ void Build_File_Names();
 // DataDir + "Expnse" + MM + ".Dat" for month 1..12.
 std::string Month_File_Name(int month);
 
-// Record sizes of the totals and index files.
-constexpr long Total_Size = 6;          // one Real48
-constexpr long Index_Size = 2;          // one 16-bit integer
-constexpr int Account_Total_Records = 100;  // ExpTotal.Dat and each month file
-constexpr int Receipt_Total_Records = 13;   // RecTotal.Dat (record 0 stays 0)
-constexpr int Index_Records = 12;
-constexpr int16_t No_Index = 9999;      // a month index with no record yet
-
 // Totals cell update: open, read the Real48 at record, add or subtract, write back, close.
 void Add_To_Total(const std::string& file, long record, Real48 amount);
 void Subtract_From_Total(const std::string& file, long record, Real48 amount);
 Real48 Read_Total(const std::string& file, long record);
-// Month index update: record month - 1 is set to record_no only while it still holds 9999, and only
-// to a number the 16-bit cell holds as itself that is not 9999 (0..32767 but 9999); for any other
-// the cell keeps 9999.
+// Month index update of a saved record of the month, by Index_After_Save (core/posting.h).
 void Set_Month_Index(const std::string& file, int month, long record_no);
 
 // List files: lines ended by CR LF; a Ctrl-Z ends the text wherever it stands.

@@ -1,15 +1,20 @@
-// A new account year: a complete, empty set of data files in DataDir, optionally keeping the
-// three reference lists.
+// The files of a new account year: a complete, empty set of data files in DataDir, optionally
+// keeping the three reference lists. Nothing here draws or asks; the new year screen does.
 #pragma once
-#include <string>
+#include <array>
 
-// The SetUp menu's entry: a warning and two questions; on two Y answers the old year is kept in a
-// folder of its own (Archive_Data_Set), then Create_Data_Files. When the old year cannot be kept
-// the new year is not started.
-void Start_New_Year();
-// Asks which lists to keep and creates every data file (making the data directory when it is
-// missing). A line saying where the old year went is shown in the stand-by window until a key.
-void Create_Data_Files(const std::string& old_year_line = "");
-// The offer of the entry screens when their file is missing: creates only the files of the set
-// that are missing, each as a new year makes it, and leaves every existing file as it is.
-void Create_Missing_Data_Files();
+// The lists a new year may keep, in the order it asks about them.
+enum class Kept_List { Accounts = 0, Suppliers = 1, Customers = 2 };
+using Kept_Lists = std::array<bool, 3>;   // by Kept_List
+
+// A failure of any of these stops the program with the runtime error number.
+// Begins the set with Expenses.Dat, making the data directory (with its parents) when it is missing.
+void Make_Year_Dir();
+// Creates every file of the set but the lists kept.
+void Create_Year_Files(const Kept_Lists& keep);
+// Makes the data directory when it is missing, creating no file.
+void Make_Missing_Data_Dir();
+// Creates the files of the set that are missing, each as a new year makes it. A missing
+// Expenses.Dat or Receipts.Dat also starts its own totals and month index again; every other
+// existing file is left as it is.
+void Create_Missing_Year_Files();

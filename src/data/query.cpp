@@ -5,18 +5,9 @@
 
 #include "platform/files.h"
 #include "platform/host.h"
-#include "ui/dates.h"
+#include "core/dates.h"
 
 namespace {
-bool Is_Digit(char c) { return c >= '0' && c <= '9'; }
-
-// The century of a stored date, from its two-digit year; 0 when the year is not two digits.
-int Century_Of(const std::string& date)
-{
-    if (date.size() < 2 || !Is_Digit(date[0]) || !Is_Digit(date[1])) return 0;
-    return Expand_Year((date[0] - '0') * 10 + (date[1] - '0')) / 100;
-}
-
 constexpr long Block_Records = 512;
 
 // Opens the file and counts its records (the RecFile closes itself when it goes).
@@ -30,6 +21,11 @@ Query_Result Open_Data_File(RecFile& f, const std::string& file, long rec_size)
     }
     result.Records = Rec_Count(f);
     if (result.Records == 0) result.Status = Query_Status::Empty;
+    // More than the format holds: damaged, and not worth reading to the end to find so.
+    if (static_cast<int64_t>(result.Records) * rec_size > Max_Data_File) {
+        result.Status = Query_Status::Read_Failed;
+        result.Error = Runtime_Code::Read_Past_End;
+    }
     return result;
 }
 
@@ -58,14 +54,6 @@ Query_Result Each_Record(const std::string& file, long rec_size, const Date_Rang
     return result;
 }
 }  // namespace
-
-int Compare_Stored_Dates(const std::string& a, const std::string& b)
-{
-    int ca = Century_Of(a), cb = Century_Of(b);
-    if (ca && cb && ca != cb) return ca < cb ? -1 : 1;
-    int c = a.compare(b);
-    return c < 0 ? -1 : c > 0 ? 1 : 0;
-}
 
 bool In_Date_Range(const Date_Range& range, const std::string& stored_date)
 {

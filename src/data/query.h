@@ -6,10 +6,6 @@
 
 #include "data/records.h"
 
-// Stored dates (YYMMDD) ordered by their expanded year, so that 000101 comes after 991231; dates
-// of one century compare as their texts do. Negative, zero or positive like a text comparison.
-int Compare_Stored_Dates(const std::string& a, const std::string& b);
-
 // A range of stored dates, both ends included; a start after the end holds nothing.
 struct Date_Range {
     std::string Start;   // YYMMDD

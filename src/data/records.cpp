@@ -3,8 +3,7 @@
 
 #include <cstring>
 
-#include "ui/dates.h"
-#include "ui/text.h"
+#include "core/text.h"
 
 const std::string Deleted_Record_Name = "DELETED RECORD";
 
@@ -73,28 +72,3 @@ void Read_Receipt(RecFile& f, ReceiptRec& rec) { Read_Record(f, rec); }
 void Write_Receipt(RecFile& f, const ReceiptRec& rec) { Write_Record(f, rec); }
 long Append_Expense(RecFile& f, const ExpenseRec& rec) { return Append_Record(f, rec); }
 long Append_Receipt(RecFile& f, const ReceiptRec& rec) { return Append_Record(f, rec); }
-
-std::string Stored_Date(const std::string& typed) { return Right_Part(typed, 2) + Left_Part(typed, 4); }
-
-std::string Typed_Date(const std::string& stored)
-{
-    return Mid_Part(stored, 3, 2) + Mid_Part(stored, 5, 2) + Mid_Part(stored, 1, 2);
-}
-
-std::string Shown_Date(const std::string& stored)
-{
-    std::string year = Mid_Part(stored, 1, 2);
-    bool digits = year.size() == 2 && year[0] >= '0' && year[0] <= '9' && year[1] >= '0' && year[1] <= '9';
-    // A damaged year has no century to give; it is shown as it stands.
-    if (digits) year = Int_Text(Expand_Year(Text_To_Int(year)));
-    return Mid_Part(stored, 3, 2) + "/" + Mid_Part(stored, 5, 2) + "/" + year;
-}
-
-int Month_Of_Stored(const std::string& stored) { return Text_To_Int(Mid_Part(stored, 3, 2)); }
-
-int Account_Record_No(const std::string& account)
-{
-    int n = Text_To_Int(account);
-    // A negative or oversized number would address a record outside the totals file.
-    return n >= 0 && n < 100 ? n : 0;
-}

@@ -7,7 +7,9 @@
 #include <string>
 #include <type_traits>
 
-#include "ui/real48.h"
+#include "core/dates.h"
+#include "core/money.h"
+#include "core/posting.h"
 #include "platform/files.h"
 
 // Str(N): a length byte and then up to N characters, N + 1 bytes in all. Bytes after the
@@ -133,14 +135,3 @@ void Write_Receipt(RecFile& f, const ReceiptRec& rec);
 // Appends at the end; returns the record number it received.
 long Append_Expense(RecFile& f, const ExpenseRec& rec);
 long Append_Receipt(RecFile& f, const ReceiptRec& rec);
-
-// Dates: typed MMDDYY, stored YYMMDD, shown MM/DD/YYYY with the century of the two-digit year
-// rule (Expand_Year) as on the editing screens (reports have their own MM/DD/YY form). Stored
-// dates of one century compare in date order as text.
-std::string Stored_Date(const std::string& typed);
-std::string Typed_Date(const std::string& stored);
-std::string Shown_Date(const std::string& stored);
-// The month (1..12) of a stored date: the value of its characters 3-4; 0 when not a number.
-int Month_Of_Stored(const std::string& stored);
-// The totals record of an account number: its value, 0 when it is not a number from 0 to 99.
-int Account_Record_No(const std::string& account);

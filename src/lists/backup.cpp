@@ -15,7 +15,7 @@
 #include "ui/keys.h"
 #include "ui/messages.h"
 #include "ui/screen.h"
-#include "ui/text.h"
+#include "core/text.h"
 
 namespace {
 struct Folder_Entry {

@@ -10,7 +10,7 @@
 #include "platform/host.h"
 #include "ui/messages.h"
 #include "ui/picklist.h"
-#include "ui/text.h"
+#include "core/text.h"
 
 namespace {
 // A list file as its lines, the bytes that end each of them, and what follows the text (a Ctrl-Z

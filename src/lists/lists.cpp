@@ -12,7 +12,7 @@
 #include "ui/messages.h"
 #include "ui/picklist.h"
 #include "ui/screen.h"
-#include "ui/text.h"
+#include "core/text.h"
 
 std::string Name_List[List_Capacity + 1];
 int16_t Name_Count = 0;
@@ -100,15 +100,19 @@ std::string Pick_Account()
 }
 
 // The one-key question of the list checks: two lines centred on rows 10 and 12.
+// The boxes of the list offers reach from column 9 to 71: over an entry screen they cover the
+// whole of the description field below them, whose last cell is column 71.
+constexpr int Offer_Left = 9, Offer_Right = 71;
+
 static bool Ask_To_Add(const std::string& line1, const std::string& line2)
 {
-    return Is_Yes(Message_Box(10, 8, 70, 14, {{0, 10, line1}, {0, 12, line2}}, Message_Wait::Any_Key));
+    return Is_Yes(Message_Box(Offer_Left, 8, Offer_Right, 14, {{0, 10, line1}, {0, 12, line2}}, Message_Wait::Any_Key));
 }
 
 // The new account line, typed with the console's line input under the two prompt lines.
 static std::string Read_Account_Line()
 {
-    Open_Popup(10, 8, 70, 14, Colors[Role::Popup_Fg], Colors[Role::Popup_Bg], Colors[Role::Popup_Style]);
+    Open_Popup(Offer_Left, 8, Offer_Right, 14, Colors[Role::Popup_Fg], Colors[Role::Popup_Bg], Colors[Role::Popup_Style]);
     Put_Text(20, 9, Colors[Role::Message_Fg], Colors[Role::Message_Bg], "  re-enter your 2 digit account number,  ");
     Put_Text(20, 10, Colors[Role::Message_Fg], Colors[Role::Message_Bg], "    a <space> then your account name     ");
     Put_Text(28, 12, Colors[Role::Field_Idle_Fg], Colors[Role::Field_Idle_Bg], Repeat_Char(25, ' '));
@@ -116,19 +120,22 @@ static std::string Read_Account_Line()
     uint8_t fg = Console_Fg, bg = Console_Bg;
     Text_Color(Colors[Role::Field_Idle_Fg]);
     Text_Background(Colors[Role::Field_Idle_Bg]);
-    std::string line = Console_Read_Line(255);
+    // What is typed stays inside the box.
+    std::string line = Console_Read_Line(Offer_Right - 28);
     Text_Color(fg);
     Text_Background(bg);
     Close_Popup();
     return line;
 }
 
-bool Offer_To_Create(const std::string& first_line, int style)
+bool Offer_To_Create(const std::string& first_line, int style, const std::string& note)
 {
-    Open_Popup(20, 9, 60, 12, Colors[Role::Popup_Fg], Colors[Role::Popup_Bg], style);
+    const int question_row = note.empty() ? 11 : 12;
+    Open_Popup(20, 9, 60, question_row + 1, Colors[Role::Popup_Fg], Colors[Role::Popup_Bg], style);
     Put_Text(22, 10, Colors[Role::Message_Fg], Colors[Role::Message_Bg], first_line);
-    Put_Text(22, 11, Colors[Role::Message_Fg], Colors[Role::Message_Bg], "  Do you wish to create them? (Y/N)   ");
-    Goto_Cell(58, 11);
+    if (!note.empty()) Put_Text(22, 11, Colors[Role::Message_Fg], Colors[Role::Message_Bg], note);
+    Put_Text(22, question_row, Colors[Role::Message_Fg], Colors[Role::Message_Bg], "  Do you wish to create them? (Y/N)   ");
+    Goto_Cell(58, question_row);
     KeyCode key = Next_Key();
     Close_Popup();
     return Is_Yes(key);

@@ -39,8 +39,9 @@ int Pick_Entry(const std::string* list, int count, const std::string& second_lin
 void Ensure_Account_Listed(const std::string& account);
 
 // The offer to create missing files: first_line over "Do you wish to create them? (Y/N)" in a
-// window of the given frame style. True when the user answered Y.
-bool Offer_To_Create(const std::string& first_line, int style);
+// window of the given frame style; a note, when given, stands on a line between them. True when
+// the user answered Y.
+bool Offer_To_Create(const std::string& first_line, int style, const std::string& note = "");
 
 // Empty or spaces only: a line that would put nothing but a blank entry into a list.
 bool Is_Blank_Line(const std::string& text);

@@ -7,6 +7,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -129,6 +130,81 @@ int Run_Child(const std::string& prog, const std::vector<std::string>& args)
     Host_Check_Signals();
     Term_Resume();
     if (n > 0) return -1;
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+}
+
+int Run_Captured(const std::string& prog, const std::vector<std::string>& args, const std::string& input,
+                 std::string& output)
+{
+    output.clear();
+    std::vector<char*> argv;
+    argv.push_back(const_cast<char*>(prog.c_str()));
+    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+
+    // The child's words go to a memory file rather than a pipe, so writing its input can never
+    // wait on its output.
+    int out = memfd_create("ledgerly-child", MFD_CLOEXEC);
+    if (out < 0) return -1;
+    int in[2], exec_check[2];
+    if (pipe2(in, O_CLOEXEC) != 0) {
+        close(out);
+        return -1;
+    }
+    if (pipe2(exec_check, O_CLOEXEC) != 0) {
+        close(out);
+        close(in[0]);
+        close(in[1]);
+        return -1;
+    }
+    pid_t pid = fork();
+    if (pid == 0) {
+        std::signal(SIGPIPE, SIG_DFL);
+        dup2(in[0], STDIN_FILENO);
+        dup2(out, STDOUT_FILENO);
+        dup2(out, STDERR_FILENO);
+        execvp(prog.c_str(), argv.data());
+        int err = errno;
+        ssize_t ignored = write(exec_check[1], &err, sizeof err);
+        (void)ignored;
+        _exit(127);
+    }
+    close(in[0]);
+    close(exec_check[1]);
+    bool started = pid > 0;
+    if (started) {
+        // A child that stops reading early must end in its exit status, not in our SIGPIPE.
+        void (*old)(int) = std::signal(SIGPIPE, SIG_IGN);
+        size_t done = 0;
+        while (done < input.size()) {
+            ssize_t n = write(in[1], input.data() + done, input.size() - done);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) break;
+            done += static_cast<size_t>(n);
+        }
+        std::signal(SIGPIPE, old);
+    }
+    close(in[1]);
+    int err = 0;
+    ssize_t n = 0;
+    if (started) {
+        do n = read(exec_check[0], &err, sizeof err);
+        while (n < 0 && errno == EINTR);
+    }
+    close(exec_check[0]);
+    int status = 0;
+    if (started)
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {}
+    if (started && n <= 0) {
+        char buf[4096];
+        ssize_t got;
+        lseek(out, 0, SEEK_SET);
+        while ((got = read(out, buf, sizeof buf)) > 0 || (got < 0 && errno == EINTR))
+            if (got > 0) output.append(buf, static_cast<size_t>(got));
+    }
+    close(out);
+    if (!started || n > 0) return -1;
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }

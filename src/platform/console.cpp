@@ -71,9 +71,20 @@ void Console_Write_Line(const std::string& text)
     New_Line();
 }
 
-std::string Console_Read_Line(int max_len)
+namespace {
+void Erase_Back()
+{
+    Put_Char(8);
+    Display_Cell(Display_Cursor.Col, Display_Cursor.Row) = CellRec{' ', Attr()};
+}
+}  // namespace
+
+std::string Console_Read_Line(int max_len) { return Console_Read_Answer(max_len).Text; }
+
+Line_Answer Console_Read_Answer(int max_len)
 {
     std::string line;
+    bool escaped = false;
     for (;;) {
         uint8_t b = Host_Read_Key();
         if (b == 0) {   // extended keys do nothing in line input
@@ -81,19 +92,24 @@ std::string Console_Read_Line(int max_len)
             continue;
         }
         if (b == 13) break;
+        if (b == 27) {
+            // What was typed goes from the screen with the answer.
+            for (; !line.empty(); line.pop_back()) Erase_Back();
+            escaped = true;
+            break;
+        }
         if (b == 8) {
             if (!line.empty()) {
                 line.pop_back();
-                Put_Char(8);
-                Display_Cell(Display_Cursor.Col, Display_Cursor.Row) = CellRec{' ', Attr()};
+                Erase_Back();
             }
             continue;
         }
-        if (b == 27 || b < 32) continue;
+        if (b < 32) continue;
         if (static_cast<int>(line.size()) >= max_len) continue;
         line += static_cast<char>(b);
         Put_Char(b);
     }
     New_Line();
-    return line;
+    return {line, escaped};
 }

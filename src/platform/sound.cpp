@@ -39,3 +39,12 @@ void Sound_Delay(int ms)
     Host_Present();
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
+
+void Error_Beep()
+{
+    Sound_Tone(800);
+    Sound_Delay(150);
+    Sound_Tone(600);
+    Sound_Delay(100);
+    Sound_Silence();
+}

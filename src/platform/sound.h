@@ -11,3 +11,6 @@ struct ToneRec {
     long At_Ms;  // fake-clock time when sounded
 };
 extern std::vector<ToneRec> Sound_Log;   // every tone and silence, in order
+
+// The two-tone beep of a refused entry.
+void Error_Beep();

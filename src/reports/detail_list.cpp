@@ -5,7 +5,7 @@
 #include <type_traits>
 
 #include "platform/host.h"
-#include "ui/text.h"
+#include "core/text.h"
 
 namespace {
 Report_Outcome Missing_Outcome(const std::string FileNamesRec::*file)

@@ -8,7 +8,7 @@
 #include "reports/report_parts.h"
 #include "reports/selection.h"
 #include "ui/dates.h"
-#include "ui/text.h"
+#include "core/text.h"
 
 namespace {
 // --- Summaries ---------------------------------------------------------------------------------

@@ -10,8 +10,9 @@
 #include "platform/host.h"
 #include "reports/report_sink.h"
 #include "ui/colors.h"
+#include "ui/keys.h"
 #include "ui/screen.h"
-#include "ui/text.h"
+#include "core/text.h"
 
 namespace {
 constexpr int Printed_Width = 40;   // of a list line, on paper
@@ -20,13 +21,14 @@ constexpr int Lines_Per_Page = 58;  // list lines before a page break (the break
 struct Printed_List {
     std::string FileNamesRec::*File;
     const char* Title;
+    const char* Name;   // of its printouts
 };
 
 const Printed_List& List_Of(Printed_List_Id id)
 {
-    static const Printed_List accounts{&FileNamesRec::Accounts, "Ledgerly - Account Numbers & Names"};
-    static const Printed_List customers{&FileNamesRec::Customers, "Ledgerly - Frequent Customers Names"};
-    static const Printed_List suppliers{&FileNamesRec::Suppliers, "Ledgerly - Frequent Suppliers Names"};
+    static const Printed_List accounts{&FileNamesRec::Accounts, "Ledgerly - Account Numbers & Names", "account-list"};
+    static const Printed_List customers{&FileNamesRec::Customers, "Ledgerly - Frequent Customers Names", "customer-list"};
+    static const Printed_List suppliers{&FileNamesRec::Suppliers, "Ledgerly - Frequent Suppliers Names", "supplier-list"};
     switch (id) {
     case Printed_List_Id::Accounts: return accounts;
     case Printed_List_Id::Customers: return customers;
@@ -61,14 +63,18 @@ int Print_List(Printed_List_Id id)
     std::string bytes;
     if (int code = Try_Read_File(file, bytes)) return code;
 
-    Message_Popup(15, 11, Colors[Role::Message_Fg], Colors[Role::Message_Bg], Colors[Role::Box_Style],
-                  " Turn on your printer and press the <Enter> key. ");
+    // Esc at the printer prompt prints nothing.
+    if (Message_Popup(15, 11, Colors[Role::Message_Fg], Colors[Role::Message_Bg], Colors[Role::Box_Style],
+                      " Turn on your printer and press the <Enter> key. ") == Key::Esc)
+        return 0;
     Console_Clear();
     Put_Centred(11, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " Printing " + file + " ");
 
     ReportSink sink = Printer_Sink();
+    Begin_Printout(list.Name);
     Write_Lines(list, bytes, sink);
     if (!Flush_Sink(sink)) Runtime_Error(sink.Error, "LPT1");
+    End_Printout();
     return 0;
 }
 }  // namespace

@@ -7,7 +7,7 @@
 #include "ui/colors.h"
 #include "ui/dates.h"
 #include "ui/screen.h"
-#include "ui/text.h"
+#include "core/text.h"
 
 namespace {
 const char* const Month_Labels[12] = {"January   ", "February  ", "March     ", "April     ", "May       ", "June      ",

@@ -7,7 +7,7 @@
 #include "data/query.h"
 #include "data/records.h"
 #include "reports/reports.h"
-#include "ui/real48.h"
+#include "core/money.h"
 
 // The report's accumulators, zero at its start.
 struct Report_Totals {

@@ -10,7 +10,7 @@
 #include "ui/colors.h"
 #include "ui/dates.h"
 #include "ui/screen.h"
-#include "ui/text.h"
+#include "core/text.h"
 
 namespace {
 // Pending printer bytes are handed on in pieces of about this size.

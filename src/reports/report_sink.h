@@ -9,7 +9,7 @@
 #include <string>
 
 #include "reports/report_frame.h"
-#include "ui/real48.h"
+#include "core/money.h"
 
 // Printed bytes go to a writer: it returns 0, or the runtime error number of a failed write.
 using Byte_Writer = std::function<int(const std::string& bytes)>;

@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/printer.h"
 #include "platform/host.h"
 #include "reports/report_parts.h"
 #include "reports/selection.h"
 #include "ui/colors.h"
 #include "ui/dates.h"
 #include "ui/screen.h"
-#include "ui/text.h"
+#include "core/text.h"
 
 Report_Result Write_Report(Report_Id id, ReportSink& sink, const ReportSelection& sel, const Report_Notice& notice)
 {
@@ -27,6 +28,22 @@ Report_Result Write_Report(Report_Id id, ReportSink& sink, const ReportSelection
     case Report_Id::Profit_Loss: return Write_Profit_Loss(sink, sel, notice);
     }
     return {};
+}
+
+std::string Report_Name(Report_Id id)
+{
+    switch (id) {
+    case Report_Id::Expense_Summary_Year: return "expense-summary";
+    case Report_Id::Expense_Summary_Month: return "expense-summary-month";
+    case Report_Id::Expense_Details_All: return "expense-details";
+    case Report_Id::Expense_Details_Account: return "expense-details-account";
+    case Report_Id::Supplier_Payments: return "supplier-payments";
+    case Report_Id::Receipt_Summary: return "receipt-summary";
+    case Report_Id::Receipt_Details_All: return "receipt-details";
+    case Report_Id::Receipt_Details_Customer: return "receipt-details-customer";
+    case Report_Id::Profit_Loss: return "profit-loss";
+    }
+    return "report";
 }
 
 namespace {
@@ -220,12 +237,15 @@ void Run_Report(Report_Id id, Destination d)
         }
     }
     ReportSink sink = printer ? Printer_Sink() : Screen_Sink();
+    if (printer) Begin_Printout(Report_Name(id));
     Report_Result r = Write_Report(id, sink, sel);
     if (r.Outcome != Report_Outcome::Done) {
+        if (printer) Drop_Printout();
         give_up(r);
         return;
     }
     if (standing_by) Close_Stand_By();
+    if (printer && !End_Printout()) return;
     Show_End(id, d, sel);
 }
 
@@ -253,7 +273,10 @@ void Run_Profit_Loss(Destination d)
     if (printer) {
         Put_Text(21, 12, Colors[Role::Message_Fg], Colors[Role::Message_Bg], "Stand by... Printing Profit/Loss report.");
         ReportSink sink = Printer_Sink();
+        Begin_Printout(Report_Name(Report_Id::Profit_Loss));
         r = Print_Profit_Loss(sink, sums, sel, notice);
+        if (r.Outcome != Report_Outcome::Done) Drop_Printout();
+        else if (!End_Printout()) return;
     } else {
         r = Show_Profit_Loss(sums, sel, notice);
     }

@@ -60,6 +60,9 @@ using Report_Notice = std::function<void(Report_Outcome)>;
 Report_Result Write_Report(Report_Id id, ReportSink& sink, const ReportSelection& selection,
                            const Report_Notice& notice = {});
 
+// The report's name on the command line, which also names its printouts.
+std::string Report_Name(Report_Id id);
+
 // The menu pick: selection screens, printer prompt, the report, its messages and end message.
 void Run_Report(Report_Id id, Destination destination);
 

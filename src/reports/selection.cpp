@@ -13,7 +13,7 @@
 #include "ui/form.h"
 #include "ui/frames.h"
 #include "ui/screen.h"
-#include "ui/text.h"
+#include "core/text.h"
 
 namespace {
 std::string Two_Digits(int n)
@@ -22,10 +22,6 @@ std::string Two_Digits(int n)
     std::snprintf(buf, sizeof buf, "%02d", ((n % 100) + 100) % 100);
     return buf;
 }
-
-// The entry form MMDDYY of a stored date YYMMDD and back.
-std::string Entry_To_Stored(const std::string& entry) { return Mid_Part(entry, 5, 2) + Left_Part(entry, 4); }
-std::string Stored_To_Entry(const std::string& stored) { return Mid_Part(stored, 3, 4) + Left_Part(stored, 2); }
 
 void Begin_Form(int fields)
 {
@@ -187,14 +183,14 @@ Date_Range Default_Date_Range()
     if (fy == "0101" || fy.size() != 4) start_entry = "0101" + yy;
     else start_entry = fy + Two_Digits(Expand_Year(Text_To_Int(yy)) - 1);
     std::string end_entry = Left_Part(today, 2) + Mid_Part(today, 4, 2) + yy;
-    return {Entry_To_Stored(start_entry), Entry_To_Stored(end_entry)};
+    return {Stored_Date(start_entry), Stored_Date(end_entry)};
 }
 
 Date_Range Enter_Date_Range()
 {
     Date_Range defaults = Default_Date_Range();
-    std::string start = Stored_To_Entry(defaults.Start);
-    std::string end = Stored_To_Entry(defaults.End);
+    std::string start = Typed_Date(defaults.Start);
+    std::string end = Typed_Date(defaults.End);
 
     Open_Popup(15, 8, 65, 13, Colors[Role::Popup_Fg], Colors[Role::Popup_Bg], Colors[Role::Popup_Style]);
     Put_Text(17, 9, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " After entering dates, press <F10> to continue ");
@@ -213,7 +209,7 @@ Date_Range Enter_Date_Range()
     Set_Message_Row(21);
     Run_Form(1);
     Close_Popup();
-    return {Entry_To_Stored(start), Entry_To_Stored(end)};
+    return {Stored_Date(start), Stored_Date(end)};
 }
 
 bool Select_Month(Destination d, std::string& month)

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "data/change_log.h"
 #include "data/company.h"
 #include "data/data_set_copy.h"
 #include "data/datafiles.h"
@@ -10,9 +11,13 @@
 #include "platform/host.h"
 #include "sort/sort_engine.h"
 #include "ui/colors.h"
+#include "ui/messages.h"
+#include "core/text.h"
 
 namespace {
 DirLock Books;
+bool Healed = false;   // the books of Healed_Dir have been healed
+std::string Healed_Dir;
 }
 
 void Hold_Books_Lock()
@@ -27,7 +32,29 @@ void Hold_Books_Lock()
     Halt(1);
 }
 
-void Release_Books_Lock() { Dir_Unlock(Books); }
+void Release_Books_Lock()
+{
+    Dir_Unlock(Books);
+    Healed = false;
+}
+
+void Heal_Books_Once()
+{
+    if (Healed && Healed_Dir == DataDir) return;
+    if (!Dir_Exists(DataDir.empty() ? "." : DataDir)) return;
+    Healed = true;
+    Healed_Dir = DataDir;
+    Heal_Report r = Heal_Books(DataDir);
+    if (r.Lines.empty()) return;
+    std::vector<MessageLine> lines;
+    int row = 9;
+    for (const std::string& line : r.Lines) {
+        if (row > 17) break;
+        lines.push_back({0, row++, " " + Left_Part(line, 72) + " "});
+    }
+    lines.push_back({0, row + 1, " Press any key to continue. "});
+    Message_Box(2, 8, 79, row + 3, lines, Message_Wait::Any_Key);
+}
 
 void Clear_Leftovers()
 {

@@ -9,6 +9,9 @@
 // written. A data directory not there yet is locked once it exists.
 void Hold_Books_Lock();
 void Release_Books_Lock();
+// Mends a change of DataDir's books that a stop interrupted (the change log's heal), once for each
+// data directory the program takes: what was mended is shown in a message box until a key.
+void Heal_Books_Once();
 // Removes "SOWRK.$$$", the "<file>.new$" of every data file, the colour table and the company
 // information, and the "<file>.cpy$" a restore leaves in the data directory, that no running copy
 // holds open.

@@ -8,7 +8,7 @@
 #include "ui/dates.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
-#include "ui/text.h"
+#include "core/text.h"
 
 int16_t Calendar_Month = 1, Calendar_Year = 1900;
 

@@ -8,7 +8,7 @@
 #include "ui/form.h"
 #include "ui/frames.h"
 #include "ui/screen.h"
-#include "ui/text.h"
+#include "core/text.h"
 
 namespace {
 // The ten digits shown on the screen. Only digits are taken, so a record saved with an empty or

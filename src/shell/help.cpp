@@ -13,7 +13,7 @@
 #include "ui/dates.h"
 #include "ui/messages.h"
 #include "ui/screen.h"
-#include "ui/text.h"
+#include "core/text.h"
 
 std::string Shell_Program;
 std::vector<std::string> Manual_Viewers = {"less", "more"};
@@ -192,8 +192,10 @@ void Print_Manual()
     // The manual is copied as it is; a missing manual prints nothing.
     std::string bytes;
     if (std::string manual = Manual_Path(); !manual.empty() && Try_Read_File(manual, bytes) == 0 && !bytes.empty()) {
+        Begin_Printout("manual");
         Printer_Write(bytes);
         Printer_Flush();
+        End_Printout();
     }
     Console_Clear();
 }

@@ -4,13 +4,13 @@
 #include <string>
 
 #include "data/datafiles.h"
-#include "data/newyear.h"
+#include "lists/new_year.h"
 #include "lists/backup.h"
 #include "lists/list_screens.h"
 #include "reports/printed_lists.h"
 #include "reports/report_frame.h"
 #include "reports/reports.h"
-#include "sort/file_sort.h"
+#include "shell/sort_screens.h"
 #include "transactions/expense.h"
 #include "transactions/maintenance.h"
 #include "transactions/receipt.h"
@@ -121,6 +121,7 @@ constexpr PickRec Maintenance_Picks[] = {
     {" Find or edit our check number", Find_Our_Check_No},
     {" Find or edit our invoice number", Find_Invoice_No},
     {" Find or edit our client's check", Find_Customer_Check_No},
+    {" Undo the last change", Undo_Last_Change},
     {" Return to Main Menu", nullptr},
 };
 

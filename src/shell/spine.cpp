@@ -22,7 +22,7 @@
 #include "ui/picklist.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
-#include "ui/text.h"
+#include "core/text.h"
 
 MenuRec Menu;
 int16_t Main_Menu_Choice = 0, Main_Menu_Code = 0;
@@ -90,6 +90,7 @@ bool Main_Loop_Pass()
     Set_Menu_Defaults();
     Draw_Main_Screen();
     Hold_Books_Lock();   // the company screen may have named another data directory
+    Heal_Books_Once();
     Init_Menu(Menu);
     Set_Menu_Defaults();
     Build_Main_Menu();
@@ -123,6 +124,7 @@ void Reset_Program_State()
     Reset_Entry_State();
     Reset_Lists();
     LastKey = 0;
+    Printer_Use(Printer_Dest{});
     Menu = MenuRec{};
     Main_Menu_Choice = Main_Menu_Code = 0;
     Menu_Choice = Menu_Code = 0;
@@ -143,6 +145,7 @@ void Start_Up()
     Load_Company();
     // Nothing in the data directory is touched before this copy holds it.
     Hold_Books_Lock();
+    Heal_Books_Once();   // before the leftovers go: a restore's copies may be what finishes it
     Clear_Leftovers();
 }
 

@@ -7,22 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "core/dates.h"
 #include "data/datafiles.h"
-#include "ui/messages.h"
 #include "data/records.h"
-#include "platform/console.h"
-#include "platform/cp437.h"
 #include "platform/files.h"
-#include "platform/host.h"
-#include "platform/keyboard.h"
-#include "platform/sound.h"
-#include "ui/colors.h"
-#include "ui/dates.h"
 #include "sort/sort_engine.h"
-#include "data/entry_state.h"
-#include "ui/keys.h"
-#include "ui/screen.h"
-#include "ui/text.h"
 
 namespace {
 // Records move between the files and the engine this many at a time.
@@ -40,37 +29,16 @@ struct TransactionSortRec {
     long Rec_Size;
     Field_Place Name;        // the field a deleted record carries Deleted_Record_Name in
     Field_Place Date;        // stored YYMMDD
-    const char* Title;
-    const char* Reading;
-    const char* Writing;
-    bool Show_Count;       // the receipt sort counts the records as it reads them
-    bool Beep_After;       // the expense sort beeps when the file is written
 };
 
-const TransactionSortRec Expense_Sort{&Data_File_Names.Expenses,
-                                      Expense_Size,
-                                      Expense_Layout::PaidTo,
-                                      Expense_Layout::Date,
-                                      " Stand by.... Sorting the expense records. ",
-                                      " Reading expense file ── sending ",
-                                      " Writing sorted expense records back to disk. ",
-                                      false,
-                                      true};
-const TransactionSortRec Receipt_Sort{&Data_File_Names.Receipts,
-                                      Receipt_Size,
-                                      Receipt_Layout::ReceivedFrom,
-                                      Receipt_Layout::Date,
-                                      " Stand by.... Sorting the receipt records. ",
-                                      " Reading receipt file ── sending ",
-                                      " Writing sorted receipt records back to disk. ",
-                                      true,
-                                      false};
+const TransactionSortRec Expense_Sort{&Data_File_Names.Expenses, Expense_Size, Expense_Layout::PaidTo,
+                                      Expense_Layout::Date};
+const TransactionSortRec Receipt_Sort{&Data_File_Names.Receipts, Receipt_Size, Receipt_Layout::ReceivedFrom,
+                                      Receipt_Layout::Date};
 
-void Sort_Beep()
+void Tell(const Sort_Watch& watch, Sort_Event event, long count, const std::string& file)
 {
-    Sound_Tone(220);
-    Sound_Delay(200);
-    Sound_Silence();
+    if (watch.Step) watch.Step(Sort_Step{event, count, file});
 }
 
 // Str(N) texts compared as the stored characters: byte by byte, a prefix first.
@@ -89,10 +57,10 @@ bool Str_Less(const uint8_t* a, const uint8_t* b, int n)
 // century keep their text order. A date whose year is not two digits compares as it stands.
 // The key is that text as a big-endian number, zero-padded, with its length after it to break
 // ties (a prefix first, as for texts).
-class Date_Key {
+class Stored_Date_Key {
 public:
     // offset: where the Str(6) date lies in records of rec_size bytes.
-    Date_Key(int offset, long rec_size) : At(offset), Whole_Load(offset + 1 + 8 <= rec_size)
+    Stored_Date_Key(int offset, long rec_size) : At(offset), Whole_Load(offset + 1 + 8 <= rec_size)
     {
         for (int yy = 0; yy < 100; ++yy) Century[yy] = Digits(Expand_Year(yy) / 100);
     }
@@ -124,12 +92,6 @@ private:
     static uint64_t Digits(int two) { return static_cast<uint64_t>(('0' + two / 10 % 10) << 8 | ('0' + two % 10)); }
 };
 
-std::string Right_Aligned(const std::string& text, int width)
-{
-    if (static_cast<int>(text.size()) >= width) return text;
-    return std::string(static_cast<size_t>(width) - text.size(), ' ') + text;
-}
-
 // The name field holds Deleted_Record_Name.
 bool Is_Deleted(const uint8_t* field)
 {
@@ -140,29 +102,25 @@ bool Is_Deleted(const uint8_t* field)
 // One run of a transaction sort: the file being read and what has happened so far.
 struct TransactionRunRec {
     const TransactionSortRec& Kind;
+    const Sort_Watch& Watch;
     RecFile Source;
     long Released = 0;
-    bool Write_Back_Failed = false;   // the line saying so is on the screen
+    bool Write_Back_Failed = false;
 };
 
 void Transaction_Input(TransactionRunRec& run)
 {
     const TransactionSortRec& t = run.Kind;
     long total = Rec_Count(run.Source);
-    Put_Text(15, 12, Colors[Role::Message_Fg], Colors[Role::Message_Bg],
-             Cp437(t.Reading) + Int_Text(static_cast<int32_t>(total)) + " records to sort:");
-    Host_Present();   // a long sort shows what it does: once here, then once a batch
+    Tell(run.Watch, Sort_Event::Reading, total, *t.File);
     std::vector<uint8_t> batch(static_cast<size_t>(Batch_Records * t.Rec_Size));
     for (long first = 0; first < total; first += Batch_Records) {
-        if (first > 0) Host_Present();
+        if (first > 0) Tell(run.Watch, Sort_Event::Batch_Read, first, *t.File);
         long n = total - first < Batch_Records ? total - first : Batch_Records;
         Rec_Read_At(run.Source, static_cast<int64_t>(first) * t.Rec_Size, batch.data(), n * t.Rec_Size);
         for (long k = 0; k < n; ++k) {
             const uint8_t* rec = batch.data() + k * t.Rec_Size;
-            if (t.Show_Count) {
-                Console_Goto(25, 13);
-                Console_Write(Right_Aligned(Int_Text(static_cast<int32_t>(run.Released + 1)), 6));
-            }
+            Tell(run.Watch, Sort_Event::Record_Read, run.Released + 1, *t.File);
             if (Is_Deleted(rec + t.Name.Offset)) continue;
             LSort::Sort_Release(rec);
             ++run.Released;
@@ -170,10 +128,9 @@ void Transaction_Input(TransactionRunRec& run)
     }
 }
 
-void Cannot_Find(TransactionRunRec& run, const std::string& file)
+void Cannot_Write(TransactionRunRec& run, const std::string& file)
 {
-    Sort_Beep();
-    Console_Write_Line(Cp437("  ── Cannot find ") + file);
+    Tell(run.Watch, Sort_Event::Cannot_Write, run.Released, file);
     run.Write_Back_Failed = true;
 }
 
@@ -185,12 +142,11 @@ void Transaction_Output(TransactionRunRec& run)
     // every other way out, an ended program included.
     RecReplacement replacement;
     if (Rec_Try_Begin_Replace(replacement, file, t.Rec_Size) != 0) {
-        Cannot_Find(run, file);
+        Cannot_Write(run, file);
         return;
     }
     RecFile& out = replacement.File;
-    Put_Text(15, 16, Colors[Role::Message_Fg], Colors[Role::Message_Bg], t.Writing);
-    Host_Present();
+    Tell(run.Watch, Sort_Event::Writing, run.Released, file);
     std::vector<uint8_t> batch(static_cast<size_t>(Batch_Records * t.Rec_Size));
     long written = 0, in_batch = 0;
     auto flush = [&] {
@@ -205,41 +161,26 @@ void Transaction_Output(TransactionRunRec& run)
     }
     flush();
     // Only a complete file replaces the old one; a sort that ended early keeps the old file.
-    if (written == run.Released && Rec_Try_Finish_Replace(replacement) != 0) Cannot_Find(run, file);
-    if (t.Beep_After) Sort_Beep();
+    if (written == run.Released && Rec_Try_Finish_Replace(replacement) != 0) Cannot_Write(run, file);
+    Tell(run.Watch, Sort_Event::Written, written, file);
 }
 
-void Show_Result(int code, bool write_back_failed, bool list)
+Sort_Outcome Sort_Transaction_File(const TransactionSortRec& t, const Sort_Watch& watch)
 {
-    Console_Write_Line();
-    Console_Write_Line();
-    std::string text = Sort_Result_Text(code, list);
-    if (!text.empty()) Console_Write_Line(text);
-    // The menu redraws the screen at once: a failure must stay in view until the user has seen it.
-    // The clock is stopped meanwhile, since it would be drawn over the message line.
-    if (code != 0 || write_back_failed) {
-        Put_Centred(24, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " Press any key to continue ");
-        Idle_Paused stopped;
-        Next_Key();
-    }
-}
-
-void Sort_Transaction_File(const TransactionSortRec& t)
-{
-    // A "NO" left by an earlier pick-list load must not skip the sort.
-    EntryStatus = Entry_Status::None;
-    Console_Clear();
-    Put_Text(15, 10, Colors[Role::Message_Fg], Colors[Role::Message_Bg], t.Title);
-    TransactionRunRec run{t, {}, 0, false};
+    Sort_Outcome out;
+    TransactionRunRec run{t, watch, {}, 0, false};
     if (Rec_Try_Open(run.Source, *t.File, t.Rec_Size) != 0) {
-        Bad_Or_Missing_File();
-        EntryStatus = Entry_Status::Give_Up;
-        return;
+        out.Status = Sort_Status::Missing;
+        return out;
     }
-    int code = LSort::Sort_Run_By_Key(static_cast<int>(t.Rec_Size), [&run] { Transaction_Input(run); },
-                                      Date_Key(t.Date.Offset, t.Rec_Size), [&run] { Transaction_Output(run); });
+    out.Code = LSort::Sort_Run_By_Key(static_cast<int>(t.Rec_Size), [&run] { Transaction_Input(run); },
+                                      Stored_Date_Key(t.Date.Offset, t.Rec_Size), [&run] { Transaction_Output(run); });
     Rec_Close(run.Source);
-    Show_Result(code, run.Write_Back_Failed, false);
+    out.Write_Back_Failed = run.Write_Back_Failed;
+    out.Status = out.Code != 0 ? Sort_Status::Engine_Failed
+                 : run.Write_Back_Failed ? Sort_Status::Not_Written
+                                         : Sort_Status::Sorted;
+    return out;
 }
 
 // One run of a list sort: the lines read and what has happened so far.
@@ -247,17 +188,18 @@ struct ListRunRec {
     std::string Name;
     std::vector<std::string> Lines;
     int Key_Col = 1;
+    const Sort_Watch& Watch;
     long Released = 0;
-    bool Cancelled = false;   // a key was pressed while the list was read
+    bool Cancelled = false;   // the watcher gave the sort up while the list was read
+    bool Written = false;
+    bool Write_Failed = false;
 };
 
 void List_Input(ListRunRec& run)
 {
     for (const std::string& whole : run.Lines) {
-        // A key pressed while the list is read gives the sort up before the file is touched; the
-        // key only says so and is used up.
-        if (Host_Key_Waiting()) {
-            Next_Key();
+        // Given up while the list is read, the sort ends before the file is touched.
+        if (run.Watch.Stop && run.Watch.Stop()) {
             run.Cancelled = true;
             return;
         }
@@ -278,7 +220,7 @@ bool List_Less(const void* a, const void* b)
                     List_Text_Len);
 }
 
-void List_Output(const ListRunRec& run)
+void List_Output(ListRunRec& run)
 {
     if (run.Cancelled) return;   // the old list stays as it was
     std::string text;
@@ -292,44 +234,31 @@ void List_Output(const ListRunRec& run)
     if (written != run.Released) return;   // ended early: the old list stays as it was
     text += List_End;
     if (Try_Write_File_Safely(run.Name, text) != 0) {
-        Bad_Or_Missing_File();   // its own wait for Enter keeps it in view
+        run.Write_Failed = true;
         return;
     }
-    Sort_Beep();
+    run.Written = true;
 }
 }  // namespace
 
-std::string Sort_Result_Text(int code, bool list)
-{
-    switch (code) {
-    case Sort_Code::No_Memory: return "Error:  not enough memory to sort";
-    case Sort_Code::Bad_Item_Size: return "Error:  illegal item length.";
-    case Sort_Code::Too_Many:
-        return list ? "Error:  can only sort " + Int_Text(Sort_Max_Items) + " records."
-                    : "Error:  can only sort 64K intems.  Use LSort";
-    case Sort_Code::Write_Failed: return "Error:  disk full or disk write error.";
-    case Sort_Code::Read_Failed: return "Error:  disk error during read.";
-    case Sort_Code::No_Work_File: return "Error:  directory full or invalid path name";
-    default: return "";
-    }
-}
+Sort_Outcome Sort_Expenses(const Sort_Watch& watch) { return Sort_Transaction_File(Expense_Sort, watch); }
+Sort_Outcome Sort_Receipts(const Sort_Watch& watch) { return Sort_Transaction_File(Receipt_Sort, watch); }
 
-void Sort_Expense_File() { Sort_Transaction_File(Expense_Sort); }
-void Sort_Receipt_File() { Sort_Transaction_File(Receipt_Sort); }
-
-void Sort_List_File(const std::string& file, int key_col)
+Sort_Outcome Sort_List(const std::string& file, int key_col, const Sort_Watch& watch)
 {
-    Console_Clear();
-    Put_Text(15, 12, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " Stand by.... Sorting : " + file);
+    Sort_Outcome out;
     std::string bytes;
     if (Try_Read_File(file, bytes) != 0) {
-        Bad_Or_Missing_File();
-        return;
+        out.Status = Sort_Status::Missing;
+        return out;
     }
-    ListRunRec run;
-    run.Name = file;
-    run.Lines = List_Lines(bytes);
-    run.Key_Col = key_col < 1 ? 1 : key_col;
-    int code = Sort_Run(List_Item_Size, [&run] { List_Input(run); }, List_Less, [&run] { List_Output(run); });
-    Show_Result(code, false, true);
+    ListRunRec run{file, List_Lines(bytes), key_col < 1 ? 1 : key_col, watch};
+    out.Code = Sort_Run(List_Item_Size, [&run] { List_Input(run); }, List_Less, [&run] { List_Output(run); });
+    out.Status = out.Code != 0       ? Sort_Status::Engine_Failed
+                 : run.Cancelled     ? Sort_Status::Cancelled
+                 : run.Write_Failed  ? Sort_Status::Not_Written
+                 : run.Written       ? Sort_Status::Sorted
+                                     : Sort_Status::Not_Written;
+    out.Write_Back_Failed = run.Write_Failed;
+    return out;
 }

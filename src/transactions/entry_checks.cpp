@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "data/entry_state.h"
-#include "data/newyear.h"
+#include "lists/new_year.h"
 #include "lists/lists.h"
 #include "platform/host.h"
 #include "platform/sound.h"
@@ -15,7 +15,7 @@
 #include "ui/keys.h"
 #include "ui/messages.h"
 #include "ui/screen.h"
-#include "ui/text.h"
+#include "core/text.h"
 
 static bool Two_Digits(const std::string& part)
 {
@@ -93,7 +93,10 @@ std::string Default_Entry_Date()
 
 bool Offer_Create_Data_Files(const std::string& which)
 {
-    if (!Offer_To_Create(" Your " + which + " data files do not exist", Colors[Role::Popup_Style])) return false;
+    // The totals and month index of the missing file start again with it; the note says so.
+    if (!Offer_To_Create(" Your " + which + " data files do not exist", Colors[Role::Popup_Style],
+                         " Its totals and month index restart.  "))
+        return false;
     Create_Missing_Data_Files();
     return true;
 }

@@ -15,10 +15,13 @@
 #include "ui/frames.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
-#include "ui/text.h"
+#include "core/text.h"
 #include "ui/messages.h"
 
 namespace {
+constexpr int Save_Tag_Column = 54;             // "] F10 to save Entry [" on the top of the inner frame
+constexpr int Message_Frame_Last_Column = 75;   // the last cell inside the frame of row 20
+
 // What each pick list does with a choice: how much of it the field keeps, how many blanks clear
 // the field before it is drawn again, and whether the whole line stays shown beside the field.
 struct Pick_Rule {
@@ -158,11 +161,12 @@ namespace {
 // The screen with the entry title, or without it for a stored record, whose own title is centred
 // there afterwards: a shorter title over the entry title would leave the entry title's ends standing.
 template <class Rec>
-void Draw_Frame_And_Labels(const Entry_Screen<Rec>& screen, bool entry_title)
+void Draw_Frame_And_Labels(const Entry_Screen<Rec>& screen, bool entry_title, bool saves = true)
 {
     Entry_Frame();
     if (entry_title) Put_Centred(6, Colors[Role::Box_Title_Fg], Colors[Role::Box_Bg], screen.Title);
-    Put_Text(54, 6, Colors[Role::Box_Title_Fg], Colors[Role::Box_Bg], "] F10 to save Entry [");
+    // A screen that only deletes has nothing for F10 to save.
+    if (saves) Put_Text(Save_Tag_Column, 6, Colors[Role::Box_Title_Fg], Colors[Role::Box_Bg], "] F10 to save Entry [");
     for (const Screen_Field<Rec>& f : screen.Fields)
         Put_Text(15, f.Row, Colors[Role::Screen_Fg], Colors[Role::Screen_Bg], f.Label);
 }
@@ -194,7 +198,10 @@ void Build_Entry_Form(const Entry_Screen<Rec>& screen, Rec& rec, Entry_Mode mode
             Bind_Text_Field(n, rec.*f.Text, f.Picture);
         else
             Bind_Decimal_Field(n, rec.*f.Amount, f.Picture, Real48{}, Real48{});
-        if (f.Options.Given) Set_Field_Options(n, f.Options.Bits, any, any);
+        // On a stored record the first key typed into an amount replaces it: typing over 12.50
+        // must give the amount typed, not the two run together.
+        const int bits = f.Options.Bits | (mode != Entry_Mode::New && f.Amount ? Opt_Clear_On_First_Key : 0);
+        if (f.Options.Given) Set_Field_Options(n, bits, any, any);
         Add_Message(n, 0, Entry_Message_Row, f.Message);
         if (const Pick_Rule* rule = Pick_Rule_Of(f.Pick); rule && f.Text) targets.push_back({rule, n, f.Row, &(rec.*f.Text)});
     }
@@ -212,13 +219,18 @@ bool Run_New_Entry(const Entry_Screen<Rec>& screen, Rec& rec, Entry_Place at)
     Set_Message_Row(21);
     Put_Centred(18, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " Press <esc> to exit without saving ");
 
-    if (!Input_Until_Confirmed(rec.Date, [] { return Confirm_Save(Save_Entry_Line); }, kind.Missing_List_Gives_Up))
-        return false;
-    EntryStatus = Entry_Status::Date_Valid;
-    Rec stored = rec;
-    stored.Date = Stored_Date(rec.Date);
-    Check_Save(kind, at, {&stored}, Month_Of_Stored(stored.Date));
-    if (!kind.Check_Lists(rec)) return false;
+    for (;;) {
+        if (!Input_Until_Confirmed(rec.Date, [] { return Confirm_Save(Save_Entry_Line); }, kind.Missing_List_Gives_Up))
+            return false;
+        EntryStatus = Entry_Status::Date_Valid;
+        Rec stored = rec;
+        stored.Date = Stored_Date(rec.Date);
+        Check_Save(kind, at, {&stored}, Month_Of_Stored(stored.Date));
+        if (kind.Check_Lists(rec)) break;
+        // Declining an unlisted account is no reason to lose the entry: back to the form with
+        // everything as typed, where the account can be changed or the entry left with Esc.
+        EntryStatus = Entry_Status::None;
+    }
     Write_New_Entry(kind, rec, at);
     return true;
 }
@@ -250,10 +262,17 @@ void Show_Record(const Entry_Screen<Rec>& screen, Rec& rec, Entry_Mode mode, Ent
 {
     const Rec stored = rec;
     Draw_Status_Line();
-    Draw_Frame_And_Labels(screen, false);
+    const bool saves = mode != Entry_Mode::Delete;
+    Draw_Frame_And_Labels(screen, false, saves);
     Build_Entry_Form(screen, rec, mode);
     Set_Message_Row(21);
-    Put_Centred(6, Colors[view.Title_Fg], Colors[view.Title_Bg], view.Title);
+    // Centred, unless that would run into the F10 tag: then it ends one frame cell before it.
+    const std::string title = view.Title;
+    const int centred = 40 - static_cast<int>(title.size()) / 2;
+    const int last_free = Save_Tag_Column - 2;
+    int col = centred;
+    if (saves && centred + static_cast<int>(title.size()) - 1 > last_free) col = last_free - static_cast<int>(title.size()) + 1;
+    Put_Text(col, 6, Colors[view.Title_Fg], Colors[view.Title_Bg], title);
     Write_Values(screen, stored);
     std::string number = "Displaying record Number " + Int_Text(static_cast<int32_t>(at.Record + 1));
     if (view.Number_Spaced) number = " " + number + " ";
@@ -277,13 +296,19 @@ void Clear_Old_Date_Tail(const Entry_Screen<Rec>& screen, const Rec& old)
     }
 }
 
-// A question at (24, 20) answered by a line whose first character counts.
+// A question at (24, 20) answered by a line whose first character counts; Esc answers no. The
+// answer is read one blank after the question unless a column is given, and stays inside the
+// message frame: what an earlier answer left there is cleared first.
 bool Ask_Line(const char* question, int fg, int bg, int answer_column)
 {
     Put_Text(24, 20, fg, bg, question);
-    if (answer_column != 0) Console_Goto(answer_column, 20);
-    std::string line = Console_Read_Line();
-    return !line.empty() && Is_Yes(static_cast<KeyCode>(line[0]));
+    const int col = answer_column != 0 ? answer_column : 24 + static_cast<int>(std::string(question).size()) + 1;
+    const int room = Message_Frame_Last_Column - col + 1;
+    Console_Goto(col, 20);
+    Console_Write(Repeat_Char(room, ' '));
+    Console_Goto(col, 20);
+    Line_Answer answer = Console_Read_Answer(room);
+    return !answer.Escaped && !answer.Text.empty() && Is_Yes(static_cast<KeyCode>(answer.Text[0]));
 }
 
 bool Continue_Editing()

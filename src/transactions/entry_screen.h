@@ -11,7 +11,7 @@
 #include "lists/lists.h"
 #include "platform/files.h"
 #include "ui/form.h"
-#include "ui/real48.h"
+#include "core/money.h"
 
 enum class Entry_Mode { New, Edit, Delete, Find };
 

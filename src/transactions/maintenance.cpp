@@ -3,13 +3,17 @@
 #include "transactions/maintenance.h"
 
 #include "platform/console.h"
+#include "platform/host.h"
 #include "transactions/entry_checks.h"
 #include "transactions/expense.h"
 #include "transactions/receipt.h"
+#include "data/change_log.h"
+#include "data/datafiles.h"
 #include "data/entry_state.h"
+#include "ui/messages.h"
 #include "ui/colors.h"
 #include "ui/screen.h"
-#include "ui/text.h"
+#include "core/text.h"
 
 namespace {
 // The texts of choosing a record by its number.
@@ -53,6 +57,8 @@ void Line_Box(const char* l1, const char* l2, const char* l3, const char* l4)
     Close_Popup();
 }
 
+constexpr int Choice_Frame_Last_Column = 65;   // inside the frame of the number and search prompts
+
 constexpr const char* Press_Enter_Line = "      Press <enter> to continue.      ";
 
 // Opens the kind's file; a missing one shows its box. One that is there but cannot be opened
@@ -66,7 +72,7 @@ bool Open_Kind_File(const Transaction_Kind<Rec>& kind, RecFile& f, const char* c
 }
 
 const char* const Create_First[3] = {" Error! You must first create file by ", " going to the Setup Menu and pressing ",
-                                     "   A    to start a new account year.  "};
+                                     "   B    to start a new account year.  "};
 
 // The record number asked for: 1..n, or 0 when the user cancels or types anything else.
 template <class Rec>
@@ -81,7 +87,8 @@ long Choose_Record(const Transaction_Kind<Rec>& kind, RecFile& f, const Choice_T
     Put_Text(18, 11, fg, bg, t.Cancel);
     Put_Text(18, 13, Colors[t.Prompt_Fg], Colors[t.Prompt_Bg], t.Prompt);
     Console_Goto(t.Input_Column, 13);
-    long k = Text_To_Long(Console_Read_Line());
+    // Esc leaves as 0 does; what is typed stays inside the frame.
+    long k = Text_To_Long(Console_Read_Line(Choice_Frame_Last_Column - t.Input_Column + 1));
     if (k <= 0 || k > n) {
         Rec_Close(f);
         return 0;
@@ -130,12 +137,14 @@ void Search(const Search_Rec<Rec>& s)
     Draw_Frame(16, 10, 66, 15, Colors[Role::Box_Fg], Colors[Role::Box_Bg], Colors[Role::Box_Style]);
     Put_Text(18, 13, Colors[Role::Screen_Fg], Colors[Role::Screen_Bg], s.Prompt);
     Console_Goto(s.Input_Column, 13);
-    // Compared as typed: blanks and letter case count.
-    const std::string text = Console_Read_Line();
-    if (n == 0) {
+    // Compared as typed: blanks and letter case count. Esc leaves without a search; an empty
+    // file gets the same answer as a number that is not in it.
+    const Line_Answer typed = Console_Read_Answer(Choice_Frame_Last_Column - s.Input_Column + 1);
+    if (typed.Escaped) {
         Rec_Close(f);
         return;
     }
+    const std::string& text = typed.Text;
     const int fg = Colors[Role::Message_Fg], bg = Colors[Role::Message_Bg];
     Console_Clear();
     Put_Centred(12, fg, bg, s.Stand_By_With_Text ? s.Stand_By + text + " " : std::string(s.Stand_By));
@@ -197,3 +206,59 @@ void Delete_Receipt() { Maintain(Receipt_Screen, Entry_Mode::Delete, Delete_Rece
 void Find_Our_Check_No() { Search(Our_Check_Search); }
 void Find_Invoice_No() { Search(Invoice_Search); }
 void Find_Customer_Check_No() { Search(Customer_Check_Search); }
+
+namespace {
+// A text cut at spaces into lines of at most `width` characters (a word longer than that is cut).
+std::vector<std::string> Wrapped(const std::string& text, size_t width)
+{
+    std::vector<std::string> lines;
+    std::string line;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find(' ', at);
+        std::string word = text.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        at = end == std::string::npos ? text.size() : end + 1;
+        while (word.size() > width) {
+            if (!line.empty()) lines.push_back(line), line.clear();
+            lines.push_back(word.substr(0, width));
+            word.erase(0, width);
+        }
+        if (!line.empty() && line.size() + 1 + word.size() > width) lines.push_back(line), line.clear();
+        line += (line.empty() ? "" : " ") + word;
+    }
+    if (!line.empty()) lines.push_back(line);
+    return lines;
+}
+
+// A message box of a heading, a text wrapped under it, and a last line, waiting for one key.
+KeyCode Change_Box(const std::string& heading, const std::string& text, const std::string& last)
+{
+    std::vector<MessageLine> lines = {{0, 9, heading}};
+    int row = 11;
+    for (const std::string& line : Wrapped(text, 64)) {
+        if (row > 14) break;
+        lines.push_back({0, row++, " " + line + " "});
+    }
+    lines.push_back({0, row + 1, last});
+    return Message_Box(5, 8, 75, row + 3, lines, Message_Wait::Any_Key);
+}
+}  // namespace
+
+void Undo_Last_Change()
+{
+    // An interrupted change is mended before anything is taken back.
+    Heal_Report healed = Heal_Books(DataDir);
+    if (!healed.Lines.empty()) Change_Box(" First mended: ", healed.Lines.front(), " Press any key to continue. ");
+    Undo_Plan plan = Plan_Undo(DataDir);
+    if (!plan.Possible) {
+        Change_Box(" Nothing was undone: ", plan.Reason + ".", " Press any key to continue. ");
+        return;
+    }
+    if (!Is_Yes(Change_Box(" The last change was: ", plan.Target.What, " Undo it? (Y/N) "))) return;
+    if (int code = Undo_Change(DataDir, plan)) {
+        Change_Box(" The change could not be undone: ", Runtime_Error_Name(code) + "; it is mended at the next start.",
+                   " Press any key to continue. ");
+        return;
+    }
+    Change_Box(" Undone: ", plan.Target.What, " Press any key to continue. ");
+}

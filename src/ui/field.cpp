@@ -6,7 +6,7 @@
 #include "platform/sound.h"
 #include "ui/dates.h"
 #include "ui/screen.h"
-#include "ui/text.h"
+#include "core/text.h"
 
 bool First_Key = false;
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/real48.h"
+#include "core/money.h"
 #include "platform/display.h"
 #include "ui/keys.h"
 

@@ -7,7 +7,7 @@
 #include "ui/colors.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
-#include "ui/text.h"
+#include "core/text.h"
 
 std::vector<InputTable> Input_Tables;
 int Active_Table = 1;

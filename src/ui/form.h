@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/real48.h"
+#include "core/money.h"
 #include "ui/field.h"
 
 constexpr int MaxInputTables = 10;

@@ -7,7 +7,7 @@
 #include "ui/dates.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
-#include "ui/text.h"
+#include "core/text.h"
 
 namespace {
 // The day the date band shows.

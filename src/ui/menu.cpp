@@ -3,7 +3,7 @@
 
 #include "platform/display.h"
 #include "ui/screen.h"
-#include "ui/text.h"
+#include "core/text.h"
 
 namespace {
 void Hook_Nothing(KeyCode&, int16_t, int16_t&) {}

@@ -5,7 +5,7 @@
 
 #include "platform/display.h"
 #include "ui/screen.h"
-#include "ui/text.h"
+#include "core/text.h"
 
 int Pick_Col, Pick_Top, Pick_Rows, Pick_Width;
 bool Pick_Anchor_Left;

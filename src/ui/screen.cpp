@@ -239,12 +239,13 @@ uint8_t Flash_Message(int col, int row, int fg, int bg, const std::string& text)
     return key;
 }
 
-void Message_Popup(int col, int row, int fg, int bg, int style, const std::string& text)
+uint8_t Message_Popup(int col, int row, int fg, int bg, int style, const std::string& text)
 {
     Open_Popup(col, row, col + static_cast<int>(text.size()) + 1, row + 2, fg, bg, style);
     Put_Text(col + 1, row + 1, fg, bg, text);
-    Next_Key();
+    uint8_t key = Next_Key();
     Close_Popup();
+    return key;
 }
 
 void Goto_Cell(int col, int row)

@@ -27,7 +27,8 @@ bool Screen_Saved(int slot);
 extern int Window_Kit_Error;   // last failure: 1 slot above 10, 2 too many pop-ups, 6 drop / 7 restore unsaved
 
 uint8_t Flash_Message(int col, int row, int fg, int bg, const std::string& text);
-void Message_Popup(int col, int row, int fg, int bg, int style, const std::string& text);
+// A one-line box that waits for a key and closes; the key is returned.
+uint8_t Message_Popup(int col, int row, int fg, int bg, int style, const std::string& text);
 
 void Goto_Cell(int col, int row);
 void Read_Cursor(int& col, int& row, int& top, int& bottom);

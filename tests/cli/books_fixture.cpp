@@ -13,7 +13,7 @@
 #include "data/records.h"
 #include "platform/cp437.h"
 #include "record_bytes.h"
-#include "ui/real48.h"
+#include "core/money.h"
 
 namespace {
 std::string Zeros(size_t n) { return std::string(n, '\0'); }

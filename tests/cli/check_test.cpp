@@ -9,7 +9,8 @@
 #include "data/company.h"
 #include "data/datafiles.h"
 #include "transactions/expense.h"
-#include "ui/real48.h"
+#include "core/money.h"
+#include "record_bytes.h"
 
 namespace {
 void Set_Total(const std::string& path, int record, double value)
@@ -145,6 +146,55 @@ TEST_F(Command_Line, MonthIndexesOnlyWithTheirOption)
     EXPECT_EQ(Read_Bytes("books/Expenses.Idx"), idx);
 }
 
+// Record numbers past 32,767 follow the one month index rule in check and repair as in a save:
+// a cell never holds a number that would wrap (35,000 as -30,536); its month keeps 9999.
+TEST_F(Command_Line, MonthIndexPastTheSixteenBitRangeKeepsTheMarker)
+{
+    Make_Books();
+    std::string expenses;
+    const std::string january = Expense_Bytes("910105", "OFFICE DEPOT", "03", "0", 0.0, "");
+    for (int i = 0; i < 35000; ++i) expenses += january;
+    expenses += Expense_Bytes("910305", "OFFICE DEPOT", "03", "0", 1.0, "");   // record 35,000
+    Write_Bytes("books/Expenses.Dat", expenses);
+    Real48 one = Real48_From_Double(1.0);
+    std::string cell(reinterpret_cast<const char*>(one.B), 6);
+    std::string totals(600, '\0');
+    totals.replace(3 * 6, 6, cell);
+    Write_Bytes("books/ExpTotal.Dat", totals);
+    for (int m = 1; m <= 12; ++m) {
+        char name[32];
+        std::snprintf(name, sizeof name, "books/Expnse%02d.Dat", m);
+        Write_Bytes(name, m == 3 ? totals : std::string(600, '\0'));
+    }
+    std::string index;
+    for (int m = 1; m <= 12; ++m) index += m == 1 ? std::string("\0\0", 2) : std::string("\x0F\x27");
+    Write_Bytes("books/Expenses.Idx", index);
+    Write_Bytes("books/Receipts.Dat", "");
+    Write_Bytes("books/RecTotal.Dat", std::string(78, '\0'));
+    std::string none;
+    for (int m = 1; m <= 12; ++m) none += "\x0F\x27";
+    Write_Bytes("books/Receipts.Idx", none);
+
+    Expect_Agrees({"--indexes"});
+    Files_Map before = Snapshot();
+    Cli_Result r = Cli({"repair", "--indexes"});
+    EXPECT_EQ(r.Out, "Nothing to repair: the files agree with the records.\n");
+    EXPECT_EQ(Changed(before, Snapshot()), "");
+
+    // The wrapped number a 16-bit cast would give is a difference, and repair puts the marker back.
+    std::string wrapped = index;
+    wrapped.replace(4, 2, "\xB8\x88");
+    Write_Bytes("books/Expenses.Idx", wrapped);
+    r = Cli({"check", "--indexes"});
+    EXPECT_EQ(r.Code, 1);
+    EXPECT_EQ(r.Out,
+              "Expenses.Idx record 2 (March): holds -30536, should hold 9999 (the first March expense, record 35000, is past what the index holds)\n"
+              "1 record in 1 file disagrees with the records (ledgerly repair rewrites them).\n");
+    r = Cli({"repair", "--indexes"});
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(Read_Bytes("books/Expenses.Idx"), index);
+}
+
 TEST_F(Command_Line, RepairThatCannotWriteLeavesTheFileAsItWas)
 {
     Make_Books();
@@ -195,7 +245,7 @@ TEST_F(Command_Line, RepairChangesNothingWhileTheBooksAreOpen)
     ASSERT_EQ(read(ready[0], &c, 1), 1);
     ASSERT_EQ(c, 1);
     Cli_Result r = Cli({"repair"});
-    EXPECT_EQ(r.Code, 5) << "the exit status of books held by another running Ledgerly";
+    EXPECT_EQ(r.Code, 6) << "the exit status of books held by another running Ledgerly";
     EXPECT_NE(r.Err.find("are open in another copy of Ledgerly (process " + std::to_string(other) + "); nothing was changed"),
               std::string::npos) << r.Err;
     EXPECT_EQ(Changed(damaged, Snapshot()), "");
@@ -206,4 +256,47 @@ TEST_F(Command_Line, RepairChangesNothingWhileTheBooksAreOpen)
     r = Cli({"repair"});
     EXPECT_EQ(r.Code, 0) << r.Err;
     EXPECT_NE(Changed(damaged, Snapshot()), "");
+}
+
+// Records are summed a block at a time: thousands of them, across block boundaries, count once each.
+TEST_F(Command_Line, CheckSumsFilesOfManyThousandRecords)
+{
+    Make_Books();
+    const std::string before = Read_Bytes("books/ExpTotal.Dat");
+    ExpenseRec r;
+    r.Date = "010312";
+    r.PaidTo = "OFFICE DEPOT";
+    r.Account = "07";
+    r.Amount = Real48_From_Double(1.25);
+    std::string rec(Expense_Size, '\0');
+    Fields_To_Bytes(r, reinterpret_cast<uint8_t*>(rec.data()));
+    std::string many;
+    for (int i = 0; i < 9000; ++i) many += rec;
+    Append_File("books/Expenses.Dat", many);
+    Cli_Result c = Cli({"check"});
+    EXPECT_EQ(c.Code, 1);
+    EXPECT_NE(c.Out.find("ExpTotal.Dat record 7 (account 07): holds "), std::string::npos) << c.Out;
+    EXPECT_NE(c.Out.find("(11250.00 short)"), std::string::npos) << c.Out;
+    ASSERT_EQ(Cli({"repair"}).Code, 0);
+    Expect_Agrees();
+}
+
+// A data file larger than the format holds is refused by its size, before anything reads it.
+TEST_F(Command_Line, AFileLargerThanTheFormatHoldsIsRefusedBySize)
+{
+    const std::string size = std::to_string(Max_Data_File + Expense_Size);
+    const std::vector<std::vector<std::string>> commands = {
+        {"check"}, {"repair"}, {"export", "csv", "expenses"}, {"export", "journal"}, {"report", "expense-details"}};
+    for (const auto& args : commands) {
+        SCOPED_TRACE(args[0]);
+        ASSERT_EQ(std::system(("rm -rf '" + Dir + "'/*").c_str()), 0);
+        Make_Books();
+        ASSERT_EQ(truncate("books/Expenses.Dat", Max_Data_File + Expense_Size), 0);   // sparse: no disk taken
+        const Files_Map before = Snapshot();
+        Cli_Result r = Cli(args);
+        EXPECT_EQ(r.Code, 3);
+        EXPECT_EQ(r.Err, "ledgerly: books/Expenses.Dat: damaged data file: " + size + " bytes, more than the " +
+                             std::to_string(Max_Data_File) + " a data file can hold\n");
+        EXPECT_EQ(Changed(before, Snapshot()), "");
+    }
 }

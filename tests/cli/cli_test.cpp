@@ -1,5 +1,6 @@
 // The command line: help and version, the data directory, -o, and every way a command fails
 // (one line on standard error, its exit code, nothing written).
+#include <algorithm>
 #include <cstdlib>
 
 #include "books_fixture.h"
@@ -24,7 +25,9 @@ TEST_F(Command_Line, HelpAndVersionPrintAndSucceed)
         EXPECT_EQ(asked.Code, 0) << args[0] << " " << args[1];
         EXPECT_EQ(asked.Out.rfind("Usage: ledgerly report NAME", 0), 0u) << asked.Out;
         EXPECT_NE(asked.Out.find("  --month MM "), std::string::npos) << asked.Out;
-        EXPECT_NE(asked.Out.find("5 the books are held by another running Ledgerly"), std::string::npos);
+        std::string one_line = asked.Out;
+        std::replace(one_line.begin(), one_line.end(), '\n', ' ');
+        EXPECT_NE(one_line.find("6 the books are held by another running Ledgerly"), std::string::npos);
         EXPECT_EQ(asked.Out.find("export journal"), std::string::npos) << "only the report's help";
         EXPECT_EQ(asked.Err, "");
     }

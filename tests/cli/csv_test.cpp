@@ -3,7 +3,7 @@
 #include "books_fixture.h"
 #include "record_bytes.h"
 #include "data/records.h"
-#include "ui/real48.h"
+#include "core/money.h"
 
 using Rows = std::vector<std::vector<std::string>>;
 

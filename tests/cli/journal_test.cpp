@@ -6,7 +6,7 @@
 #include "books_fixture.h"
 #include "record_bytes.h"
 #include "data/records.h"
-#include "ui/real48.h"
+#include "core/money.h"
 
 namespace {
 using Cents_Map = std::map<std::string, int64_t>;

@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 
 #include "data/datafiles.h"
-#include "ui/real48.h"
+#include "core/money.h"
 #include "platform/files.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "data/datafiles.h"
-#include "data/newyear.h"
+#include "lists/new_year.h"
 #include "platform/files.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"

@@ -6,7 +6,7 @@
 #include "data/records.h"
 #include "harness.h"
 #include "record_bytes.h"
-#include "ui/real48.h"
+#include "core/money.h"
 
 TEST(DateRange, OrdersByExpandedYear)
 {

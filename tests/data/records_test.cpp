@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "ui/real48.h"
+#include "core/money.h"
 #include "data/records.h"
 #include "platform/files.h"
 

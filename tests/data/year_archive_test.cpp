@@ -7,9 +7,10 @@
 #include "data/company.h"
 #include "data/data_set_copy.h"
 #include "data/datafiles.h"
-#include "data/newyear.h"
+#include "lists/new_year.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
+#include "ui/dates.h"
 #include "ui/screen.h"
 
 namespace {
@@ -83,8 +84,10 @@ TEST_F(YearArchive, TheOldYearIsKeptByteForByteAndTheNewYearIsFresh)
     const Files_Map old_year = Data_Files();
     Type(Two_Yes_And_Lists);
     ::Run(Start_New_Year);
-    // The stand-by window says where the old year went, until a key is pressed.
+    // The stand-by window says where the old year went, and that it waits for a key.
     EXPECT_NE(Row_Text(14).find(" The old year is kept in C:\\DATA\\YEAR1991\\ "), std::string::npos) << Screen_Dump();
+    EXPECT_NE(Row_Text(12).find(" Data files created.  Press any key to continue. "), std::string::npos) << Screen_Dump();
+    EXPECT_EQ(Row_Text(12).find("Stand by"), std::string::npos) << Screen_Dump();
     EXPECT_EQ(Popups_Open(), 1);
 
     // The same again, with the key that closes the window.
@@ -151,7 +154,7 @@ TEST_F(YearArchive, TheFolderIsNamedAfterTheAccountYearOfItsRecords)
         for (const std::string& d : c.Dates) bytes += Expense(d);
         Write_Bytes("DATA/Expenses.Dat", bytes);
         Company.Year_Start = c.Year_Start;
-        EXPECT_EQ(Data_Set_Year(), c.Year) << c.Year_Start << " " << c.Dates[0];
+        EXPECT_EQ(Data_Set_Year(Today_Text), c.Year) << c.Year_Start << " " << c.Dates[0];
     }
 }
 

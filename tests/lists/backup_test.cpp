@@ -8,7 +8,7 @@
 #include "data/company.h"
 #include "data/data_set_copy.h"
 #include "data/datafiles.h"
-#include "data/newyear.h"
+#include "lists/new_year.h"
 #include "lists/backup.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
@@ -67,7 +67,7 @@ TEST_F(Backup, ARoundTripRestoresEveryByte)
     Make_Dir("BOOKS91");
     Type("books91{F10}");
     ::Run(Backup_Data_Files);
-    EXPECT_TRUE(Says(" 23 files copied and verified to ")) << Screen_Dump();
+    EXPECT_TRUE(Says(" 26 files copied and verified to ")) << Screen_Dump();
     for (const auto& [path, bytes] : before) {
         std::string name = path.substr(path.find('/') + 1);
         EXPECT_EQ(Read_Bytes("BOOKS91/" + name), bytes) << name;
@@ -80,13 +80,13 @@ TEST_F(Backup, ARoundTripRestoresEveryByte)
     Keys_Clear();
     Type("{Enter}books91{F10}");
     ::Run(Restore_Data_Files);
-    EXPECT_TRUE(Says(" 23 files will be copied back from ")) << Screen_Dump();
-    EXPECT_TRUE(Says(" These 22 files here will be replaced: "));
+    EXPECT_TRUE(Says(" 26 files will be copied back from ")) << Screen_Dump();
+    EXPECT_TRUE(Says(" These 25 files here will be replaced: "));
     EXPECT_TRUE(Says("Expenses.Dat"));
     Keys_Clear();
     Type("books91{F10}y");
     ::Run(Restore_Data_Files);
-    EXPECT_TRUE(Says(" 23 files copied and verified ")) << Screen_Dump();
+    EXPECT_TRUE(Says(" 26 files copied and verified ")) << Screen_Dump();
     EXPECT_EQ(Live(), before);
     EXPECT_EQ(Changed(before, Live()), "");
     EXPECT_FALSE(Exists("DATA/Expenses.Dat.cpy$"));
@@ -113,7 +113,7 @@ TEST_F(Backup, ARestoreKeepsModesOwnersAndLinks)
     Keys_Clear();
     Type("books91{F10}y");
     ::Run(Restore_Data_Files);
-    EXPECT_TRUE(Says(" 23 files copied and verified ")) << Screen_Dump();
+    EXPECT_TRUE(Says(" 26 files copied and verified ")) << Screen_Dump();
     struct stat st;
     ASSERT_EQ(lstat("DATA/Receipts.Dat", &st), 0);
     EXPECT_TRUE(S_ISLNK(st.st_mode));
@@ -167,7 +167,7 @@ TEST_F(Backup, MissingFoldersGetAClearMessage)
     Keys_Clear();
     Type("new{F10}y");
     ::Run(Backup_Data_Files);
-    EXPECT_TRUE(Says(" 23 files copied and verified to ")) << Screen_Dump();
+    EXPECT_TRUE(Says(" 26 files copied and verified to ")) << Screen_Dump();
     EXPECT_EQ(Read_Bytes("NEW/Accounts.Dat"), Read_Bytes("DATA/Accounts.Dat"));
 
     Make_Dir("EMPTY");
@@ -206,12 +206,12 @@ TEST_F(Backup, AFailureInTheMiddleLeavesTheLiveDataAndSaysSo)
     for (const auto& [path, bytes] : Live()) Write_Bytes(path, bytes + "new");   // the live set moves on
     const Files_Map live_before = Live();
 
-    // A restore creates and writes 23 copies, reads the live company file, 23 sources and 23
-    // copies back, renames 23 finished copies, then moves 23 old files aside and puts 23 copies
+    // A restore creates and writes 26 copies, reads the live company file, 26 sources and 26
+    // copies back, renames 26 finished copies, then moves 26 old files aside and puts 26 copies
     // in place: each fails once in its turn, and one run past the last has none left to fail.
     const std::pair<Fault_Op, int> sweeps[] = {
-        {Fault_Op::Create, 24}, {Fault_Op::Write, 24}, {Fault_Op::Short_Write, 24}, {Fault_Op::Read, 48},
-        {Fault_Op::Rename, 70}, {Fault_Op::Not_Regular, 72}};
+        {Fault_Op::Create, 27}, {Fault_Op::Write, 27}, {Fault_Op::Short_Write, 27}, {Fault_Op::Read, 54},
+        {Fault_Op::Rename, 79}, {Fault_Op::Not_Regular, 81}};
     for (const auto& [op, runs] : sweeps) {
         for (int n = 1; n <= runs; ++n) {
             SCOPED_TRACE(std::string(Op_Name(op)) + " " + std::to_string(n));
@@ -222,7 +222,7 @@ TEST_F(Backup, AFailureInTheMiddleLeavesTheLiveDataAndSaysSo)
             Fault_Clear();
             for (const auto& [path, bytes] : Snapshot(true))
                 EXPECT_EQ(path.find("$"), std::string::npos) << path << " left behind";
-            if (Says(" 23 files copied and verified ")) {   // no operation of the kind was left to fail
+            if (Says(" 26 files copied and verified ")) {   // no operation of the kind was left to fail
                 EXPECT_NE(Changed(live_before, Live()), "");
                 for (const auto& [path, bytes] : live_before) Write_Bytes(path, bytes);
                 continue;
@@ -273,9 +273,11 @@ TEST_F(Backup, AYearKeptByANewYearComesBackThroughTheRestoreScreen)
     Type("Y{Enter}Y{Enter}{Enter}{Enter}{Enter}x");
     ASSERT_TRUE(::Run(Start_New_Year).Returned) << Screen_Dump();
     ASSERT_EQ(Read_Bytes("DATA/Accounts.Dat"), "");
+    // The links and seen lines went with the old year's records.
+    for (const char* bank : {"DATA/BankLink.Dat", "DATA/BankSeen.Dat", "DATA/BankWait.Dat"}) EXPECT_FALSE(Exists(bank)) << bank;
     Type("data\\year1991{F10}y");
     ::Run(Restore_Data_Files);
-    EXPECT_TRUE(Says(" 22 files copied and verified ")) << Screen_Dump();
+    EXPECT_TRUE(Says(" 25 files copied and verified ")) << Screen_Dump();
     EXPECT_EQ(Changed(last_year, Live()), "");
 }
 
@@ -287,13 +289,13 @@ TEST_F(Backup, OldFilesThatCannotBePutBackAreKeptAndNamed)
     const Files_Map backup = Snapshot(true);
     for (const auto& [path, bytes] : Live()) Write_Bytes(path, bytes + "new");
     const Files_Map live_before = Live();
-    // From the 30th rename on (the fourth old file moved aside) nothing can be renamed any more.
+    // From the 33rd rename on (the fourth old file moved aside) nothing can be renamed any more.
     Keys_Clear();
     Type("books91{F10}y");
-    Fault_Set(Fault_Op::Rename, 30, true);
+    Fault_Set(Fault_Op::Rename, 33, true);
     ::Run(Restore_Data_Files);
     Fault_Clear();
-    EXPECT_TRUE(Says(" 3 of 23 files are new copies; the old ones")) << Screen_Dump();
+    EXPECT_TRUE(Says(" 3 of 26 files are new copies; the old ones")) << Screen_Dump();
     EXPECT_TRUE(Says(" that could not be put back end in .old$ in the data directory. "));
     // Every live file is either as it was, or a new copy with its old bytes beside it.
     for (const auto& [path, bytes] : live_before) {
@@ -327,7 +329,7 @@ TEST_F(Backup, ABackupOntoBooksInUseIsRefusedWithTheHoldersProcess)
     Keys_Clear();
     Type("open{F10}");
     ::Run(Backup_Data_Files);
-    EXPECT_TRUE(Says(" 23 files copied and verified to ")) << Screen_Dump();
+    EXPECT_TRUE(Says(" 26 files copied and verified to ")) << Screen_Dump();
     EXPECT_EQ(Read_Bytes("OPEN/Expenses.Dat"), Read_Bytes("DATA/Expenses.Dat"));
 }
 

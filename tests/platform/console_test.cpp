@@ -107,7 +107,7 @@ TEST_F(Console, ReadLineIgnoresWhatIsNoText)
         const char* Line;
     };
     const Case cases[] = {
-        {"{BS}{BS}y{Enter}", 127, "y"},          {"{Esc}{F1}{Up}{Tab}n{Enter}", 127, "n"},
+        {"{BS}{BS}y{Enter}", 127, "y"},          {"{F1}{Up}{Tab}n{Enter}", 127, "n"},
         {"{Click}{RClick}Y{Enter}", 127, "Y"},    {"abcdef{Enter}", 3, "abc"},
         {"{Enter}", 127, ""},                     {"ab{BS}{BS}{BS}c{Enter}", 127, "c"},
     };
@@ -118,6 +118,32 @@ TEST_F(Console, ReadLineIgnoresWhatIsNoText)
         EXPECT_TRUE(::Run([&] { line = Console_Read_Line(c.Max); }).Returned) << c.Keys;
         EXPECT_EQ(line, c.Line) << c.Keys;
         EXPECT_EQ(Screen_Text(1, 1, 4), Pad_Line(c.Line)) << c.Keys;
+    }
+}
+
+TEST_F(Console, EscGivesTheLineUpAndTakesItsEchoAway)
+{
+    struct Case {
+        const char* Keys;
+        const char* Text;
+        bool Escaped;
+    };
+    const Case cases[] = {
+        {"abc{Esc}", "", true},
+        {"{Esc}", "", true},
+        {"{Enter}", "", false},
+        {"y{Enter}", "y", false},
+    };
+    for (const auto& c : cases) {
+        Console_Clear();
+        Console_Goto(5, 10);
+        Type(c.Keys);
+        Line_Answer answer{};
+        EXPECT_TRUE(::Run([&] { answer = Console_Read_Answer(); }).Returned) << c.Keys;
+        EXPECT_EQ(answer.Text, c.Text) << c.Keys;
+        EXPECT_EQ(answer.Escaped, c.Escaped) << c.Keys;
+        EXPECT_EQ(Screen_Text(5, 10, 3), Pad_Line(c.Text).substr(0, 3)) << c.Keys;
+        Expect_Cursor(1, 11);
     }
 }
 

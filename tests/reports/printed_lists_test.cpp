@@ -114,6 +114,15 @@ TEST_F(PrintedLists, ThePrinterPrompt)
     EXPECT_EQ(Screen_Text(16, 12, 49), " Turn on your printer and press the <Enter> key. ") << Screen_Dump();
     EXPECT_EQ(Attr_At(16, 12), Make_Attr(Colors[Role::Message_Fg], Colors[Role::Message_Bg]));
     EXPECT_FALSE(Exists("LPT1")) << "nothing printed before the key";
+
+    // Esc there prints nothing at all.
+    Window_Kit_Init();
+    Type("{Esc}");
+    int result = -1;
+    ASSERT_TRUE(::Run([&] { result = Print_Account_List(); }).Returned);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(Printer_Bytes(), "");
+    EXPECT_EQ(Popups_Open(), 0);
 }
 
 TEST_F(PrintedLists, APrinterThatCannotBeWrittenStopsWithItsError)

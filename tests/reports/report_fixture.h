@@ -8,7 +8,7 @@
 #include "harness.h"
 #include "record_bytes.h"
 #include "reports/reports.h"
-#include "ui/real48.h"
+#include "core/money.h"
 
 class Reports : public Headless {
 protected:

@@ -2,6 +2,8 @@
 #include <string>
 
 #include "harness.h"
+#include "platform/printer.h"
+#include "platform/sound.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "reports/report_frame.h"

@@ -6,7 +6,7 @@
 #include "harness.h"
 #include "platform/files.h"
 #include "reports/report_sink.h"
-#include "ui/real48.h"
+#include "core/money.h"
 
 TEST(MoneyText, Table)
 {

@@ -211,8 +211,10 @@ TEST_F(Damaged_Files, CompanyRecordWithLengthsTooHighIsSavedSound)
 
 namespace {
 // An expense for the listed account and supplier; "N" answers any offer to add either, should a
-// damaged list not hold them.
-const char* const Expense_Keys = "ACME SUPPLY{Enter}3{Enter}010591{Enter}1234{Enter}1250{Enter}Paper{F10}{Enter}NN";
+// damaged list not hold them. An account declined goes back to the form, which Esc then leaves
+// without saving.
+const char* const Expense_Keys =
+    "ACME SUPPLY{Enter}3{Enter}010591{Enter}1234{Enter}1250{Enter}Paper{F10}{Enter}NN{Esc}{Esc}";
 const char* const Receipt_Keys =
     "SMITH CO{Enter}031591{Enter}A7{Enter}0{Enter}600{Enter}{Enter}{Enter}10000{Enter}Work{F10}{Enter}N";
 }  // namespace

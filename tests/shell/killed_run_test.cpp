@@ -13,7 +13,7 @@
 #include "record_bytes.h"
 #include "data/records.h"
 #include "platform/files.h"
-#include "sort/file_sort.h"
+#include "shell/sort_screens.h"
 #include "sort/sort_engine.h"
 #include "transactions/expense.h"
 

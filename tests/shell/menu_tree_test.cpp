@@ -47,7 +47,7 @@ const std::vector<MenuCase> Submenus = {
     {Maintenance_Menu, "Transaction Maintenance Menu",
      {" Edit an expense entry", " Delete an expense entry", " Edit a receipt entry", " Delete a receipt entry",
       " Find or edit our check number", " Find or edit our invoice number", " Find or edit our client's check",
-      " Return to Main Menu"}},
+      " Undo the last change", " Return to Main Menu"}},
     {Lists_Menu, "Customers/Suppliers/Accounts Menu",
      {" Enter our expense account numbers", " Enter our frequent customer names",
       " Enter our frequent supplier names", Rule33, " Edit  our account numbers",

@@ -16,7 +16,7 @@
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "ui/colors.h"
-#include "sort/file_sort.h"
+#include "shell/sort_screens.h"
 #include "sort/sort_engine.h"
 #include "data/entry_state.h"
 #include "ui/screen.h"

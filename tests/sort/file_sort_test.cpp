@@ -18,7 +18,7 @@
 #include "shell/menu_tree.h"
 #include "shell/spine.h"
 #include "ui/frames.h"
-#include "sort/file_sort.h"
+#include "shell/sort_screens.h"
 #include "sort/sort_engine.h"
 #include "data/entry_state.h"
 #include "ui/dates.h"

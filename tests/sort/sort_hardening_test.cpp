@@ -14,7 +14,7 @@
 #include "data/records.h"
 #include "platform/host.h"
 #include "ui/colors.h"
-#include "sort/file_sort.h"
+#include "shell/sort_screens.h"
 #include "sort/sort_engine.h"
 
 namespace {

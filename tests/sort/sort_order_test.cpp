@@ -13,7 +13,7 @@
 #include "data/datafiles.h"
 #include "data/records.h"
 #include "ui/colors.h"
-#include "sort/file_sort.h"
+#include "shell/sort_screens.h"
 #include "sort/sort_engine.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "data/datafiles.h"
-#include "ui/real48.h"
+#include "core/money.h"
 #include "platform/keyboard.h"
 #include "platform/sound.h"
 #include "ui/colors.h"

@@ -145,20 +145,45 @@ TEST_F(Expense, EscAtTheConfirmationWritesNothing)
     EXPECT_FALSE(Entry_Saved);
 }
 
-TEST_F(Expense, UnlistedAccountDeclinedGivesTheEntryUp)
+TEST_F(Expense, UnlistedAccountDeclinedGoesBackToTheFormWithWhatWasTyped)
 {
     std::string before = All_Files();
-    Type("NEW SHOP{Enter}7{F10}{Enter}");
+    Type("NEW SHOP{Enter}7{Enter}{Enter}{Enter}1250{F10}{Enter}");
     RunResult r = Run_Headless([] { Enter_Expense(); });
     ASSERT_TRUE(r.Script_Ran_Out);
     EXPECT_NE(Row_Text(10).find("This account number isn't on your list of accounts"), std::string::npos);
     EXPECT_NE(Row_Text(12).find("  Do you wish to add it to your list? ( Y/N )  "), std::string::npos);
 
+    // N: the form again, as typed, and nothing on disk yet.
     Fresh_Run();
-    Type("NEW SHOP{Enter}7{F10}{Enter}n");
+    Type("NEW SHOP{Enter}7{Enter}{Enter}{Enter}1250{F10}{Enter}n");
+    r = Run_Headless([] { Enter_Expense(); });
+    ASSERT_TRUE(r.Script_Ran_Out) << Screen_Dump();
+    EXPECT_EQ(Popups_Open(), 0);
+    EXPECT_EQ(Screen_Text(42, 9, 8), "NEW SHOP");
+    EXPECT_EQ(Screen_Text(42, 10, 2), "\u00B77");
+    EXPECT_EQ(Screen_Text(42, 13, 9), "\u00B7\u00B7\u00B7\u00B712.50");
+    EXPECT_EQ(All_Files(), before);
+
+    // The account put right there saves the expense with everything else as typed.
+    Fresh_Run();
+    Type("NEW SHOP{Enter}7{Enter}{Enter}{Enter}1250{F10}{Enter}n{Enter}{Alt-D}3{F10}{Enter}n");
     r = Run_Headless([] { Enter_Expense(); });
     ASSERT_TRUE(r.Returned) << Screen_Dump();
-    EXPECT_EQ(All_Files(), before);   // the supplier was not offered either
+    std::string bytes = Read_Bytes("Expenses.Dat");
+    ASSERT_EQ(bytes.size(), 80u);
+    EXPECT_EQ(bytes.substr(7, 9), Str_Field("NEW SHOP", 8));
+    EXPECT_EQ(bytes.substr(33, 3), Str_Field("03", 2));
+    EXPECT_EQ(Total_At("ExpTotal.Dat", 3), Money(12.50));
+    EXPECT_EQ(Read_Bytes("Accounts.Dat"), "03 Advertising\r\n");
+
+    // Or Esc there leaves without saving, as from any entry.
+    Fresh_Run();
+    Make_Data_Set();
+    Type("NEW SHOP{Enter}7{F10}{Enter}n{Esc}{Esc}");
+    r = Run_Headless([] { Enter_Expense(); });
+    ASSERT_TRUE(r.Returned) << Screen_Dump();
+    EXPECT_EQ(All_Files(), before);
     EXPECT_EQ(EntryStatus, Entry_Status::None);
     EXPECT_EQ(ListAddMode, List_Add_Mode::Neutral);
 }
@@ -235,9 +260,10 @@ TEST_F(Expense, MissingExpenseFileOffersToCreateTheDataFiles)
     RunResult r = Run_Headless([] { Enter_Expense(); });
     ASSERT_TRUE(r.Script_Ran_Out);
     EXPECT_EQ(Screen_Text(22, 10, 38), " Your Expenses data files do not exist");
-    EXPECT_EQ(Screen_Text(22, 11, 38), "  Do you wish to create them? (Y/N)   ");
+    EXPECT_EQ(Screen_Text(22, 11, 38), " Its totals and month index restart.  ");
+    EXPECT_EQ(Screen_Text(22, 12, 38), "  Do you wish to create them? (Y/N)   ");
     EXPECT_EQ(Display_Cursor.Col, 58);
-    EXPECT_EQ(Display_Cursor.Row, 11);
+    EXPECT_EQ(Display_Cursor.Row, 12);
 
     Fresh_Run();
     Type("n");
@@ -254,6 +280,60 @@ TEST_F(Expense, MissingExpenseFileOffersToCreateTheDataFiles)
     EXPECT_TRUE(Exists("Expenses.Dat"));
     EXPECT_NE(Row_Text(6).find("] Expense Entry Screen ["), std::string::npos) << Screen_Dump();
     EXPECT_EQ(Popups_Open(), 0);
+}
+
+TEST_F(Expense, CreatingAMissingTransactionFileRestartsOnlyItsOwnTotalsAndIndex)
+{
+    // Totals and indexes left from records that are gone must not outlive them; the other kind's
+    // totals and the lists describe files that are still there.
+    struct Case {
+        const char* Missing;
+        void (*Enter)();
+        std::vector<std::string> Restarted;
+        std::vector<std::string> Kept;
+    };
+    std::vector<std::string> expense_derived = {"Expenses.Idx", "ExpTotal.Dat"};
+    for (int m = 1; m <= 12; ++m) expense_derived.push_back(Month_File(m));
+    const std::vector<std::string> lists = {"Accounts.Dat", "Creditor.Dat", "Customer.Dat"};
+    std::vector<std::string> keep_for_receipts = expense_derived;
+    keep_for_receipts.insert(keep_for_receipts.end(), lists.begin(), lists.end());
+    keep_for_receipts.push_back("Expenses.Dat");
+    std::vector<std::string> keep_for_expenses = {"Receipts.Idx", "RecTotal.Dat", "Receipts.Dat"};
+    keep_for_expenses.insert(keep_for_expenses.end(), lists.begin(), lists.end());
+    const Case cases[] = {
+        {"Expenses.Dat", [] { Enter_Expense(); }, expense_derived, keep_for_expenses},
+        {"Receipts.Dat", [] { Enter_Receipt(); }, {"Receipts.Idx", "RecTotal.Dat"}, keep_for_receipts},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Missing);
+        Make_Data_Set();
+        // Every file holds something that a fresh one would not.
+        const std::string used_index = Hex_Bytes("00 00") + std::string(22, '\x0F');
+        for (const char* idx : {"Expenses.Idx", "Receipts.Idx"}) Write_Bytes(idx, used_index);
+        Write_Bytes("ExpTotal.Dat", std::string(600, '\x11'));
+        for (int m = 1; m <= 12; ++m) Write_Bytes(Month_File(m), std::string(600, '\x11'));
+        Write_Bytes("RecTotal.Dat", std::string(78, '\x11'));
+        Write_Bytes("Expenses.Dat", std::string(80, '\x22'));
+        Write_Bytes("Receipts.Dat", std::string(102, '\x22'));
+        Delete_File(c.Missing);
+        Files_Map before = Snapshot(true);
+        Fresh_Run();
+        Type("y{Esc}{Esc}");
+        RunResult r = Run_Headless(c.Enter);
+        ASSERT_TRUE(r.Returned || r.Script_Ran_Out) << Screen_Dump();
+        EXPECT_EQ(Read_Bytes(c.Missing), "");
+        for (const std::string& name : c.Restarted) {
+            std::string bytes = Read_Bytes(name);
+            if (name.find(".Idx") != std::string::npos) {
+                std::string fresh;
+                for (int i = 0; i < 12; ++i) fresh += Hex_Bytes("0F 27");
+                EXPECT_EQ(To_Hex(bytes), To_Hex(fresh)) << name;
+            } else {
+                EXPECT_EQ(bytes, std::string(before[name].size(), '\0')) << name;
+            }
+        }
+        for (const std::string& name : c.Kept) EXPECT_EQ(Read_Bytes(name), before[name]) << name;
+    }
 }
 
 TEST_F(Expense, StopWhileUpdatingTotalsKeepsTheRecordAndIndex)
@@ -355,6 +435,15 @@ TEST_F(Expense, NewAccountLineIsAskedForInItsOwnBox)
     EXPECT_EQ(Attr_At(52, 12), Make_Attr(Colors[Role::Field_Idle_Fg], Colors[Role::Field_Idle_Bg]));
     EXPECT_EQ(Display_Cursor.Col, 28);
     EXPECT_EQ(Display_Cursor.Row, 12);
+    // The box covers the description field below it to its last cell, and a long line stays inside.
+    EXPECT_EQ(Attr_At(71, 14), Attr_At(9, 14)) << Screen_Dump();
+    EXPECT_EQ(Screen_Text(71, 14, 1), "\u255D") << Screen_Dump();
+    Fresh_Run();
+    Type("ACME SUPPLY{Enter}7{F10}{Enter}Y" + std::string(60, 'x'));
+    r = Run_Headless([] { Enter_Expense(); });
+    ASSERT_TRUE(r.Script_Ran_Out);
+    EXPECT_EQ(Screen_Text(70, 12, 1), "x");
+    EXPECT_EQ(Screen_Text(71, 12, 1), Screen_Text(71, 9, 1)) << Screen_Dump();
 }
 
 TEST_F(Expense, EachSaveStepReachesTheFileBeforeTheNext)

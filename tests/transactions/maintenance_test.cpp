@@ -2,9 +2,11 @@
 // amount moved in the totals.
 #include "entry_fixture.h"
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
+#include "platform/console.h"
 #include "platform/files.h"
 #include "platform/host.h"
 #include "transactions/expense.h"
@@ -82,6 +84,11 @@ TEST_F(Maintenance, EditMovesTheAmountToTheNewAccountAndMonth)
         {"receipt from 03/02/91 to 04/02/91", true, receipt, receipt_in, "{Enter}040291{F10}{Enter}",
          {{{"RecTotal.Dat", 4}, 50}}},
         {"only a tax changed", true, receipt, receipt_in, "{Enter}{Enter}{Enter}{Enter}{Alt-D}300{F10}{Enter}", receipt_in},
+        // The first key typed into an amount replaces it rather than running on from it.
+        {"10.00 typed over with 15.00", false, expense, expense_in, "{Enter}{Enter}{Enter}{Enter}1500{F10}{Enter}",
+         {{{"ExpTotal.Dat", 3}, 15}, {{"Expnse01.Dat", 3}, 15}}},
+        {"50.00 typed over with 75.00", true, receipt, receipt_in,
+         "{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}7500{F10}{Enter}", {{{"RecTotal.Dat", 3}, 75}}},
         {"into this century", true, receipt, receipt_in, "{Enter}122426{F10}{Enter}", {{{"RecTotal.Dat", 12}, 50}}},
     };
     for (const Case& c : cases) {
@@ -196,7 +203,7 @@ TEST_F(Maintenance, ChoosingTheRecord)
     ASSERT_TRUE(r.Script_Ran_Out);
     EXPECT_EQ(Screen_Text(22, 10, 38), " Error! You must first create file by ");
     EXPECT_EQ(Screen_Text(22, 11, 38), " going to the Setup Menu and pressing ");
-    EXPECT_EQ(Screen_Text(22, 12, 38), "   A    to start a new account year.  ");
+    EXPECT_EQ(Screen_Text(22, 12, 38), "   B    to start a new account year.  ");
     EXPECT_EQ(Screen_Text(22, 14, 38), "      Press <enter> to continue.      ");
     Fresh_Run();
     Type("{Enter}");
@@ -267,6 +274,97 @@ TEST_F(Maintenance, DeleteAsksTwiceThenMarksTheRecordAndTakesItsAmountOut)
     EXPECT_FALSE(Entry_Saved && Last_Entry_Date != "020391");
 }
 
+TEST_F(Maintenance, RecordScreensKeepTheirFramesTitlesAndAnswersInPlace)
+{
+    Write_Bytes("Expenses.Dat", Expense_Bytes("910115", "ACME SUPPLY", "03", "1234", 10, "Paper"));
+    Write_Bytes("Receipts.Dat", Goods_Receipt("910302", "SMITH CO", "4001", "555", 2, 50));
+    struct Case {
+        const char* Why;
+        std::function<void()> Run;
+        const char* Keys;   // up to the first question or the form
+        const char* Title;
+        bool Saves;         // "] F10 to save Entry [" shown
+    };
+    const Case cases[] = {
+        {"edit expense", Edit_Expense, "1{Enter}", "] Edit Expense Entry Screen [", true},
+        {"edit receipt", Edit_Receipt, "1{Enter}", "] Edit Receipt Record Screen [", true},
+        {"delete expense", Delete_Expense, "1{Enter}", "] DELETE AN EXPENSE RECORD [", false},
+        {"delete receipt", Delete_Receipt, "1{Enter}", "] DELETE RECEIPT RECORD SCREEN [", false},
+        {"find invoice", Find_Invoice_No, "4001{Enter}", "] Invoice Record Screen [", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Why);
+        Fresh_Run();
+        Console_Clear();
+        Type(c.Keys);
+        RunResult r = Run_Headless(c.Run);
+        ASSERT_TRUE(r.Script_Ran_Out);
+        const std::string row = Row_Text(6);
+        const size_t title = row.find(c.Title);
+        ASSERT_NE(title, std::string::npos) << Screen_Dump();
+        const size_t tag = row.find("] F10 to save Entry [");
+        EXPECT_EQ(tag != std::string::npos, c.Saves) << Screen_Dump();
+        if (c.Saves) {
+            EXPECT_LT(title + std::string(c.Title).size(), tag) << "the title runs into the tag";
+        }
+    }
+
+    // The answers to the delete questions: beside the question, the first one gone before the
+    // second is asked, and a long answer stopped at the frame.
+    const Case deletes[] = {
+        {"delete expense", Delete_Expense, "", "", false},
+        {"delete receipt", Delete_Receipt, "", "", false},
+    };
+    for (const Case& c : deletes) {
+        SCOPED_TRACE(c.Why);
+        Fresh_Run();
+        Console_Clear();
+        Type("1{Enter}y");
+        RunResult r = Run_Headless(c.Run);
+        ASSERT_TRUE(r.Script_Ran_Out);
+        EXPECT_EQ(Screen_Text(56, 20, 1), "y") << Screen_Dump();
+        EXPECT_EQ(Screen_Text(1, 20, 4), "\u2502  \u2502") << Screen_Dump();
+
+        Fresh_Run();
+        Type("1{Enter}y{Enter}");
+        r = Run_Headless(c.Run);
+        ASSERT_TRUE(r.Script_Ran_Out);
+        EXPECT_EQ(Screen_Text(56, 20, 20), std::string(20, ' ')) << Screen_Dump();
+
+        Fresh_Run();
+        Type("1{Enter}y" + std::string(40, 'x'));
+        r = Run_Headless(c.Run);
+        ASSERT_TRUE(r.Script_Ran_Out);
+        EXPECT_EQ(Screen_Text(75, 20, 3), "x\u2502 ") << Screen_Dump();
+    }
+
+    // Esc at the record number, at the questions and at the search prompt leaves with nothing changed.
+    const std::string before = All_Files();
+    const std::pair<std::function<void()>, const char*> escapes[] = {
+        {Edit_Expense, "{Esc}"},           {Delete_Receipt, "{Esc}"},          {Delete_Expense, "1{Enter}{Esc}"},
+        {Delete_Receipt, "1{Enter}y{Enter}{Esc}"}, {Find_Invoice_No, "40{Esc}"}, {Find_Invoice_No, "4001{Enter}{Esc}"},
+    };
+    for (const auto& [run, keys] : escapes) {
+        SCOPED_TRACE(keys);
+        Fresh_Run();
+        Type(keys);
+        RunResult r = Run_Headless(run);
+        ASSERT_TRUE(r.Returned) << Screen_Dump();
+        EXPECT_EQ(All_Files(), before);
+        EXPECT_EQ(Popups_Open(), 0);
+    }
+}
+
+TEST_F(Maintenance, ASearchOfAnEmptyFileSaysNothingWasFound)
+{
+    Write_Bytes("Receipts.Dat", "");
+    Type("4001{Enter}");
+    RunResult r = Run_Headless(Find_Invoice_No);
+    ASSERT_TRUE(r.Script_Ran_Out);
+    EXPECT_NE(Row_Text(12).find(" Did not find invoice number 4001 in the file. "), std::string::npos) << Screen_Dump();
+    EXPECT_NE(Row_Text(14).find(" Press <enter> to continue. "), std::string::npos);
+}
+
 TEST_F(Maintenance, DeletedReceiptKeepsItsDateAndNumbersWithNoAmounts)
 {
     Write_Bytes("Receipts.Dat", Goods_Receipt("910302", "SMITH CO", "A100", "555", 2, 50));
@@ -278,9 +376,9 @@ TEST_F(Maintenance, DeletedReceiptKeepsItsDateAndNumbersWithNoAmounts)
     EXPECT_EQ(Screen_Text(42, 8, 10), "03/02/1991");
     EXPECT_EQ(Screen_Text(42, 11, 6), "  2.00");
     EXPECT_NE(Row_Text(18).find(" Displaying record Number 1 "), std::string::npos);
-    // The answer is read where the values ended, below them.
-    EXPECT_EQ(Display_Cursor.Col, 1);
-    EXPECT_EQ(Display_Cursor.Row, 16);
+    // The answer is read one blank after the question, inside the frame.
+    EXPECT_EQ(Display_Cursor.Col, 56);
+    EXPECT_EQ(Display_Cursor.Row, 20);
 
     Fresh_Run();
     Type("1{Enter}Y{Enter}");
@@ -397,6 +495,13 @@ TEST_F(Maintenance, FindsShowTheFirstMatchAndOfferToEditIt)
     ASSERT_TRUE(r.Returned) << Screen_Dump();
     Expect_Totals({{{"RecTotal.Dat", 4}, 80}});
     EXPECT_EQ(Read_Bytes("Receipts.Dat").substr(0, 7), std::string("\x06" "910402"));
+
+    // After a find too, an amount typed over is the amount typed: 50.00 becomes 60.00.
+    Fresh_Run();
+    Type("1001{Enter}Y{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}{Enter}6000{F10}Y");
+    r = Run_Headless(Find_Invoice_No);
+    ASSERT_TRUE(r.Returned) << Screen_Dump();
+    Expect_Totals({{{"RecTotal.Dat", 4}, 90}});
 }
 
 TEST_F(Maintenance, DeletedExpenseIsFoundByItsChequeNumber)
@@ -550,12 +655,12 @@ TEST_F(Maintenance, FoundRecordScreenHoldsNothingOfTheScreensBefore)
             }
             EXPECT_EQ(Screen_Text(5, row, 71), want) << "row " << row << Screen_Dump();
         }
-        // Row 6: the frame's top edge, the title and "] F10 to save Entry [", nothing of the entry title.
+        // Row 6: the frame's top edge, the title and "] F10 to save Entry [", nothing of the entry
+        // title. A title too long to centre clear of the tag ends one frame cell before it.
         const int len = static_cast<int>(std::string(c.Title).size());
-        const int title_col = 40 - len / 2;
+        const int title_col = std::min(40 - len / 2, 52 - len + 1);
         EXPECT_EQ(Screen_Text(title_col, 6, len), c.Title) << Screen_Dump();
-        // A long title's last bracket stands on the first of "] F10 to save Entry [".
-        EXPECT_EQ(Screen_Text(55, 6, 20), " F10 to save Entry [");
+        EXPECT_EQ(Screen_Text(54, 6, 21), "] F10 to save Entry [");
         for (int col = 5; col <= 75; ++col) {
             if ((col >= title_col && col < title_col + len) || (col >= 54 && col < 75)) continue;
             EXPECT_EQ(Char_At(col, 6), Char_At(5, 6)) << "column " << col << Screen_Dump();

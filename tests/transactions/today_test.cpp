@@ -167,7 +167,7 @@ TEST_F(Today, MissingReceiptFileIsCreatedAloneAndTheYearIsKept)
     Write_Bytes("Expenses.Idx", idx);
     Delete_File("Receipts.Dat");
     Delete_File("Customer.Dat");
-    const Files_Map before = Snapshot();
+    Files_Map before = Snapshot();
 
     // Y and straight on to the receipt screen: no keep questions.
     Type("Y");
@@ -176,11 +176,18 @@ TEST_F(Today, MissingReceiptFileIsCreatedAloneAndTheYearIsKept)
     EXPECT_NE(Row_Text(6).find("] Receipt Entry Screen ["), std::string::npos) << Screen_Dump();
     EXPECT_EQ(Popups_Open(), 0);
 
+    // The receipt totals and index described the receipts that are gone: they start again too.
     Files_Map after = Snapshot();
     EXPECT_EQ(after.at("Receipts.Dat"), "");
     EXPECT_EQ(after.at("Customer.Dat"), "");
-    after.erase("Receipts.Dat");
-    after.erase("Customer.Dat");
+    EXPECT_EQ(after.at("RecTotal.Dat"), std::string(78, '\0'));
+    std::string fresh_idx;
+    for (int i = 0; i < 12; ++i) fresh_idx += Hex_Bytes("0F 27");
+    EXPECT_EQ(To_Hex(after.at("Receipts.Idx")), To_Hex(fresh_idx));
+    for (const char* f : {"Receipts.Dat", "Customer.Dat", "RecTotal.Dat", "Receipts.Idx"}) {
+        after.erase(f);
+        before.erase(f);
+    }
     EXPECT_EQ(Changed(before, after), "");
 }
 

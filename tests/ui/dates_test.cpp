@@ -3,6 +3,8 @@
 #include <vector>
 
 #include "harness.h"
+#include "platform/printer.h"
+#include "platform/sound.h"
 #include "platform/clock.h"
 #include "platform/sound.h"
 #include "ui/dates.h"

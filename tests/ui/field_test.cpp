@@ -8,7 +8,7 @@
 #include "ui/field.h"
 #include "ui/form.h"
 #include "ui/screen.h"
-#include "ui/text.h"
+#include "core/text.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Text and number helpers.
-#include "ui/text.h"
+#include "core/text.h"
 
 #include <cctype>
 #include <cerrno>

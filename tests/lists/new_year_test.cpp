@@ -4,7 +4,7 @@
 #include <sys/stat.h>
 
 #include "data/datafiles.h"
-#include "data/newyear.h"
+#include "lists/new_year.h"
 #include "platform/files.h"
 #include "ui/colors.h"
 #include "ui/screen.h"

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "harness.h"
-#include "ui/real48.h"
-#include "ui/text.h"
+#include "core/money.h"
+#include "core/text.h"
 
 namespace {
 

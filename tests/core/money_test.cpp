@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "ui/real48.h"
+#include "core/money.h"
 #include "harness.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "ui/real48.h"
+#include "core/money.h"
 
 #include <cmath>
 
@@ -49,4 +49,21 @@ bool operator==(const Real48& a, const Real48& b)
     for (int i = 0; i < 6; ++i)
         if (a.B[i] != b.B[i]) return false;
     return true;
+}
+
+bool Cents_Of(Real48 value, int64_t& cents)
+{
+    double v = Real48_To_Double(value) * 100.0;
+    // Far beyond any amount or total of the books (999999.99 a record): only a damaged field.
+    if (!(std::fabs(v) < 1e15)) return false;
+    cents = static_cast<int64_t>(std::llround(v));
+    return true;
+}
+
+std::string Cents_Text(int64_t cents)
+{
+    bool negative = cents < 0;
+    uint64_t mag = negative ? static_cast<uint64_t>(-(cents + 1)) + 1 : static_cast<uint64_t>(cents);
+    std::string text = std::to_string(mag / 100) + "." + std::to_string(mag % 100 / 10) + std::to_string(mag % 10);
+    return negative ? "-" + text : text;
 }

@@ -3,6 +3,7 @@
 // byte 5 bits 6..0, bytes 4, 3, 2 and 1.
 #pragma once
 #include <cstdint>
+#include <string>
 
 struct Real48 {
     uint8_t B[6] = {0, 0, 0, 0, 0, 0};
@@ -15,3 +16,8 @@ Real48 Real48_Add(Real48 a, Real48 b);
 Real48 Real48_Sub(Real48 a, Real48 b);
 bool Real48_Is_Zero(Real48 value);
 bool operator==(const Real48& a, const Real48& b);
+
+// Amounts in whole cents. False for a value no amount of the books can reach (a damaged field).
+bool Cents_Of(Real48 value, int64_t& cents);
+// "-1234.50": two decimals, a "." point, no thousands separators.
+std::string Cents_Text(int64_t cents);

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
-#include "ui/real48.h"
+#include "core/money.h"
 
 // The pieces (texts and characters) joined in order. Built by appending from the left: GCC 12's
 // optimizer reports a false overlap (-Wrestrict) in `"literal" + std::string`, which this avoids.

@@ -1,0 +1,118 @@
+// Reading and writing the bank files of the data directory.
+#include "data/bank_files.h"
+
+#include "data/datafiles.h"
+#include "platform/files.h"
+#include "platform/host.h"
+
+const char* const Bank_Link_Name = "BankLink.Dat";
+const char* const Bank_Seen_Name = "BankSeen.Dat";
+const char* const Bank_Wait_Name = "BankWait.Dat";
+
+std::vector<std::string> Bank_File_Names() { return {Bank_Link_Name, Bank_Seen_Name, Bank_Wait_Name}; }
+
+namespace {
+std::vector<std::string> Split(const std::string& line, char sep)
+{
+    std::vector<std::string> parts;
+    size_t at = 0;
+    for (;;) {
+        size_t next = line.find(sep, at);
+        parts.push_back(line.substr(at, next == std::string::npos ? std::string::npos : next - at));
+        if (next == std::string::npos) return parts;
+        at = next + 1;
+    }
+}
+
+// The lines of a file of DataDir; none when it is missing.
+std::vector<std::string> File_Lines(const std::string& file)
+{
+    std::string bytes;
+    int code = Try_Read_File(file, bytes, Max_Data_File);
+    if (code == Runtime_Code::File_Not_Found || code == Runtime_Code::Path_Not_Found) return {};
+    if (code != 0) throw Bank_File_Error{file, 0, "cannot be read (error " + std::to_string(code) + ")"};
+    std::vector<std::string> lines = Split(bytes, '\n');
+    if (!lines.empty() && lines.back().empty()) lines.pop_back();
+    return lines;
+}
+
+bool Number_Text(const std::string& s, bool sign)
+{
+    size_t from = sign && !s.empty() && s[0] == '-' ? 1 : 0;
+    return s.size() > from && s.size() <= 15 && s.find_first_not_of("0123456789", from) == std::string::npos;
+}
+
+// Keeps a field on its line: tabs and line breaks are what separate.
+std::string Field(const std::string& s)
+{
+    std::string out = s;
+    for (char& c : out)
+        if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+    return out;
+}
+}  // namespace
+
+std::string Links_Text(const std::vector<Bank_Link>& links)
+{
+    std::string text;
+    for (const Bank_Link& l : links)
+        text += std::string(l.Kind == Record_Kind::Expense ? "E" : "R") + "\t" + std::to_string(l.Record) + "\t" +
+                Field(l.Identity) + "\n";
+    return text;
+}
+
+std::string Seen_Text(const std::vector<std::string>& seen)
+{
+    std::string text;
+    for (const std::string& s : seen) text += Field(s) + "\n";
+    return text;
+}
+
+std::string Waiting_Text(const std::vector<Waiting_Line>& waiting)
+{
+    std::string text;
+    for (const Waiting_Line& w : waiting)
+        text += Field(w.Identity) + "\t" + w.Date + "\t" + std::to_string(w.Cents) + "\t" + Field(w.Check) + "\t" +
+                Field(w.Description) + "\t" + Field(w.Name) + "\t" + Field(w.Account) + "\n";
+    return text;
+}
+
+Bank_State Read_Bank_State()
+{
+    Bank_State state;
+    const std::string links = DataDir + Bank_Link_Name;
+    int n = 0;
+    for (const std::string& line : File_Lines(links)) {
+        ++n;
+        std::vector<std::string> f = Split(line, '\t');
+        if (f.size() != 3 || (f[0] != "E" && f[0] != "R") || !Number_Text(f[1], false) || f[2].empty())
+            throw Bank_File_Error{links, n, "damaged link (kind, record number and line identity expected)"};
+        state.Links.push_back({f[0] == "E" ? Record_Kind::Expense : Record_Kind::Receipt, std::stol(f[1]), f[2]});
+    }
+    for (const std::string& line : File_Lines(DataDir + Bank_Seen_Name))
+        if (!line.empty()) state.Seen.push_back(line);
+    const std::string wait = DataDir + Bank_Wait_Name;
+    n = 0;
+    for (const std::string& line : File_Lines(wait)) {
+        ++n;
+        std::vector<std::string> f = Split(line, '\t');
+        if (f.size() != 7 || f[0].empty() || f[1].size() != 10 || !Number_Text(f[2], true))
+            throw Bank_File_Error{wait, n, "damaged waiting line"};
+        state.Waiting.push_back({f[0], f[1], std::stoll(f[2]), f[3], f[4], f[5], f[6]});
+    }
+    return state;
+}
+
+int Write_Bank_State(const Bank_State& state)
+{
+    // The identities first: a line seen but not yet linked is shown as not reconciled, while a
+    // line posted but not seen would be posted again by the next import.
+    if (int code = Try_Write_File_Safely(DataDir + Bank_Seen_Name, Seen_Text(state.Seen))) return code;
+    if (int code = Try_Write_File_Safely(DataDir + Bank_Link_Name, Links_Text(state.Links))) return code;
+    return Try_Write_File_Safely(DataDir + Bank_Wait_Name, Waiting_Text(state.Waiting));
+}
+
+void Delete_Bank_Files()
+{
+    for (const std::string& name : Bank_File_Names()) Delete_File(DataDir + name);
+}

@@ -1,0 +1,20 @@
+// The change log in words: what a change to a transaction or a list line is called, and the bytes
+// of an image as a person reads them.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "data/change_log.h"
+#include "data/records.h"
+
+// "expense 12 ACME SUPPLY 12.50 entered", "receipt 4 edited: amount 100.00 -> 110.00",
+// "expense 7 voided: BOLT HARDWARE 45.00". record_no counts from 1.
+std::string Expense_Change_Words(Change_Kind kind, long record_no, const ExpenseRec& before, const ExpenseRec& after);
+std::string Receipt_Change_Words(Change_Kind kind, long record_no, const ReceiptRec& before, const ReceiptRec& after);
+// "account 03 Advertising added", "supplier ACME SUPPLY changed to ACME SUPPLIES", ...: what (the
+// list's kind of line) and the line before and after (empty when there was none).
+std::string List_Change_Words(Change_Kind kind, const std::string& what, const std::string& before, const std::string& after);
+
+// One side of an image as text: a transaction record's fields, a totals cell's amount, an index
+// cell's number, a list's lines; "" for nothing there.
+std::string Image_Side_Text(const Change_Image& image, bool after);

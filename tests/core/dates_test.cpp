@@ -1,0 +1,73 @@
+// The date codec: typed, stored, shown and ISO forms, the two-digit year rule and the calendar.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/dates.h"
+
+TEST(Date_Codec, FormsOfARecordDate)
+{
+    struct Case {
+        const char* Typed;
+        const char* Stored;
+        const char* Shown;
+        const char* Iso;   // empty: names no day
+    };
+    const Case cases[] = {
+        {"010591", "910105", "01/05/1991", "1991-01-05"},
+        {"122426", "261224", "12/24/2026", "2026-12-24"},
+        {"022900", "000229", "02/29/2000", "2000-02-29"},
+        {"123177", "771231", "12/31/2077", "2077-12-31"},
+        {"010178", "780101", "01/01/1978", "1978-01-01"},
+        {"022999", "990229", "02/29/1999", ""},   // 1999 has no 29 February
+        {"133191", "911331", "13/31/1991", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Typed);
+        EXPECT_EQ(Stored_Date(c.Typed), c.Stored);
+        EXPECT_EQ(Typed_Date(c.Stored), c.Typed);
+        EXPECT_EQ(Shown_Date(c.Stored), c.Shown);
+        Calendar_Date d;
+        bool names_a_day = Parse_Stored_Date(c.Stored, d);
+        EXPECT_EQ(names_a_day ? Iso_Date(d) : "", c.Iso);
+    }
+    // A damaged year has no century; a short typed date has no year.
+    EXPECT_EQ(Shown_Date("A10105"), "01/05/A1");
+    EXPECT_EQ(Stored_Date("0105"), "0105");
+    Calendar_Date d;
+    EXPECT_FALSE(Parse_Stored_Date("91010", d));
+    EXPECT_FALSE(Parse_Stored_Date("9101x5", d));
+}
+
+TEST(Date_Codec, StoredDatesOrderAcrossTheCentury)
+{
+    EXPECT_LT(Compare_Stored_Dates("991231", "000101"), 0);
+    EXPECT_GT(Compare_Stored_Dates("770101", "780101"), 0) << "77 is 2077, after 1978";
+    EXPECT_EQ(Compare_Stored_Dates("910105", "910105"), 0);
+    EXPECT_LT(Compare_Stored_Dates("910105", "911231"), 0);
+    Calendar_Date a, b;
+    ASSERT_TRUE(Parse_Stored_Date("991231", a));
+    ASSERT_TRUE(Parse_Stored_Date("000101", b));
+    EXPECT_LT(Date_Key(a), Date_Key(b));
+}
+
+TEST(Calendar, LeapYearsMonthLengthsAndWeekdays)
+{
+    EXPECT_TRUE(Is_Leap_Year(2000));
+    EXPECT_FALSE(Is_Leap_Year(1900));
+    EXPECT_TRUE(Is_Leap_Year(2024));
+    EXPECT_FALSE(Is_Leap_Year(2026));
+    EXPECT_EQ(Days_In_Month(2, 2000), 29);
+    EXPECT_EQ(Days_In_Month(2, 1900), 28);
+    EXPECT_EQ(Days_In_Month(4, 2026), 30);
+    EXPECT_EQ(Days_In_Month(0, 2026), 0);
+    EXPECT_EQ(Days_In_Month(13, 2026), 0);
+    EXPECT_EQ(Weekday_Of(1, 1, 1900), 1);     // a Monday
+    EXPECT_EQ(Weekday_Of(25, 12, 2026), 5);   // a Friday
+    EXPECT_EQ(Weekday_Of(29, 2, 2000), 2);    // a Tuesday
+    EXPECT_EQ(Weekday_Of(31, 4, 2026), Weekday_Of(1, 5, 2026)) << "a day past the month's end runs on";
+    EXPECT_EQ(Weekday_Name(5), "Friday");
+    EXPECT_EQ(Weekday_Name(7), "");
+    EXPECT_EQ(Month_Name(12), "December");
+    EXPECT_EQ(Month_Name(0), "");
+}

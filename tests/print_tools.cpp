@@ -1,0 +1,200 @@
+#include "print_tools.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "harness.h"
+#include "platform/cp437.h"
+
+namespace {
+const char* Mode_Name(Spooler_Mode mode)
+{
+    switch (mode) {
+    case Spooler_Mode::Idle: return "idle";
+    case Spooler_Mode::Disabled: return "disabled";
+    case Spooler_Mode::Missing: return "missing";
+    case Spooler_Mode::Out_Of_Paper: return "paper";
+    case Spooler_Mode::Refuses: return "refuses";
+    case Spooler_Mode::No_Lpstat: return "nolpstat";
+    }
+    return "idle";
+}
+
+void Write_Script(const std::string& path, const std::string& text)
+{
+    Write_Bytes(path, text);
+    chmod(path.c_str(), 0755);
+}
+
+std::string Run_Text(const std::string& command)
+{
+    std::string out;
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return out;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+    return out;
+}
+
+// The lines of a page that print something, their trailing blanks taken off.
+std::string Tidy_Page(const std::string& page)
+{
+    std::istringstream in(page);
+    std::string line, out;
+    while (std::getline(in, line)) {
+        line.erase(line.find_last_not_of(' ') + 1);
+        if (!line.empty()) out += line + "\n";
+    }
+    return out;
+}
+
+std::vector<std::string> Pages_Cut(const std::string& text)
+{
+    std::vector<std::string> pages;
+    size_t start = 0;
+    for (;;) {
+        size_t ff = text.find('\f', start);
+        pages.push_back(Tidy_Page(text.substr(start, ff == std::string::npos ? std::string::npos : ff - start)));
+        if (ff == std::string::npos) break;
+        start = ff + 1;
+    }
+    return pages;
+}
+}  // namespace
+
+Stand_In_Spooler::Stand_In_Spooler(Spooler_Mode mode)
+{
+    Folder = Current_Dir() + "/spooler";
+    Make_Dirs(Folder);
+    Write_Script(Folder + "/lp",
+                 "#!/bin/sh\n"
+                 "PATH=/usr/bin:/bin\n"
+                 "d=$(dirname \"$0\")\n"
+                 "printf '%s\\n' \"$@\" > \"$d/lp.args\"\n"
+                 "cat > \"$d/lp.in\"\n"
+                 "case $(cat \"$d/mode\") in\n"
+                 "refuses|missing) echo 'lp: The printer or class does not exist.' >&2; exit 1;;\n"
+                 "esac\n"
+                 "echo 'request id is Office-7 (1 file(s))'\n");
+    Write_Script(Folder + "/lpstat",
+                 "#!/bin/sh\n"
+                 "PATH=/usr/bin:/bin\n"
+                 "d=$(dirname \"$0\")\n"
+                 "m=$(cat \"$d/mode\")\n"
+                 "case \"$1\" in\n"
+                 "-d) echo 'system default destination: Office'; exit 0;;\n"
+                 "-e) printf 'Office\\nBack_Room\\n'; exit 0;;\n"
+                 "esac\n"
+                 "q=$3\n"
+                 "case $m in\n"
+                 "missing) echo \"lpstat: Invalid destination name in list \\\"$q\\\".\" >&2; exit 1;;\n"
+                 "disabled) printf 'printer %s disabled since Fri 25 Dec 2026 -\\n\\treason unknown\\n' \"$q\";;\n"
+                 "paper) printf 'printer %s is idle.  enabled since Fri 25 Dec 2026\\n\\tAlerts: media-empty-error\\n' "
+                 "\"$q\";;\n"
+                 "*) printf 'printer %s is idle.  enabled since Fri 25 Dec 2026\\n\\tAlerts: none\\n' \"$q\";;\n"
+                 "esac\n");
+    const char* path = std::getenv("PATH");
+    Old_Path = path ? path : "";
+    Set_Mode(mode);
+}
+
+Stand_In_Spooler::~Stand_In_Spooler() { setenv("PATH", Old_Path.c_str(), 1); }
+
+void Stand_In_Spooler::Set_Mode(Spooler_Mode mode)
+{
+    Write_Bytes(Folder + "/mode", Mode_Name(mode));
+    // Without lpstat the spooler's own is kept off PATH as well.
+    if (mode == Spooler_Mode::No_Lpstat) std::remove((Folder + "/lpstat").c_str());
+    setenv("PATH", (mode == Spooler_Mode::No_Lpstat ? Folder : Folder + ":" + Old_Path).c_str(), 1);
+}
+
+std::string Stand_In_Spooler::Job_Bytes() const { return Read_Bytes(Folder + "/lp.in"); }
+std::string Stand_In_Spooler::Job_Args() const { return Read_Bytes(Folder + "/lp.args"); }
+
+No_Spooler::No_Spooler()
+{
+    const char* path = std::getenv("PATH");
+    Old_Path = path ? path : "";
+    // A folder of its own with only what the program may need besides the spooler.
+    std::string bin = Current_Dir() + "/no-spooler-bin";
+    Make_Dirs(bin);
+    setenv("PATH", bin.c_str(), 1);
+}
+
+No_Spooler::~No_Spooler() { setenv("PATH", Old_Path.c_str(), 1); }
+
+std::vector<std::string> Printed_Pages(const std::string& printer_bytes)
+{
+    std::string text;
+    for (size_t i = 0; i < printer_bytes.size(); ++i) {
+        if (printer_bytes[i] == '\r' && i + 1 < printer_bytes.size() && printer_bytes[i + 1] == '\n') continue;
+        // Letters beyond ASCII in UTF-8, as pdftotext writes them; control bytes as they are.
+        if (static_cast<unsigned char>(printer_bytes[i]) < 0x80) text += printer_bytes[i];
+        else text += Cp437_To_Utf8(printer_bytes.substr(i, 1));
+    }
+    std::vector<std::string> pages = Pages_Cut(text);
+    if (pages.size() > 1 && pages.back().empty()) pages.pop_back();
+    return pages;
+}
+
+std::vector<std::string> Pdf_Pages(const std::string& pdf_path, double pitch)
+{
+    std::string command = "pdftotext -layout";
+    if (pitch > 0) command += " -fixed " + std::to_string(pitch);
+    std::string text = Run_Text(command + " '" + pdf_path + "' - 2>/dev/null");
+    std::vector<std::string> pages = Pages_Cut(text);
+    if (!pages.empty() && pages.back().empty()) pages.pop_back();   // pdftotext ends each page with a form feed
+    if (pitch > 0) {
+        for (std::string& page : pages) {
+            std::string out;
+            std::istringstream in(page);
+            std::string line;
+            while (std::getline(in, line)) out += (line.compare(0, 5, "     ") == 0 ? line.substr(5) : line) + "\n";
+            page = out;
+        }
+    }
+    return pages;
+}
+
+int Pdf_Page_Count(const std::string& pdf_path)
+{
+    std::string info = Run_Text("pdfinfo '" + pdf_path + "' 2>/dev/null");
+    size_t at = info.find("Pages:");
+    if (at == std::string::npos) return -1;
+    return std::atoi(info.c_str() + at + 6);
+}
+
+std::string Words_Of(const std::string& page)
+{
+    std::string out;
+    std::istringstream in(page);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string word, joined;
+        while (words >> word) joined += (joined.empty() ? "" : " ") + word;
+        if (!joined.empty()) out += joined + "\n";
+    }
+    return out;
+}
+
+int Shell_Output(const std::string& command, std::string& out)
+{
+    out.clear();
+    FILE* p = popen(command.c_str(), "r");
+    if (!p) return -1;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    int status = pclose(p);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool Have_Pdf_Tools() { return std::system("command -v pdftotext >/dev/null && command -v pdfinfo >/dev/null") == 0; }
