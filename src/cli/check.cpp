@@ -4,7 +4,9 @@
 #include <cstring>
 #include <functional>
 
+#include "books/books.h"
 #include "cli/books.h"
+#include "data/bank_files.h"
 #include "data/datafiles.h"
 #include "data/records.h"
 #include "core/dates.h"
@@ -43,9 +45,11 @@ std::string File_Name_Part(const std::string& file)
 }
 
 // Compares a totals file with the sums; the file's check, empty Differences when it agrees.
-File_Check Compare_Totals(const std::string& file, const Totals& wanted,
-                          const std::function<std::string(int)>& label)
+File_Check Compare_Totals(const Recomputed_File& recomputed, const std::function<std::string(int)>& label)
 {
+    const std::string& file = recomputed.File;
+    Totals wanted(static_cast<size_t>(recomputed.Records));
+    for (size_t n = 0; n < wanted.size(); ++n) std::memcpy(wanted[n].B, recomputed.Bytes.data() + n * Total_Size, Total_Size);
     File_Check c;
     c.File = file;
     c.Name = File_Name_Part(file);
@@ -97,48 +101,30 @@ void Keep_If_Differs(std::vector<File_Check>& out, File_Check c)
 
 std::vector<File_Check> Check_Books(bool indexes)
 {
-    // The sums as the entry screens form them: value by value, in file order, by the posting rules.
-    // The records are visited, not held: a file of millions of records takes no more memory than a
-    // small one (of a month's record numbers only its first and those an index cell can hold are
-    // kept: no later one changes the cell).
-    Totals year(Account_Total_Records);
-    std::vector<Totals> month(13, Totals(Account_Total_Records));
-    Totals received(Receipt_Total_Records);
-    auto cell_of = [&](const Posting_Cell& c) -> Real48& {
-        switch (c.Book) {
-        case Totals_Book::Expense_Year: return year[static_cast<size_t>(c.Record)];
-        case Totals_Book::Expense_Month: return month[static_cast<size_t>(c.Month)][static_cast<size_t>(c.Record)];
-        case Totals_Book::Receipt_Year: break;
-        }
-        return received[static_cast<size_t>(c.Record)];
-    };
-    std::vector<std::vector<long>> expense_months(13), receipt_months(13);
-    auto note_month = [](std::vector<std::vector<long>>& months, const std::string& date, long i) {
-        int m = Month_Of_Stored(date);
-        if (m < 1 || m > 12) return;
-        std::vector<long>& records = months[static_cast<size_t>(m)];
-        if (records.empty() || Index_Can_Hold(i)) records.push_back(i);
-    };
+    // The sums as the entry screens form them, by the books: value by value, in file order. The
+    // records are visited, not held: a file of millions of records takes no more memory than a
+    // small one.
+    Books_Sums sums;
     Each_Expense_Record([&](long i, const ExpenseRec& r) {
         Record_Cents(r.Amount, Data_File_Names.Expenses, i + 1);   // a damaged amount stops here
-        for (const Posting_Cell& c : Expense_Postings(r.Account, r.Date)) cell_of(c) = Real48_Add(cell_of(c), r.Amount);
-        note_month(expense_months, r.Date, i);
+        Count_Record(sums, i, r);
     });
     Each_Receipt_Record([&](long i, const ReceiptRec& r) {
         Record_Cents(r.Amount, Data_File_Names.Receipts, i + 1);
-        for (const Posting_Cell& c : Receipt_Postings(r.Date)) cell_of(c) = Real48_Add(cell_of(c), r.Amount);
-        note_month(receipt_months, r.Date, i);
+        Count_Record(sums, i, r);
     });
+    const Recomputed_Books books = Recomputed(Current_Books(), sums);
 
     auto account = [](int n) { return "account " + Two_Digits(n); };
     std::vector<File_Check> out;
-    Keep_If_Differs(out, Compare_Totals(Data_File_Names.Expense_Totals, year, account));
-    for (int m = 1; m <= 12; ++m) Keep_If_Differs(out, Compare_Totals(Month_File_Name(m), month[static_cast<size_t>(m)], account));
-    Keep_If_Differs(out, Compare_Totals(Data_File_Names.Receipt_Totals, received,
-                                        [](int m) { return m == 0 ? std::string("no month, stays 0") : Month_Name(m); }));
+    // ExpTotal.Dat and the twelve month files by account, RecTotal.Dat by month.
+    for (size_t k = 0; k + 1 < books.Totals.size(); ++k) Keep_If_Differs(out, Compare_Totals(books.Totals[k], account));
+    Keep_If_Differs(out, Compare_Totals(books.Totals.back(), [](int m) {
+                        return m == 0 ? std::string("no month, stays 0") : Month_Name(m);
+                    }));
     if (indexes) {
-        Keep_If_Differs(out, Compare_Index(Data_File_Names.Expense_Index, expense_months, "expense"));
-        Keep_If_Differs(out, Compare_Index(Data_File_Names.Receipt_Index, receipt_months, "receipt"));
+        Keep_If_Differs(out, Compare_Index(books.Indexes[0].File, books.Expense_Months, "expense"));
+        Keep_If_Differs(out, Compare_Index(books.Indexes[1].File, books.Receipt_Months, "receipt"));
     }
     return out;
 }
@@ -149,4 +135,45 @@ std::string Differences_Text(const std::vector<File_Check>& files)
     for (const File_Check& f : files)
         for (const std::string& d : f.Differences) out += f.Name + " " + d + "\n";
     return out;
+}
+
+std::vector<std::string> Check_Bank_Links()
+{
+    Bank_State state;
+    try {
+        state = Read_Bank_State();
+    } catch (const Bank_File_Error& e) {
+        throw Cli_Failure{Cli_Status::Bad_Data, Shown_Name(e.File) + (e.Line > 0 ? ": line " + std::to_string(e.Line) : "") +
+                                                    ": " + e.What};
+    }
+    std::vector<std::string> found;
+    if (state.Links.empty()) return found;
+    std::vector<ExpenseRec> expenses = Load_Expenses();
+    std::vector<ReceiptRec> receipts = Load_Receipts();
+    const std::string file = Shown_Name(DataDir + Bank_Link_Name);
+    for (size_t i = 0; i < state.Links.size(); ++i) {
+        const Bank_Link& l = state.Links[i];
+        bool expense = l.Kind == Record_Kind::Expense;
+        std::string what = std::string(expense ? "expense" : "receipt") + " record " + std::to_string(l.Record + 1);
+        size_t count = expense ? expenses.size() : receipts.size();
+        std::string wrong;
+        if (l.Record < 0 || static_cast<size_t>(l.Record) >= count) {
+            wrong = "which is no longer there (the file holds " + std::to_string(count) + ")";
+        } else {
+            const std::string& name = expense ? expenses[static_cast<size_t>(l.Record)].PaidTo
+                                              : receipts[static_cast<size_t>(l.Record)].ReceivedFrom;
+            Real48 amount = expense ? expenses[static_cast<size_t>(l.Record)].Amount : receipts[static_cast<size_t>(l.Record)].Amount;
+            int64_t cents = 0;
+            bool readable = Cents_Of(amount, cents);
+            if (Is_Deleted(name)) {
+                wrong = "which has been deleted";
+            } else if (!readable || (expense ? -cents : cents) != l.Cents) {
+                wrong = "which holds " + (readable ? Cents_Text(expense ? -cents : cents) : std::string("no amount")) +
+                        " where the bank line has " + Cents_Text(l.Cents) + " (changed, or moved by a sort)";
+            }
+        }
+        if (!wrong.empty())
+            found.push_back(file + ": line " + std::to_string(i + 1) + ": a bank line is linked to " + what + ", " + wrong);
+    }
+    return found;
 }

@@ -17,3 +17,6 @@ struct File_Check {
 std::vector<File_Check> Check_Books(bool indexes);
 // The lines that say where the files disagree, one per record.
 std::string Differences_Text(const std::vector<File_Check>& files);
+// Every link of a bank line to a record that is no longer there: past the end of its file,
+// deleted, or holding another amount than the line. One line each; a damaged bank file throws.
+std::vector<std::string> Check_Bank_Links();

@@ -3,6 +3,7 @@
 
 #include <optional>
 
+#include "books/books.h"
 #include "cli/books.h"
 #include "cli/check.h"
 #include "cli/commands.h"
@@ -10,6 +11,7 @@
 #include "cli/log_cmd.h"
 #include "cli/report_cmd.h"
 #include "cli/build_info.h"
+#include "cli/year_cmd.h"
 #include "data/change_log.h"
 #include "data/company.h"
 #include "data/data_set_copy.h"
@@ -66,7 +68,7 @@ bool Is_Option(const std::string& arg, const std::string& name)
 // The options that carry a report's selections.
 const char* Selection_Option(const std::string& arg)
 {
-    for (const char* name : {"--from", "--to", "--month", "--account", "--supplier", "--customer"})
+    for (const char* name : {"--from", "--to", "--month", "--account", "--supplier", "--customer", "--year", "--with"})
         if (Is_Option(arg, name)) return name;
     return nullptr;
 }
@@ -114,7 +116,8 @@ void Allow_Flags(const Command_Line& cl, const std::vector<std::string>& known, 
 {
     for (const auto& [name, value] : cl.Values) {
         bool log_option = name == "--since" || name == "--format";
-        if (command == "log" ? !log_option : command != "report" || log_option)
+        // --format also chooses the form of report compare.
+        if (command == "log" ? !log_option : command != "report" || name == "--since")
             Usage("unknown option \"" + name + "\" for " + command);
     }
     if (command != "report" && cl.Printer) Usage("unknown option \"--printer\" for " + command);
@@ -310,17 +313,38 @@ std::string Print_Report(const std::string& name, const std::string& bytes, cons
 
 std::string Run_Report(const Command_Line& cl)
 {
-    Allow_Flags(cl, {"--list", "--pdf"}, "report");
+    Allow_Flags(cl, {"--list", "--pdf", "--ascii"}, "report");
     bool pdf = Has_Flag(cl, "--pdf");
     if (pdf && cl.Printer) Usage("report takes --pdf or --printer, not both");
     if (pdf && !cl.Output) Usage("report --pdf needs -o FILE.pdf (-o - for standard output)");
     if (cl.Printer && cl.Output) Usage("report --printer prints; it takes no -o");
     if (Has_Flag(cl, "--list")) {
         if (cl.Words.size() > 1 || !cl.Values.empty() || pdf || cl.Printer) Usage("report --list takes nothing more");
-        return Report_Names_Text();
+        return Report_List_Text();
     }
     if (cl.Words.size() < 2) Usage("report needs a name");
     Expect_Words(cl, 2, "report " + cl.Words[1]);
+    if (Is_Year_Report(cl.Words[1])) {
+        Year_Report_Options y;
+        y.Ascii = Has_Flag(cl, "--ascii");
+        for (const auto& [name, value] : cl.Values) {
+            if (name == "--year") y.Year = value;
+            else if (name == "--with") y.With = value;
+            else if (name == "--format") y.Format = value;
+            else Usage("report " + cl.Words[1] + " takes no " + name);
+        }
+        if (pdf || cl.Printer) Usage("report " + cl.Words[1] + " takes no " + (pdf ? "--pdf" : "--printer"));
+        Open_Books(cl);
+        Today_Text = Day_Number_Text(Today_Number(), 1);   // the year of books without records
+        std::vector<std::string> notes;
+        std::string text = Year_Report(cl.Words[1], y, notes);
+        for (const std::string& note : notes)
+            if (cl.Err) *cl.Err << "ledgerly: " << note << "\n";
+        return text;
+    }
+    if (Has_Flag(cl, "--ascii")) Usage("report " + cl.Words[1] + " takes no --ascii");
+    for (const auto& [name, value] : cl.Values)
+        if (name == "--year" || name == "--with" || name == "--format") Usage("report " + cl.Words[1] + " takes no " + name);
     Report_Options o;
     for (const auto& [name, value] : cl.Values) {
         if (name == "--from") o.From = value;
@@ -401,8 +425,10 @@ Cli_Status Run_Check(const Command_Line& cl, Output_Target& target)
                 " with the records (ledgerly repair rewrites them).\n";
     else
         text += std::string(log_lines.empty() ? "All " : "The ") + agree;
+    std::vector<std::string> links = Check_Bank_Links();
+    for (const std::string& line : links) text += line + "\n";
     Say(target, text);
-    return files.empty() && log_lines.empty() ? Cli_Status::Ok : Cli_Status::Disagree;
+    return files.empty() && log_lines.empty() && links.empty() ? Cli_Status::Ok : Cli_Status::Disagree;
 }
 
 Cli_Status Run_Repair(const Command_Line& cl, Output_Target& target)
@@ -419,15 +445,17 @@ Cli_Status Run_Repair(const Command_Line& cl, Output_Target& target)
         Say(target, "Nothing to repair: the files agree with the records.\n");
         return Cli_Status::Ok;
     }
-    // What will change comes first, then each file is rewritten whole.
+    // What will change comes first, then each file is rewritten whole by the books.
     Say(target, Differences_Text(files));
+    Books_Context books_open = Current_Books();
+    books_open.Lock = &books;
     for (const File_Check& f : files) {
         std::string what = f.Name + " (" + Count_Text(f.Differences.size(), "record", "records") + ")";
         if (dry_run) {
             Say(target, "Would rewrite " + what + ".\n");
             continue;
         }
-        if (int code = Try_Write_File_Safely(f.File, f.New_Bytes))
+        if (int code = Replace_Books_File(books_open, {f.File, 0, 0, f.New_Bytes}))
             throw Cli_Failure{Cli_Status::Output_Failed,
                               "cannot rewrite " + Shown_Name(f.File) + ": " + Error_Text(code) + "; it is as it was"};
         Say(target, "Rewrote " + what + ".\n");

@@ -2,6 +2,7 @@
 #include "cli/commands.h"
 
 #include "cli/report_cmd.h"
+#include "cli/year_cmd.h"
 #include "core/text.h"
 
 namespace {
@@ -50,6 +51,12 @@ std::vector<Cli_Command_Doc> Make_Commands()
           {"report NAME ... [--pdf | --printer DEST]",
            "with --pdf the same pages as a PDF (give -o FILE.pdf, or -o -); with --printer sent to DEST: LPT1 (the "
            "file in the working folder), lp or lp:QUEUE (the print spooler), pdf:FOLDER"},
+          {"report year-chart [--year YYYY] [--ascii]",
+           "the year at a glance: the months of an account year (this one, or one kept in a YEARyyyy folder) as "
+           "bars, as text"},
+          {"report compare [--with DIR] [--format text|csv]",
+           "this year beside an archived one (DIR, or the newest YEARyyyy folder) month by month, with the change "
+           "in money and percent"},
           {"report --list", "the names of the reports"}},
          "Writes a printed report or list as the exact bytes it sends to the printer. The selections are "
          "options where the report asks for them; a date not given is the one the date window offers (the "
@@ -62,8 +69,12 @@ std::vector<Cli_Command_Doc> Make_Commands()
           {"--supplier", "NAME", "the supplier, turned to capitals", ""},
           {"--customer", "NAME", "the customer, turned to capitals", ""},
           {"--pdf", "", "the same pages as a PDF (with -o FILE.pdf, or -o -)", ""},
-          {"--printer", "DEST", "print to DEST: LPT1, lp, lp:QUEUE or pdf:FOLDER", "LPT1 lp lp: pdf:"}},
-         {{"", Report_Names()}}},
+          {"--printer", "DEST", "print to DEST: LPT1, lp, lp:QUEUE or pdf:FOLDER", "LPT1 lp lp: pdf:"},
+          {"--year", "YYYY", "year-chart: the account year (this one, or one kept in a YEARyyyy folder)", ""},
+          {"--ascii", "", "year-chart: bars drawn with ASCII characters only", ""},
+          {"--with", "DIR", "compare: the archived year (else the newest YEARyyyy folder)", "dir"},
+          {"--format", "text|csv", "compare: text (the default) or CSV", "text csv"}},
+         {{"", Report_List_Names()}}},
         {"log",
          {{"log [--since MM/DD/YY] [--format text|csv]",
            "the changes made to the books, newest last (csv: when,change,file,record,before,after, a row for each "
@@ -130,6 +141,22 @@ const std::vector<Cli_Status_Doc>& Cli_Statuses()
             "reads them met a save that did not end in time; nothing was changed"},
     };
     return statuses;
+}
+
+std::string Report_List_Text() { return Report_Names_Text() + Year_Report_Names_Text(); }
+
+std::vector<std::string> Report_List_Names()
+{
+    std::vector<std::string> names;
+    std::string list = Report_List_Text();
+    for (size_t at = 0; at < list.size();) {
+        size_t end = list.find('\n', at);
+        if (end == std::string::npos) end = list.size();
+        std::string name = list.substr(at, list.find(' ', at) - at);
+        if (!name.empty() && name.size() < end - at) names.push_back(name);
+        at = end + 1;
+    }
+    return names;
 }
 
 const Cli_Command_Doc* Find_Cli_Command(const std::string& name)

@@ -45,6 +45,10 @@ const std::vector<Cli_Status_Doc>& Cli_Statuses();
 // The command named, or nullptr.
 const Cli_Command_Doc* Find_Cli_Command(const std::string& name);
 
+// `report --list`: every report the command line knows, "NAME  what it is" a line; and the names.
+std::string Report_List_Text();
+std::vector<std::string> Report_List_Names();
+
 // `ledgerly --help`: every command, the common options and the exit statuses.
 std::string Cli_Help_Text();
 // `ledgerly help NAME`, `ledgerly NAME --help`: one command's forms, help and options.

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "cli/books.h"
+#include "data/bank_files.h"
 #include "data/datafiles.h"
 #include "data/query.h"
 #include "platform/cp437.h"
@@ -12,6 +13,7 @@
 #include "reports/printed_lists.h"
 #include "reports/reports.h"
 #include "reports/selection.h"
+#include "reports/unreconciled.h"
 #include "core/text.h"
 
 namespace {
@@ -183,24 +185,38 @@ ReportSelection Selection_For(const Named_Report& r, const Report_Options& o)
     }
     throw Cli_Failure{Cli_Status::Bad_Data, "the report could not be made"};
 }
+
+// The records no bank line is linked to: its own selection (--to only) and its own files.
+std::string Unreconciled_Report(const Report_Options& o)
+{
+    if (o.From || o.Month || o.Account || o.Supplier || o.Customer) Usage("report unreconciled takes only --to");
+    std::string to = o.To ? Stored_Option_Date("--to", *o.To) : "";
+    std::vector<ExpenseRec> expenses = Load_Expenses();
+    std::vector<ReceiptRec> receipts = Load_Receipts();
+    Bank_State state;
+    try {
+        state = Read_Bank_State();
+    } catch (const Bank_File_Error& e) {
+        Bad_File(e.File, (e.Line > 0 ? "line " + std::to_string(e.Line) + ": " : std::string()) + e.What);
+    }
+    std::string bytes;
+    ReportSink sink = Printer_Sink(String_Writer(bytes));
+    Write_Unreconciled(sink, expenses, receipts, state.Links, to);
+    return bytes;
+}
 }  // namespace
 
 std::string Report_Names_Text()
 {
     std::string out;
     for (const Named_Report& r : Named_Reports()) out += Pad_Right(r.Name, 26, ' ') + r.What + "\n";
+    out += Pad_Right("unreconciled", 26, ' ') + "Records no bank line is linked to [--to]\n";
     return out;
-}
-
-std::vector<std::string> Report_Names()
-{
-    std::vector<std::string> names;
-    for (const Named_Report& r : Named_Reports()) names.push_back(r.Name);
-    return names;
 }
 
 std::string Printed_Report(const std::string& name, const Report_Options& options)
 {
+    if (name == "unreconciled") return Unreconciled_Report(options);
     const Named_Report* found = nullptr;
     for (const Named_Report& r : Named_Reports())
         if (name == r.Name) found = &r;

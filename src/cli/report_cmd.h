@@ -3,7 +3,6 @@
 #pragma once
 #include <optional>
 #include <string>
-#include <vector>
 
 struct Report_Options {
     std::optional<std::string> From, To;          // MM/DD/YY
@@ -14,8 +13,6 @@ struct Report_Options {
 
 // "NAME  what it is" per line, in the menus' order, then the three lists.
 std::string Report_Names_Text();
-// The names alone, in the same order.
-std::vector<std::string> Report_Names();
 // The report's printer bytes. DataDir and Company must be set. Cli_Failure for an unknown
 // report, a selection it does not take or cannot read, and a missing, empty or damaged file.
 std::string Printed_Report(const std::string& name, const Report_Options& options);

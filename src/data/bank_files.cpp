@@ -57,7 +57,7 @@ std::string Links_Text(const std::vector<Bank_Link>& links)
     std::string text;
     for (const Bank_Link& l : links)
         text += std::string(l.Kind == Record_Kind::Expense ? "E" : "R") + "\t" + std::to_string(l.Record) + "\t" +
-                Field(l.Identity) + "\n";
+                std::to_string(l.Cents) + "\t" + Field(l.Identity) + "\n";
     return text;
 }
 
@@ -85,9 +85,11 @@ Bank_State Read_Bank_State()
     for (const std::string& line : File_Lines(links)) {
         ++n;
         std::vector<std::string> f = Split(line, '\t');
-        if (f.size() != 3 || (f[0] != "E" && f[0] != "R") || !Number_Text(f[1], false) || f[2].empty())
-            throw Bank_File_Error{links, n, "damaged link (kind, record number and line identity expected)"};
-        state.Links.push_back({f[0] == "E" ? Record_Kind::Expense : Record_Kind::Receipt, std::stol(f[1]), f[2]});
+        if (f.size() != 4 || (f[0] != "E" && f[0] != "R") || !Number_Text(f[1], false) || !Number_Text(f[2], true) ||
+            f[3].empty())
+            throw Bank_File_Error{links, n, "damaged link (kind, record number, amount and line identity expected)"};
+        state.Links.push_back({f[0] == "E" ? Record_Kind::Expense : Record_Kind::Receipt, std::stol(f[1]),
+                               std::stoll(f[2]), f[3]});
     }
     for (const std::string& line : File_Lines(DataDir + Bank_Seen_Name))
         if (!line.empty()) state.Seen.push_back(line);

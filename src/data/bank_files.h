@@ -12,6 +12,7 @@ enum class Record_Kind { Expense, Receipt };
 struct Bank_Link {
     Record_Kind Kind = Record_Kind::Expense;
     long Record = 0;
+    int64_t Cents = 0;          // the line's amount, money out negative: a record moved or changed since is told
     std::string Identity;
 };
 

@@ -47,11 +47,15 @@ void Add_Payee(Payee_Index& index, std::unordered_map<std::string, int>& by_key,
                const std::string& account, long record)
 {
     if (name.empty() || name == Deleted_Record_Name) return;
-    std::string key = Join(Payee_Words(name));
+    std::vector<std::string> words = Payee_Words(name);
+    std::string key = Join(words);
     if (key.size() < 2) return;
     auto [it, added] = by_key.try_emplace(key, static_cast<int>(index.Payees.size()));
     if (added) {
-        index.Payees.push_back(Known_Payee{name, key, {}, -1, ""});
+        Known_Payee payee{name, key, {}, {}, -1, ""};
+        size_t at = 0;
+        for (const std::string& w : words) payee.Word_Ends.push_back(at += w.size());
+        index.Payees.push_back(payee);
         index.By_Start[Start_Of(key)].push_back(it->second);
     }
     Known_Payee& p = index.Payees[static_cast<size_t>(it->second)];
@@ -171,7 +175,14 @@ Payee_Guess Guess_Payee(const Payee_Index& index, const std::string& description
         while (lcp < name_key.size() && lcp < key.size() && name_key[lcp] == key[lcp]) ++lcp;
         if (!bounds.count(lcp)) continue;
         bool full = lcp == name_key.size();
-        if (!full && (lcp < 4 || lcp * 10 < name_key.size() * 6)) continue;
+        if (!full) {
+            if (lcp < 4 || lcp * 10 < name_key.size() * 6) continue;
+            // A name cut short is cut inside one of its words, or the description ends there:
+            // "KORVANI BAKERY" is not "Korvani Trading" cut after its first word.
+            const std::vector<size_t>& ends = index.Payees[static_cast<size_t>(p)].Word_Ends;
+            bool inside_word = std::find(ends.begin(), ends.end(), lcp) == ends.end();
+            if (!inside_word && lcp != key.size()) continue;
+        }
         int len = static_cast<int>(lcp);
         if (len > best_len || (len == best_len && full && !best_full)) {
             second_len = best_len;

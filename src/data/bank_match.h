@@ -30,6 +30,7 @@ std::vector<std::string> Payee_Words(const std::string& text);
 struct Known_Payee {
     std::string Name;
     std::string Key;             // its words joined
+    std::vector<size_t> Word_Ends;   // where in Key each word ends
     std::unordered_map<std::string, int> Accounts;   // account -> records
     long Last = -1;              // the latest record's number
     std::string Last_Account;

@@ -137,14 +137,17 @@ void Count_Years(const std::string& file, long rec_size, int start_mmdd, std::ma
 }
 }  // namespace
 
-int Data_Set_Year(const std::string& today_text)
+int Data_Set_Year(const std::string& today_text) { return Data_Set_Year_In(DataDir, today_text); }
+
+int Data_Set_Year_In(const std::string& dir, const std::string& today_text)
 {
+    FileNamesRec names = File_Names_In(dir);
     std::string start = Digits_Only(Company.Year_Start);
     int start_mmdd = Digits_Value(start, 0, 4);
     if (start_mmdd < 101 || start_mmdd > 1231) start_mmdd = 101;
     std::map<int, int> years;
-    Count_Years(Data_File_Names.Expenses, Expense_Size, start_mmdd, years);
-    Count_Years(Data_File_Names.Receipts, Receipt_Size, start_mmdd, years);
+    Count_Years(names.Expenses, Expense_Size, start_mmdd, years);
+    Count_Years(names.Receipts, Receipt_Size, start_mmdd, years);
     int best = 0, most = 0;
     for (const auto& [year, count] : years)   // in year order: a tie goes to the earlier year
         if (count > most) {

@@ -59,3 +59,5 @@ Archive_Result Archive_Data_Set(const std::string& today_text);
 // The account year of the records of DataDir: the year in which the financial year (from
 // Company.Year_Start) holding most of them began; without records, the one holding today (MM/DD/YY).
 int Data_Set_Year(const std::string& today_text);
+// The same for the data set in another folder (ending with "\").
+int Data_Set_Year_In(const std::string& dir, const std::string& today_text);

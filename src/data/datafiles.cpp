@@ -7,26 +7,31 @@
 std::string DataDir;
 FileNamesRec Data_File_Names;
 
-void Build_File_Names()
+FileNamesRec File_Names_In(const std::string& dir)
 {
-    FileNamesRec& n = Data_File_Names;
-    n.Expenses = DataDir + "Expenses.Dat";
-    n.Accounts = DataDir + "Accounts.Dat";
-    n.Suppliers = DataDir + "Creditor.Dat";
-    n.Receipts = DataDir + "Receipts.Dat";
-    n.Customers = DataDir + "Customer.Dat";
-    n.Expense_Totals = DataDir + "ExpTotal.Dat";
-    n.Receipt_Totals = DataDir + "RecTotal.Dat";
-    n.Receipt_Index = DataDir + "Receipts.Idx";
-    n.Expense_Index = DataDir + "Expenses.Idx";
+    FileNamesRec n;
+    n.Expenses = dir + "Expenses.Dat";
+    n.Accounts = dir + "Accounts.Dat";
+    n.Suppliers = dir + "Creditor.Dat";
+    n.Receipts = dir + "Receipts.Dat";
+    n.Customers = dir + "Customer.Dat";
+    n.Expense_Totals = dir + "ExpTotal.Dat";
+    n.Receipt_Totals = dir + "RecTotal.Dat";
+    n.Receipt_Index = dir + "Receipts.Idx";
+    n.Expense_Index = dir + "Expenses.Idx";
+    return n;
 }
 
-std::string Month_File_Name(int month)
+void Build_File_Names() { Data_File_Names = File_Names_In(DataDir); }
+
+std::string Month_File_In(const std::string& dir, int month)
 {
     std::string mm = std::to_string(month);
     if (mm.size() < 2) mm = "0" + mm;
-    return DataDir + "Expnse" + mm + ".Dat";
+    return dir + "Expnse" + mm + ".Dat";
 }
+
+std::string Month_File_Name(int month) { return Month_File_In(DataDir, month); }
 
 namespace {
 void Change_Total(const std::string& file, long record, Real48 amount, bool subtract)

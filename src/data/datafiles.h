@@ -27,8 +27,11 @@ extern FileNamesRec Data_File_Names;
 
 // Fills Data_File_Names from DataDir.
 void Build_File_Names();
-// DataDir + "Expnse" + MM + ".Dat" for month 1..12.
+// The same names in another data directory (an archived year's folder), which ends with "\".
+FileNamesRec File_Names_In(const std::string& dir);
+// DataDir + "Expnse" + MM + ".Dat" for month 1..12; Month_File_In for another directory.
 std::string Month_File_Name(int month);
+std::string Month_File_In(const std::string& dir, int month);
 
 // Totals cell update: open, read the Real48 at record, add or subtract, write back, close.
 void Add_To_Total(const std::string& file, long record, Real48 amount);

@@ -13,7 +13,9 @@ std::string Last_Runtime_Error;
 
 namespace {
 volatile std::sig_atomic_t Signal_Seen = 0;
+volatile std::sig_atomic_t Stop_Asked = 0;
 void Note_Signal(int sig) { Signal_Seen = sig; }
+void Note_Stop(int) { Stop_Asked = 1; }
 
 // An exception thrown where it cannot be caught still gives the terminal back before the abort.
 [[noreturn]] void Stop_Then_Abort()
@@ -32,6 +34,25 @@ void Host_Watch_Signals()
     // No restart: a wait in progress (a key, a child program) returns so the signal is seen at once.
     sigaction(SIGTERM, &sa, nullptr);
     sigaction(SIGHUP, &sa, nullptr);
+    sigaction(SIGQUIT, &sa, nullptr);
+    // Installed before the terminal library starts, which then leaves the stop to the program: its
+    // own handler would restore and redraw only what it drew itself.
+    sa.sa_handler = Note_Stop;
+    sigaction(SIGTSTP, &sa, nullptr);
+}
+
+bool Host_Take_Stop_Request()
+{
+    if (!Stop_Asked) return false;
+    Stop_Asked = 0;
+    return true;
+}
+
+void Host_Stop_Process()
+{
+    // SIGSTOP rather than the stop signal's own action: that one is dropped without a word when
+    // no shell of the session waits for the program (a terminal window running it directly).
+    raise(SIGSTOP);   // the process stops here until it is continued
 }
 
 int Host_Pending_Signal() { return Signal_Seen; }

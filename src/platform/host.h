@@ -45,12 +45,17 @@ std::string Runtime_Error_Name(int code);
 // The line the last runtime error printed (tests read it).
 extern std::string Last_Runtime_Error;
 
-// Hang-up and termination: a handler only notes the signal; long work (file transfers, sorts, a
-// child program, key waits) looks at it and leaves through Halt with 128 + the signal number, so
-// the terminal is given back and guards clean up on the way out.
+// Hang-up, termination and quit: a handler only notes the signal; long work (file transfers,
+// sorts, a child program, key waits) looks at it and leaves through Halt with 128 + the signal
+// number, so the terminal is given back and guards clean up on the way out.
 void Host_Watch_Signals();
 void Host_Check_Signals();
 int Host_Pending_Signal();   // 0 when none
+// A stop asked for from outside (SIGTSTP) is noted the same way and taken at the next key wait:
+// true once for each such request.
+bool Host_Take_Stop_Request();
+// Stops the process as the stop signal's own action would; returns when it is continued.
+void Host_Stop_Process();
 
 // The one way out for an exception nobody expected (std::bad_alloc, a library's own): the terminal
 // is restored, one line says what stopped the program, and the exit code is returned

@@ -551,11 +551,32 @@ void Take(int key, std::vector<Key_Event>& out)
 }
 }  // namespace
 
+namespace {
+// Stopped from outside: the terminal is given back as at the end (its own screen, cursor and
+// modes), and once the program is continued it takes the terminal again and draws every cell.
+void Stop_And_Come_Back()
+{
+    Send_Plain();
+    Flush();
+    endwin();
+    fflush(Out);
+    Host_Stop_Process();
+    refresh();   // the library's full-screen mode again
+    clearok(curscr, TRUE);
+    T.Shown_Valid = false;
+    T.Attr_Known = false;
+    T.Row = T.Col = -1;
+    Check_Size();
+    if (!Too_Small) Term_Present();
+}
+}  // namespace
+
 bool Term_Poll(int ms)
 {
     if (!Active) return false;
-    // Hang-up or termination: leave through Halt, so the terminal is given back as it was.
+    // Hang-up, termination or quit: leave through Halt, so the terminal is given back as it was.
     Host_Check_Signals();
+    if (Host_Take_Stop_Request()) Stop_And_Come_Back();
     // The picture is brought up to date only before a real wait; a look for waiting keys needs none.
     if (ms != 0) Term_Present();
     timeout(ms);
@@ -569,6 +590,7 @@ bool Term_Poll(int ms)
         else Take(next, got);
     }
     Host_Check_Signals();
+    if (Host_Take_Stop_Request()) Stop_And_Come_Back();
     if (Keys_In.Refused > 0) {
         Keys_In.Refused = 0;
         Term_Bell();

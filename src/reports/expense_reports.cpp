@@ -7,6 +7,7 @@
 #include "platform/host.h"
 #include "reports/report_parts.h"
 #include "reports/selection.h"
+#include "reports/summary_query.h"
 #include "ui/dates.h"
 #include "core/text.h"
 
@@ -22,11 +23,8 @@ bool Load_Account_Lines(Account_Lines& list)
 {
     std::vector<std::string> lines;
     if (!Read_List_File(Data_File_Names.Accounts, lines)) return false;
-    for (const std::string& line : lines) {
-        list.Lines.push_back(Left_Part(line, 25));
-        int n = Text_To_Int(Left_Part(line, 2));
-        if (n > list.Highest) list.Highest = n;
-    }
+    for (const std::string& line : lines) list.Lines.push_back(Left_Part(line, 25));
+    list.Highest = Highest_Account(lines);
     return true;
 }
 
@@ -38,8 +36,6 @@ const std::string* Line_Of(const Account_Lines& list, int n)
         if (Text_To_Int(Left_Part(list.Lines[k], 2)) == n) return &list.Lines[k];
     return nullptr;
 }
-
-enum { All_Expenses, Deductible, Non_Deductible };
 }  // namespace
 
 Report_Result Write_Expense_Summary(ReportSink& sink, const ReportSelection& sel, bool month)
@@ -58,13 +54,12 @@ Report_Result Write_Expense_Summary(ReportSink& sink, const ReportSelection& sel
         Screen_Start(sink, 1);
     }
 
-    RecFile f;
     std::string file = month ? (month_name.empty() ? std::string() : Month_File_Name(Text_To_Int(sel.Month)))
                              : Data_File_Names.Expense_Totals;
-    int err = file.empty() ? Runtime_Code::File_Not_Found : Rec_Try_Open(f, file, Total_Size);
-    if (err) return {Report_Outcome::Expenses_Missing, err};
-    long records = Rec_Count(f);
-    if (records == 0) return {Report_Outcome::Expenses_Empty, 0};
+    if (file.empty()) return {Report_Outcome::Expenses_Missing, Runtime_Code::File_Not_Found};
+    Query_Result probe = Probe_Data_File(file, Total_Size);
+    if (probe.Status == Query_Status::Missing) return {Report_Outcome::Expenses_Missing, probe.Error};
+    if (probe.Status == Query_Status::Empty) return {Report_Outcome::Expenses_Empty, 0};
 
     if (printer) {
         Print_Company_Heading(sink);
@@ -78,17 +73,11 @@ Report_Result Write_Expense_Summary(ReportSink& sink, const ReportSelection& sel
         sink.LineCount = static_cast<int16_t>(sink.LineCount + 8);
     }
 
-    Report_Totals t{};
+    // Accounts are shown two to a row, left column first; one missing from the list is summed only.
     bool left = true;
-    long last = list.Highest < records - 1 ? list.Highest : records - 1;
-    for (long n = 1; n <= last; ++n) {
-        Real48 total;
-        if (!Rec_Try_Read_At(f, n * Total_Size, total.B, Total_Size)) return {Report_Outcome::Read_Failed, Runtime_Code::Read_Past_End};
-        if (Real48_To_Double(total) <= 0) continue;
-        Add_Into(t.V[All_Expenses], total);
-        Add_Into(t.V[n < First_Non_Deductible ? Deductible : Non_Deductible], total);
-        const std::string* line = Line_Of(list, static_cast<int>(n));
-        if (!line) continue;
+    auto show = [&](int n, Real48 total) {
+        const std::string* line = Line_Of(list, n);
+        if (!line) return;
         if (printer) {
             if (left) Print_Text(sink, Pad_Right_To(*line, 25) + (n == 1 ? "$" : " ") + Money_Text(total));
             else Print_Line(sink, "   " + Pad_Right_To(*line, 25) + (n == 2 ? "$" : " ") + Money_Text(total));
@@ -104,16 +93,19 @@ Report_Result Write_Expense_Summary(ReportSink& sink, const ReportSelection& sel
             }
         }
         left = !left;
-    }
-    Rec_Close(f);
+    };
+    Expense_Sums t;
+    Query_Result q = Sum_Account_Totals(file, list.Highest, t, show);
+    if (q.Status == Query_Status::Missing) return {Report_Outcome::Expenses_Missing, q.Error};
+    if (q.Status == Query_Status::Read_Failed) return {Report_Outcome::Read_Failed, q.Error};
 
     if (printer) {
         Print_Line(sink);
         Print_Line(sink);
-        Print_Line(sink, "                Total of all Expenses : $" + Money_Text(t.V[All_Expenses]));
-        Print_Line(sink, " Total of all non-deductible expenses :  " + Money_Text(t.V[Non_Deductible]));
+        Print_Line(sink, "                Total of all Expenses : $" + Money_Text(t.All));
+        Print_Line(sink, " Total of all non-deductible expenses :  " + Money_Text(t.Non_Deductible));
         Print_Line(sink, "                                        ------------");
-        Print_Line(sink, "     Total of all deductible expenses : $" + Money_Text(t.V[Deductible]));
+        Print_Line(sink, "     Total of all deductible expenses : $" + Money_Text(t.Deductible));
         Print_Form_Feed(sink);
         if (!Flush_Sink(sink)) return {Report_Outcome::Write_Failed, sink.Error};
         return {};
@@ -122,10 +114,10 @@ Report_Result Write_Expense_Summary(ReportSink& sink, const ReportSelection& sel
     Screen_Write("\n\n");
     Screen_Write(month ? "  Expenses for the month of " + month_name : std::string("          Year to Date totals"));
     Screen_Write("\n\n");
-    Screen_Write("               Total of all expenses : $" + Money_Text(t.V[All_Expenses]) + "\n");
-    Screen_Write("Total of all non-deductible expenses :  " + Money_Text(t.V[Non_Deductible]) + "\n");
+    Screen_Write("               Total of all expenses : $" + Money_Text(t.All) + "\n");
+    Screen_Write("Total of all non-deductible expenses :  " + Money_Text(t.Non_Deductible) + "\n");
     Screen_Write("                                       -------------\n");
-    Screen_Write("    Total of all deductible expenses : $" + Money_Text(t.V[Deductible]));
+    Screen_Write("    Total of all deductible expenses : $" + Money_Text(t.Deductible));
     return {};
 }
 

@@ -4,6 +4,7 @@
 #include "platform/files.h"
 #include "platform/host.h"
 #include "reports/report_parts.h"
+#include "reports/summary_query.h"
 #include "ui/colors.h"
 #include "ui/dates.h"
 #include "ui/screen.h"
@@ -17,11 +18,11 @@ const char* const Month_Labels[12] = {"January   ", "February  ", "March     ", 
 Report_Result Write_Receipt_Summary(ReportSink& sink, const ReportSelection&)
 {
     bool printer = sink.Dest == Destination::Printer;
-    RecFile f;
-    if (int err = Rec_Try_Open(f, Data_File_Names.Receipt_Totals, Total_Size)) return {Report_Outcome::Receipts_Missing, err};
-    long records = Rec_Count(f);
-    if (records < 2) return {Report_Outcome::Receipts_Empty, 0};
-    long last = records - 1 < 12 ? records - 1 : 12;
+    Receipt_Months months;
+    Query_Result q = Read_Receipt_Months(Data_File_Names.Receipt_Totals, months);
+    if (q.Status == Query_Status::Missing) return {Report_Outcome::Receipts_Missing, q.Error};
+    if (q.Status == Query_Status::Empty) return {Report_Outcome::Receipts_Empty, 0};
+    if (q.Status == Query_Status::Read_Failed) return {Report_Outcome::Read_Failed, q.Error};
 
     if (printer) {
         Print_Company_Heading(sink);
@@ -38,12 +39,10 @@ Report_Result Write_Receipt_Summary(ReportSink& sink, const ReportSelection&)
         Console_Goto(1, 2);
         Screen_Write("                          Month              total receipts\n\n");
     }
-    Real48 running, year;
-    for (long m = 1; m <= last; ++m) {
-        Real48 month;
-        if (!Rec_Try_Read_At(f, m * Total_Size, month.B, Total_Size)) return {Report_Outcome::Read_Failed, Runtime_Code::Read_Past_End};
+    Real48 running;
+    for (long m = 1; m <= months.Last; ++m) {
+        const Real48& month = months.Month[m];
         Add_Into(running, month);
-        Add_Into(year, month);
         bool january = m == 1;
         if (printer) {
             Print_Line(sink);
@@ -55,15 +54,14 @@ Report_Result Write_Receipt_Summary(ReportSink& sink, const ReportSelection&)
                          Money_Text(month) + "\n");
         }
     }
-    Rec_Close(f);
     if (printer) {
         Print_Line(sink);
         Print_Line(sink);
-        Print_Line(sink, "                     Year to Date totals -  $" + Money_Text(year));
+        Print_Line(sink, "                     Year to Date totals -  $" + Money_Text(months.Year));
         Print_Form_Feed(sink);
         if (!Flush_Sink(sink)) return {Report_Outcome::Write_Failed, sink.Error};
     } else {
-        Screen_Write("\n\n\n                    Year to Date totals - - $" + Money_Text(year) + "\n");
+        Screen_Write("\n\n\n                    Year to Date totals - - $" + Money_Text(months.Year) + "\n");
     }
     return {};
 }

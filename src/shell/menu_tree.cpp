@@ -1,6 +1,7 @@
 // The menu tree: every menu's titles and topics, its loop, and what each pick starts.
 #include "shell/menu_tree.h"
 
+#include <array>
 #include <string>
 
 #include "data/datafiles.h"
@@ -10,6 +11,7 @@
 #include "reports/printed_lists.h"
 #include "reports/report_frame.h"
 #include "reports/reports.h"
+#include "reports/year_chart.h"
 #include "shell/sort_screens.h"
 #include "transactions/expense.h"
 #include "transactions/maintenance.h"
@@ -86,20 +88,28 @@ void Run_Submenu(const SubmenuRec& sub)
     }
 }
 
-// The two report menus offer the same reports; only the destination differs.
+// The two report menus offer the same reports; only the destination differs. The screen menu
+// alone adds the year chart before its return pick.
 template <Destination D>
-constexpr PickRec Report_Picks[10] = {
-    {" Expense summary - year to date", [] { Expense_Summary_Year(D); }},
-    {" Expense summary - select month", [] { Expense_Summary_Month(D); }},
-    {" Expense details - all accounts", [] { Expense_Details_All(D); }},
-    {" Expense details - select account", [] { Expense_Details_Account(D); }},
-    {" Expense details - select supplier", [] { Supplier_Payments(D); }},
-    {" Receipt summary - year to date", [] { Receipt_Summary(D); }},
-    {" Receipt details - all receipts", [] { Receipt_Details_All(D); }},
-    {" Receipt details - select customer", [] { Receipt_Details_Customer(D); }},
-    {" Profit/Loss     - for any date", [] { Profit_Loss(D); }},
-    {" Return to Reports Menu", nullptr},
-};
+constexpr auto Report_Picks = [] {
+    constexpr PickRec reports[] = {
+        {" Expense summary - year to date", [] { Expense_Summary_Year(D); }},
+        {" Expense summary - select month", [] { Expense_Summary_Month(D); }},
+        {" Expense details - all accounts", [] { Expense_Details_All(D); }},
+        {" Expense details - select account", [] { Expense_Details_Account(D); }},
+        {" Expense details - select supplier", [] { Supplier_Payments(D); }},
+        {" Receipt summary - year to date", [] { Receipt_Summary(D); }},
+        {" Receipt details - all receipts", [] { Receipt_Details_All(D); }},
+        {" Receipt details - select customer", [] { Receipt_Details_Customer(D); }},
+        {" Profit/Loss     - for any date", [] { Profit_Loss(D); }},
+    };
+    constexpr size_t n = sizeof reports / sizeof reports[0];
+    std::array<PickRec, D == Destination::Screen ? n + 2 : n + 1> picks{};
+    for (size_t i = 0; i < n; ++i) picks[i] = reports[i];
+    if (D == Destination::Screen) picks[n] = {" Year at a glance - chart to Screen", Year_Chart_Screen};
+    picks.back() = {" Return to Reports Menu", nullptr};
+    return picks;
+}();
 
 constexpr PickRec Transaction_Picks[] = {
     {" Enter a Receipt transaction", Enter_Receipt},
@@ -202,6 +212,11 @@ template <size_t N>
 constexpr SubmenuRec Sub(const char* title, const PickRec (&picks)[N], bool clear = false, bool defaults = false)
 {
     return {title, picks, static_cast<int>(N), clear, defaults};
+}
+template <size_t N>
+constexpr SubmenuRec Sub(const char* title, const std::array<PickRec, N>& picks, bool clear = false)
+{
+    return {title, picks.data(), static_cast<int>(N), clear, false};
 }
 
 }  // namespace

@@ -111,49 +111,26 @@ int Linked_Field(std::span<const Screen_Field<Rec>> fields, size_t k, int step)
 // The files a save writes: the transaction file, the totals cells of the records given, and the
 // month index of a new entry.
 template <class Rec>
-void Check_Save(const Transaction_Kind<Rec>& kind, Entry_Place at, const std::vector<const Rec*>& counted, int index_month)
+void Check_Save(const Books_Context& books, const Transaction_Kind<Rec>& kind, Entry_Place at,
+                const std::vector<const Rec*>& counted, int index_month)
 {
     std::vector<Save_File> files = {{at.File.Name, kind.Record_Size, at.Record}};
-    if (index_month > 0) files.push_back({Data_File_Names.*kind.Index, Index_Size, index_month});
+    if (index_month > 0) files.push_back({books.Files.*kind.Index, Index_Size, index_month});
     for (const Rec* r : counted)
-        for (const Total_Cell& cell : kind.Totals(*r)) files.push_back({cell.File, Total_Size, cell.Record + 1});
+        for (const Books_Cell& cell : Totals_Cells(books, *r)) files.push_back({cell.File, Total_Size, cell.Record + 1});
     Check_Save_Files(files);
 }
 
-// A record written at its place and made to reach the disk before anything that counts it.
+// The save of a new entry after the list checks: posted by the books (the record, made to reach
+// the disk, then the totals and the month index), so that a stop between steps loses only the
+// later updates.
 template <class Rec>
-void Write_Durably(const Transaction_Kind<Rec>& kind, const Rec& rec, Entry_Place at)
-{
-    Rec_Seek(at.File, at.Record);
-    kind.Write(at.File, rec);
-    Rec_Sync(at.File);
-}
-
-// Puts a stored record's amount into the totals cells it counts in.
-template <class Rec>
-void Add_Totals(const Transaction_Kind<Rec>& kind, const Rec& rec)
-{
-    for (const Total_Cell& cell : kind.Totals(rec)) Add_To_Total(cell.File, cell.Record, rec.*kind.Amount);
-}
-
-// Takes a stored record's amount out of the totals cells it counts in.
-template <class Rec>
-void Remove_Totals(const Transaction_Kind<Rec>& kind, const Rec& old)
-{
-    for (const Total_Cell& cell : kind.Totals(old)) Subtract_From_Total(cell.File, cell.Record, old.*kind.Amount);
-}
-
-// The save of a new entry after the list checks: the record first, made to reach the disk, then
-// the month index and the totals, so that a stop between steps loses only the later updates.
-template <class Rec>
-void Write_New_Entry(const Transaction_Kind<Rec>& kind, Rec& rec, Entry_Place at)
+void Write_New_Entry(Books_Context& books, Rec& rec)
 {
     Entry_Saved = true;
     Last_Entry_Date = rec.Date;
     rec.Date = Stored_Date(rec.Date);
-    Write_Durably(kind, rec, at);
-    Set_Month_Index(Data_File_Names.*kind.Index, Month_Of_Stored(rec.Date), at.Record);
-    Add_Totals(kind, rec);
+    Post(books, rec);
 }
 }  // namespace
 
@@ -219,19 +196,20 @@ bool Run_New_Entry(const Entry_Screen<Rec>& screen, Rec& rec, Entry_Place at)
     Set_Message_Row(21);
     Put_Centred(18, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " Press <esc> to exit without saving ");
 
+    Books_Context books = Current_Books();
     for (;;) {
         if (!Input_Until_Confirmed(rec.Date, [] { return Confirm_Save(Save_Entry_Line); }, kind.Missing_List_Gives_Up))
             return false;
         EntryStatus = Entry_Status::Date_Valid;
         Rec stored = rec;
         stored.Date = Stored_Date(rec.Date);
-        Check_Save(kind, at, {&stored}, Month_Of_Stored(stored.Date));
+        Check_Save(books, kind, at, {&stored}, Month_Of_Stored(stored.Date));
         if (kind.Check_Lists(rec)) break;
         // Declining an unlisted account is no reason to lose the entry: back to the form with
         // everything as typed, where the account can be changed or the entry left with Esc.
         EntryStatus = Entry_Status::None;
     }
-    Write_New_Entry(kind, rec, at);
+    Write_New_Entry(books, rec);
     return true;
 }
 
@@ -329,16 +307,6 @@ bool Save_Revised_Yes_No()
     return Is_Yes(key);
 }
 
-// The record first, made to reach the disk, then its old amount out of the totals and its new
-// amount in, each step on disk before the next.
-template <class Rec>
-void Rewrite_Record(const Transaction_Kind<Rec>& kind, const Rec& old, const Rec& rec, Entry_Place at)
-{
-    Write_Durably(kind, rec, at);
-    Remove_Totals(kind, old);
-    Add_Totals(kind, rec);
-}
-
 // The form on the shown record until it is saved with its amount moved, or left.
 template <class Rec>
 bool Edit_Shown_Record(const Entry_Screen<Rec>& screen, const Rec& old, Rec& rec, Entry_Place at,
@@ -352,8 +320,11 @@ bool Edit_Shown_Record(const Entry_Screen<Rec>& screen, const Rec& old, Rec& rec
     // A list missing at a pick does not stop an edit.
     if (!Input_Until_Confirmed(rec.Date, confirm, false)) return false;
     rec.Date = Stored_Date(rec.Date);
-    Check_Save(kind, at, {&old, &rec}, 0);
-    Rewrite_Record(kind, old, rec, at);
+    // The books move the amount: the record first, then its old amount out of the totals and its
+    // new amount in, each step on disk before the next.
+    Books_Context books = Current_Books();
+    Check_Save(books, kind, at, {&old, &rec}, 0);
+    Amend(books, at.Record, rec);
     return true;
 }
 
@@ -364,12 +335,12 @@ bool Delete_Shown_Record(const Transaction_Kind<Rec>& kind, const Rec& old, Rec&
     if (!Ask_Line(view.Question, Colors[view.Question_Fg], Colors[view.Question_Bg], view.Answer_Column)) return false;
     // Asked again in the colours swapped.
     if (!Ask_Line(view.Second_Question, Colors[view.Question_Bg], Colors[view.Question_Fg], view.Answer_Column)) return false;
-    Check_Save(kind, at, {&old}, 0);
+    Books_Context books = Current_Books();
+    Check_Save(books, kind, at, {&old}, 0);
     rec = old;
-    rec.*kind.Name = Deleted_Record_Name;
-    kind.Clear_Amounts(rec);
-    Write_Durably(kind, rec, at);
-    Remove_Totals(kind, old);
+    // The record as the books left it: its first write is the record's.
+    Books_Result voided = Void(books, kind.Books, at.Record);
+    if (!voided.Change.Writes.empty()) Fields_From_Bytes(reinterpret_cast<const uint8_t*>(voided.Change.Writes[0].After.data()), rec);
     return true;
 }
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "books/books.h"
 #include "data/datafiles.h"
 #include "data/records.h"
 #include "lists/lists.h"
@@ -46,24 +47,14 @@ struct Screen_Field {
     int Up = 0, Down = 0;                // 0: by row order
 };
 
-// A totals record a transaction counts in.
-struct Total_Cell {
-    std::string File;
-    long Record;
-};
-
 template <class Rec>
 struct Transaction_Kind {
     const char* Which;                       // "Expenses": the offer to create the files names it
     std::string FileNamesRec::*File;
     long Record_Size;
     void (*Read)(RecFile&, Rec&);
-    void (*Write)(RecFile&, const Rec&);
-    std::string Rec::*Name;                  // "DELETED RECORD" goes here
+    Books_Kind Books;                        // what the books post, amend and void
     std::string FileNamesRec::*Index;        // month index of first entries
-    std::vector<Total_Cell> (*Totals)(const Rec&);   // the cells its amount counts in (stored date)
-    Real48 Rec::*Amount;                     // what the totals hold
-    void (*Clear_Amounts)(Rec&);             // a deleted record's money fields
     // The list checks of a new entry before it is written; false gives the entry up.
     bool (*Check_Lists)(Rec&);
     bool Missing_List_Gives_Up;              // a list missing at a pick gives a new entry up

@@ -5,14 +5,6 @@
 #include "lists/lists.h"
 
 namespace {
-std::vector<Total_Cell> Expense_Totals(const ExpenseRec& rec)
-{
-    const long account = Account_Record_No(rec.Account);
-    return {{Data_File_Names.Expense_Totals, account}, {Month_File_Name(Month_Of_Stored(rec.Date)), account}};
-}
-
-void Clear_Expense_Amounts(ExpenseRec& rec) { rec.Amount = Real48{}; }
-
 // An unlisted account may be added or give the expense up; an unlisted supplier only be added.
 bool Check_Expense_Lists(ExpenseRec& rec)
 {
@@ -39,8 +31,8 @@ constexpr F Expense_Fields[] = {
 }  // namespace
 
 const Transaction_Kind<ExpenseRec> Expense_Kind{
-    "Expenses", &FileNamesRec::Expenses, Expense_Size, Read_Expense, Write_Expense, &ExpenseRec::PaidTo,
-    &FileNamesRec::Expense_Index, Expense_Totals, &ExpenseRec::Amount, Clear_Expense_Amounts, Check_Expense_Lists,
+    "Expenses", &FileNamesRec::Expenses, Expense_Size, Read_Expense, Books_Kind::Expense, &FileNamesRec::Expense_Index,
+    Check_Expense_Lists,
     true, true,
 };
 

@@ -4,17 +4,6 @@
 #include "lists/lists.h"
 
 namespace {
-// Only the amount received: the taxes collected are not takings.
-std::vector<Total_Cell> Receipt_Totals(const ReceiptRec& rec)
-{
-    return {{Data_File_Names.Receipt_Totals, Month_Of_Stored(rec.Date)}};
-}
-
-void Clear_Receipt_Amounts(ReceiptRec& rec)
-{
-    rec.StateTax = rec.CityTax = rec.OtherTax = rec.Amount = Real48{};
-}
-
 // Declining to add the customer never gives the receipt up.
 bool Check_Receipt_Lists(ReceiptRec& rec)
 {
@@ -43,8 +32,8 @@ constexpr F Receipt_Fields[] = {
 }  // namespace
 
 const Transaction_Kind<ReceiptRec> Receipt_Kind{
-    "Receipts", &FileNamesRec::Receipts, Receipt_Size, Read_Receipt, Write_Receipt, &ReceiptRec::ReceivedFrom,
-    &FileNamesRec::Receipt_Index, Receipt_Totals, &ReceiptRec::Amount, Clear_Receipt_Amounts, Check_Receipt_Lists,
+    "Receipts", &FileNamesRec::Receipts, Receipt_Size, Read_Receipt, Books_Kind::Receipt, &FileNamesRec::Receipt_Index,
+    Check_Receipt_Lists,
     false, false,
 };
 

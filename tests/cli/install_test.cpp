@@ -8,7 +8,6 @@
 #include "cli/build_info.h"
 #include "cli/cli.h"
 #include "cli/commands.h"
-#include "cli/report_cmd.h"
 
 namespace {
 
@@ -108,5 +107,5 @@ TEST_F(Command_Line, BashCompletesCommandsReportNamesExportTablesAndOptions)
     for (const Case& c : cases) EXPECT_EQ(Completed(share, c.Words), std::string(c.Completions) + "\n") << c.Words;
     // Every report the program knows completes.
     std::string all = Completed(share, "ledgerly report ''");
-    for (const std::string& name : Report_Names()) EXPECT_NE(all.find(name), std::string::npos) << name;
+    for (const std::string& name : Report_List_Names()) EXPECT_NE(all.find(name), std::string::npos) << name;
 }

@@ -91,9 +91,10 @@ TEST_F(Report_Command, ListNamesEveryReport)
     EXPECT_EQ(r.Code, 0);
     for (const char* name : {"expense-summary ", "expense-summary-month ", "expense-details ", "expense-details-account ",
                              "supplier-payments ", "receipt-summary ", "receipt-details ", "receipt-details-customer ",
-                             "profit-loss ", "account-list ", "supplier-list ", "customer-list "})
+                             "profit-loss ", "account-list ", "supplier-list ", "customer-list ", "unreconciled ",
+                             "year-chart ", "compare "})
         EXPECT_NE(r.Out.find("\n" + std::string(name)), r.Out.find("\n" + std::string(name)) + 1) << name;
-    EXPECT_EQ(std::count(r.Out.begin(), r.Out.end(), '\n'), 12);
+    EXPECT_EQ(std::count(r.Out.begin(), r.Out.end(), '\n'), 15);
 }
 
 TEST_F(Report_Command, BadSelectionsAndFilesSayWhatIsWrong)

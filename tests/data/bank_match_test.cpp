@@ -108,7 +108,7 @@ TEST(Bank_Matching, LinkedAndSeenLinesAreNotTakenAgain)
     Statement s = Of({Line("2000-01-05", -6000, "CITY POWER"), Line("2000-01-06", -6000, "CITY POWER 2")});
     Bank_State state;
     state.Seen = {s.Lines[0].Identity};
-    state.Links = {{Record_Kind::Expense, 0, s.Lines[0].Identity}};
+    state.Links = {{Record_Kind::Expense, 0, -6000, s.Lines[0].Identity}};
     state.Waiting = {{s.Lines[1].Identity, "2000-01-06", -6000, "", "CITY POWER 2", "CITY POWER", "20"}};
     std::vector<Line_Plan> plans = Plan_Import(s, expenses, {}, state);
     EXPECT_EQ(Plan_Text(plans[0]), "seen");
@@ -172,11 +172,11 @@ TEST_F(Bank_Files, WrittenWholeAndReadBack)
     DataDir = "";
     Build_File_Names();
     Bank_State state;
-    state.Links = {{Record_Kind::Expense, 3, "L|2000-01-05|-300||COFFEE"}, {Record_Kind::Receipt, 0, "B|1/X9"}};
+    state.Links = {{Record_Kind::Expense, 3, -300, "L|2000-01-05|-300||COFFEE"}, {Record_Kind::Receipt, 0, 1999, "B|1/X9"}};
     state.Seen = {"L|2000-01-05|-300||COFFEE", "B|1/X9", "B|1/X10"};
     state.Waiting = {{"B|1/X10", "2000-01-14", -1999, "1002", "CHECK\tTAB", "", ""}};
     ASSERT_EQ(Write_Bank_State(state), 0);
-    EXPECT_EQ(Read_Bytes("BankLink.Dat"), "E\t3\tL|2000-01-05|-300||COFFEE\nR\t0\tB|1/X9\n");
+    EXPECT_EQ(Read_Bytes("BankLink.Dat"), "E\t3\t-300\tL|2000-01-05|-300||COFFEE\nR\t0\t1999\tB|1/X9\n");
     EXPECT_EQ(Read_Bytes("BankWait.Dat"), "B|1/X10\t2000-01-14\t-1999\t1002\tCHECK TAB\t\t\n");
     Bank_State back = Read_Bank_State();
     EXPECT_EQ(Links_Text(back.Links), Links_Text(state.Links));
@@ -189,7 +189,7 @@ TEST_F(Bank_Files, WrittenWholeAndReadBack)
     for (const char* bank : {"BankLink.Dat", "BankSeen.Dat", "BankWait.Dat"})
         EXPECT_NE(std::find(names.begin(), names.end(), bank), names.end()) << bank;
 
-    Write_Bytes("BankLink.Dat", "E\t3\tok\nE\tthree\tx\n");
+    Write_Bytes("BankLink.Dat", "E\t3\t-300\tok\nE\tthree\t-300\tx\n");
     try {
         Read_Bank_State();
         FAIL() << "read a damaged link";

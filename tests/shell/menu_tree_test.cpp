@@ -96,8 +96,10 @@ TEST_F(Menus, EverySubmenuShowsItsTitleAndTopics)
         ::Run(m.Loop);
         Expect_Submenu(m.Title, m.Topics);
     }
+    std::vector<std::string> screen_topics = Report_Topics;
+    screen_topics.insert(screen_topics.end() - 1, " Year at a glance - chart to Screen");
     ::Run(Screen_Reports_Menu);
-    Expect_Submenu("Screen Reports Menu", Report_Topics);
+    Expect_Submenu("Screen Reports Menu", screen_topics);
     ::Run(Print_Reports_Menu);
     Expect_Submenu("Print Reports Menu", Report_Topics);
 }
@@ -167,7 +169,7 @@ TEST_F(Menus, SubmenuLeavesWithItsLastPickOrEsc)
     };
     const Case cases[] = {
         {Transaction_Menu, "C"},   {Transaction_Menu, "{Esc}"}, {Lists_Menu, "DHL"},
-        {Manual_Menu, "CD"},       {SetUp_Menu, "{Esc}"},       {Screen_Reports_Menu, "j"},
+        {Manual_Menu, "CD"},       {SetUp_Menu, "{Esc}"},       {Screen_Reports_Menu, "k"},
         {Reports_Menu, "A{Esc}C"}, {Manual_Menu, "{Home}{Esc}"},
     };
     for (const Case& c : cases) {

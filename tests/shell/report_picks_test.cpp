@@ -27,6 +27,7 @@ TEST_F(Headless, ReportPicksStartTheirReports)
         {Screen_Reports_Menu, "G", 9, " After entering dates, press <F10> to continue "},
         {Screen_Reports_Menu, "H", 10, " Your Customer data files do not exist"},
         {Screen_Reports_Menu, "I", 9, " After entering dates, press <F10> to continue "},
+        {Screen_Reports_Menu, "J", 9, " The data files of this year do not exist yet "},
         {Print_Reports_Menu, "I", 11, " Press <ENTER> to start printing."},
         {Print_Reports_Menu, "C", 9, " After entering dates, press <F10> to continue "},
         {Print_Reports_Menu, "A", 11, " Press <ENTER> to start printing."},

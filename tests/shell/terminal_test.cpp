@@ -58,6 +58,56 @@ TEST(Terminal, TerminationSignalEndsThroughTheCleanWayOut)
     t.Stop(::testing::Test::HasFailure());
 }
 
+// Quit ends as termination does: the terminal's own screen back, its cursor shown.
+TEST(Terminal, QuitSignalEndsThroughTheCleanWayOut)
+{
+    Tmux_Run t;
+    t.Record = true;
+    if (!t.Start("ledgerly-quit", Empty_Company, 5)) GTEST_SKIP() << "needs tmux and the built program";
+    ASSERT_TRUE(t.Wait_For("Quit/Return to DOS")) << t.Screen;
+    const std::string pid = t.Program_Pid();
+    ASSERT_FALSE(pid.empty());
+    Shell_Output("kill -QUIT " + pid);
+    EXPECT_EQ(t.Exit_Code(), "131");
+    EXPECT_EQ(t.Capture().find("Quit/Return to DOS"), std::string::npos) << t.Screen;
+    std::string out = t.Output();
+    EXPECT_GT(out.rfind("\x1b[?25h"), out.rfind("\x1b[?25l"));
+    t.Stop(::testing::Test::HasFailure());
+}
+
+// Stopped from outside, the program gives the terminal back (its own screen, a visible cursor);
+// continued, it takes the terminal again and draws the whole screen, and carries on.
+TEST(Terminal, AStopGivesTheTerminalBackAndContinuingRedrawsEverything)
+{
+    Tmux_Run t;
+    t.Record = true;
+    if (!t.Start("ledgerly-stop", Empty_Company, 5)) GTEST_SKIP() << "needs tmux and the built program";
+    ASSERT_TRUE(t.Wait_For("Quit/Return to DOS")) << t.Screen;
+    const std::string pid = t.Program_Pid();
+    ASSERT_FALSE(pid.empty());
+    Shell_Output("kill -TSTP " + pid);
+    bool stopped = false;
+    for (int i = 0; i < 50 && !stopped; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        stopped = Shell_Output("ps -o stat= -p " + pid).find('T') != std::string::npos;
+    }
+    ASSERT_TRUE(stopped) << "the program did not stop";
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(t.Capture().find("Quit/Return to DOS"), std::string::npos) << t.Screen;
+    std::string out = t.Output();
+    EXPECT_GT(out.rfind("\x1b[?25h"), out.rfind("\x1b[?25l"));
+    const size_t at_stop = out.size();
+
+    Shell_Output("kill -CONT " + pid);
+    ASSERT_TRUE(t.Wait_For("Quit/Return to DOS")) << t.Screen;
+    EXPECT_NE(t.Screen.find("►L  Quit/Return to DOS"), std::string::npos) << t.Screen;
+    // Every row is drawn again, not only what changed while it was stopped.
+    EXPECT_GT(t.Output().size() - at_stop, 1500u);
+    t.Keys("L");
+    EXPECT_EQ(t.Exit_Code(), "0");
+    t.Stop(::testing::Test::HasFailure());
+}
+
 namespace {
 // Bytes as a terminal sends them, written into the pane's input.
 void Send_Bytes(const Tmux_Run& t, const std::string& bytes)

@@ -336,16 +336,16 @@ TEST_F(Expense, CreatingAMissingTransactionFileRestartsOnlyItsOwnTotalsAndIndex)
     }
 }
 
-TEST_F(Expense, StopWhileUpdatingTotalsKeepsTheRecordAndIndex)
+TEST_F(Expense, StopWhileUpdatingTotalsKeepsTheRecord)
 {
-    // Writes: the record, the month index, then the year total, which fails.
-    Fault_Set(Fault_Op::Write, 3, false, 101);
+    // Writes: the record, then the year total, which fails; the month index comes last.
+    Fault_Set(Fault_Op::Write, 2, false, 101);
     Type(First_Expense);
     RunResult r = Run_Headless([] { Enter_Expense(); });
     ASSERT_TRUE(r.Halted);
     EXPECT_EQ(r.Exit_Code, 101);
     EXPECT_EQ(Read_Bytes("Expenses.Dat").size(), 80u);
-    EXPECT_EQ(Index_At("Expenses.Idx", 0), 0);
+    EXPECT_EQ(Index_At("Expenses.Idx", 0), 9999);
     EXPECT_EQ(Read_Bytes("ExpTotal.Dat"), std::string(600, '\0'));
 }
 
@@ -448,9 +448,9 @@ TEST_F(Expense, NewAccountLineIsAskedForInItsOwnBox)
 
 TEST_F(Expense, EachSaveStepReachesTheFileBeforeTheNext)
 {
-    // Writes of a save, in order: the record, the month index, the year total, the month total.
+    // Writes of a save, in order: the record, the year total, the month total, the month index.
     // Making the Nth one fail stops the program with everything before it on disk, nothing after.
-    struct Case { int Failing; bool Record, Index, Year, Month; };
+    struct Case { int Failing; bool Record, Year, Month, Index; };
     const Case cases[] = {
         {1, false, false, false, false},
         {2, true, false, false, false},

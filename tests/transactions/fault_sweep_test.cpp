@@ -147,7 +147,7 @@ const SaveRec Expense_With_New_Lines{
         Write_Bytes("Expenses.Dat", Old_Expense() + Old_Expense());
     },
     "NEW CO{Enter}7{Enter}010591{Enter}1234{Enter}1250{Enter}Paper{F10}{Enter}Y07 Rent{Enter}Y",
-    {"Accounts.Dat", "Creditor.Dat", "Expenses.Dat", "Expenses.Idx", "ExpTotal.Dat", "Expnse01.Dat"},
+    {"Accounts.Dat", "Creditor.Dat", "Expenses.Dat", "ExpTotal.Dat", "Expnse01.Dat", "Expenses.Idx"},
     [] { Enter_Expense(); },
 };
 
@@ -159,7 +159,7 @@ const SaveRec Receipt_With_New_Customer{
         Write_Bytes("Receipts.Dat", Old_Receipt());
     },
     "JONES{Enter}031591{Enter}A7{Enter}0{Enter}600{Enter}{Enter}{Enter}10000{Enter}Work{F10}{Enter}Y",
-    {"Customer.Dat", "Receipts.Dat", "Receipts.Idx", "RecTotal.Dat"},
+    {"Customer.Dat", "Receipts.Dat", "RecTotal.Dat", "Receipts.Idx"},
     [] { Enter_Receipt(); },
 };
 // A total cell set to an amount.

@@ -195,8 +195,8 @@ TEST_F(Receipt, EnterWalksTheFieldsTopToBottomWithTheirMessages)
 
 TEST_F(Receipt, EachSaveStepReachesTheFileBeforeTheNext)
 {
-    // Writes of a save, in order: the record, the month index, the month total.
-    struct Case { int Failing; bool Record, Index, Total; };
+    // Writes of a save, in order: the record, the month total, the month index.
+    struct Case { int Failing; bool Record, Total, Index; };
     const Case cases[] = {{1, false, false, false}, {2, true, false, false}, {3, true, true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Failing);

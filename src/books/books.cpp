@@ -1,0 +1,436 @@
+// Post, Amend, Void and Recompute, and the one write path they share.
+#include "books/books.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/money.h"
+#include "core/posting.h"
+#include "platform/host.h"
+
+Books_Context Current_Books()
+{
+    Books_Context books;
+    books.Data_Dir = DataDir;
+    books.Files = Data_File_Names;
+    books.Company = &Company;
+    return books;
+}
+
+std::string Books_Month_File(const Books_Context& books, int month)
+{
+    std::string mm = std::to_string(month);
+    if (mm.size() < 2) mm = "0" + mm;
+    return books.Data_Dir + "Expnse" + mm + ".Dat";
+}
+
+namespace {
+// What differs between expenses and receipts.
+template <class Rec>
+struct Kind_Rules;
+
+template <>
+struct Kind_Rules<ExpenseRec> {
+    static constexpr const char* Word = "expense";
+    static constexpr long Size = Expense_Size;
+    static const std::string& File(const Books_Context& b) { return b.Files.Expenses; }
+    static const std::string& Index(const Books_Context& b) { return b.Files.Expense_Index; }
+    static const std::string& Name(const ExpenseRec& r) { return r.PaidTo; }
+    static void Mark_Deleted(ExpenseRec& r)
+    {
+        r.PaidTo = Deleted_Record_Name;
+        r.Amount = Real48{};
+    }
+    static std::vector<Posting_Cell> Postings(const ExpenseRec& r) { return Expense_Postings(r.Account, r.Date); }
+};
+
+template <>
+struct Kind_Rules<ReceiptRec> {
+    static constexpr const char* Word = "receipt";
+    static constexpr long Size = Receipt_Size;
+    static const std::string& File(const Books_Context& b) { return b.Files.Receipts; }
+    static const std::string& Index(const Books_Context& b) { return b.Files.Receipt_Index; }
+    static const std::string& Name(const ReceiptRec& r) { return r.ReceivedFrom; }
+    static void Mark_Deleted(ReceiptRec& r)
+    {
+        r.ReceivedFrom = Deleted_Record_Name;
+        r.StateTax = r.CityTax = r.OtherTax = r.Amount = Real48{};
+    }
+    static std::vector<Posting_Cell> Postings(const ReceiptRec& r) { return Receipt_Postings(r.Date); }
+};
+
+std::string Cell_File(const Books_Context& books, const Posting_Cell& cell)
+{
+    switch (cell.Book) {
+    case Totals_Book::Expense_Year: return books.Files.Expense_Totals;
+    case Totals_Book::Expense_Month: return Books_Month_File(books, cell.Month);
+    case Totals_Book::Receipt_Year: break;
+    }
+    return books.Files.Receipt_Totals;
+}
+
+// The order writes are made in: transaction records, then totals, then month indexes.
+int Write_Rank(const Books_Context& books, const Books_Write& w)
+{
+    if (w.File == books.Files.Expenses || w.File == books.Files.Receipts) return 0;
+    if (w.File == books.Files.Expense_Index || w.File == books.Files.Receipt_Index) return 2;
+    return 1;
+}
+
+// The change an operation plans into: the open group's, or one of its own.
+struct Planner {
+    Books_Context& Books;
+    Books_Change Own;
+    Books_Change& Change() { return Books.Group ? *Books.Group : Own; }
+
+    const Books_Write* Planned(const std::string& file, long record)
+    {
+        const std::vector<Books_Write>& w = Change().Writes;
+        for (auto it = w.rbegin(); it != w.rend(); ++it)
+            if (it->File == file && it->Record == record) return &*it;
+        return nullptr;
+    }
+
+    // The records the file holds with the planned appends.
+    long Count(const std::string& file, long rec_size)
+    {
+        RecFile f;
+        Rec_Open(f, file, rec_size);
+        long n = Rec_Count(f);
+        Rec_Close(f);
+        for (const Books_Write& w : Change().Writes)
+            if (w.File == file && w.Record >= n) n = w.Record + 1;
+        return n;
+    }
+
+    // A record's bytes as they will be once the planned writes are made; empty past the end.
+    std::string Held(const std::string& file, long rec_size, long record)
+    {
+        if (const Books_Write* w = Planned(file, record)) return w->After;
+        RecFile f;
+        Rec_Open(f, file, rec_size);
+        std::string bytes;
+        if (record < Rec_Count(f)) {
+            bytes.resize(static_cast<size_t>(rec_size));
+            Rec_Seek(f, record);
+            Rec_Read(f, bytes.data());
+        }
+        Rec_Close(f);
+        return bytes;
+    }
+
+    // Plans a record's new bytes: one write per record, keeping the bytes it held first.
+    void Write(const std::string& file, long rec_size, long record, const std::string& after)
+    {
+        for (Books_Write& w : Change().Writes)
+            if (w.File == file && w.Record == record) {
+                w.After = after;
+                return;
+            }
+        Change().Writes.push_back({file, rec_size, record, Held(file, rec_size, record), after});
+    }
+
+    void Change_Total(const std::string& file, long record, Real48 amount, bool subtract)
+    {
+        std::string held = Held(file, Total_Size, record);
+        Real48 value;
+        if (held.size() == static_cast<size_t>(Total_Size)) std::memcpy(value.B, held.data(), Total_Size);
+        value = subtract ? Real48_Sub(value, amount) : Real48_Add(value, amount);
+        Write(file, Total_Size, record, std::string(reinterpret_cast<const char*>(value.B), Total_Size));
+    }
+};
+
+int Apply_Change(Books_Context& books, Books_Change& change)
+{
+    std::stable_sort(change.Writes.begin(), change.Writes.end(), [&books](const Books_Write& a, const Books_Write& b) {
+        return Write_Rank(books, a) < Write_Rank(books, b);
+    });
+    std::erase_if(change.Writes, [](const Books_Write& w) { return w.Before == w.After; });
+    if (change.Writes.empty()) return 0;
+    if (books.Hooks.Before_First_Write)
+        if (int code = books.Hooks.Before_First_Write(change)) return code;
+    for (const Books_Write& w : change.Writes) {
+        if (w.Record < 0) {
+            if (int code = Try_Write_File_Safely(w.File, w.After)) return code;
+            continue;
+        }
+        RecFile f;
+        Rec_Open(f, w.File, w.Rec_Size);
+        Rec_Seek(f, w.Record);
+        Rec_Write(f, w.After.data());
+        Rec_Sync(f);   // on the disk before the next write begins
+        Rec_Close(f);
+    }
+    if (books.Hooks.After_Last_Write) books.Hooks.After_Last_Write(change);
+    return 0;
+}
+
+// Ends an operation: applied at once outside a group, left planned inside one.
+Books_Result Finish(Planner& plan, long record, const std::string& what)
+{
+    Books_Result result;
+    result.Record = record;
+    if (plan.Books.Group) {
+        result.Change = *plan.Books.Group;
+        return result;
+    }
+    plan.Own.What = what;
+    if (int code = Apply_Change(plan.Books, plan.Own)) {
+        result.Status = Books_Status::Refused;
+        result.Code = code;
+    }
+    result.Change = plan.Own;
+    return result;
+}
+
+template <class Rec>
+std::string Record_Bytes_Of(const Rec& rec)
+{
+    std::string bytes(static_cast<size_t>(Kind_Rules<Rec>::Size), '\0');
+    Fields_To_Bytes(rec, reinterpret_cast<uint8_t*>(bytes.data()));
+    return bytes;
+}
+
+template <class Rec>
+Real48 Amount_Of(const Rec& rec)
+{
+    return rec.Amount;
+}
+
+template <class Rec>
+std::string What_Of(const Rec& rec, long record, const char* done)
+{
+    int64_t cents = 0;
+    std::string amount = Cents_Of(Amount_Of(rec), cents) ? Cents_Text(cents) : "?";
+    return std::string(Kind_Rules<Rec>::Word) + " " + std::to_string(record + 1) + " " + Kind_Rules<Rec>::Name(rec) +
+           " " + amount + " " + done;
+}
+
+template <class Rec>
+void Count_In(Planner& plan, const Rec& rec, bool subtract)
+{
+    for (const Posting_Cell& cell : Kind_Rules<Rec>::Postings(rec))
+        plan.Change_Total(Cell_File(plan.Books, cell), cell.Record, Amount_Of(rec), subtract);
+}
+
+template <class Rec>
+Books_Result Post_Record(Books_Context& books, const Rec& rec)
+{
+    using K = Kind_Rules<Rec>;
+    Planner plan{books, {}};
+    const std::string& file = K::File(books);
+    const long record = plan.Count(file, K::Size);
+    plan.Write(file, K::Size, record, Record_Bytes_Of(rec));
+    Count_In(plan, rec, false);
+    const int month = Month_Of_Stored(rec.Date);
+    if (month >= 1 && month <= Index_Records) {
+        std::string held = plan.Held(K::Index(books), Index_Size, month - 1);
+        if (held.size() == static_cast<size_t>(Index_Size)) {
+            const auto* b = reinterpret_cast<const uint8_t*>(held.data());
+            int16_t cell = Index_After_Save(static_cast<int16_t>(b[0] | (b[1] << 8)), record);
+            const uint16_t v = static_cast<uint16_t>(cell);
+            const char bytes[2] = {static_cast<char>(v & 0xFF), static_cast<char>(v >> 8)};
+            plan.Write(K::Index(books), Index_Size, month - 1, std::string(bytes, 2));
+        }
+    }
+    return Finish(plan, record, What_Of(rec, record, "entered"));
+}
+
+// The stored record `record` as it will be once the planned writes are made; false past the end.
+template <class Rec>
+bool Held_Record(Planner& plan, long record, Rec& old)
+{
+    using K = Kind_Rules<Rec>;
+    if (record < 0) return false;
+    std::string bytes = plan.Held(K::File(plan.Books), K::Size, record);
+    if (bytes.size() != static_cast<size_t>(K::Size)) return false;
+    Fields_From_Bytes(reinterpret_cast<const uint8_t*>(bytes.data()), old);
+    return true;
+}
+
+template <class Rec>
+Books_Result Amend_Record(Books_Context& books, long record, const Rec& rec)
+{
+    using K = Kind_Rules<Rec>;
+    Planner plan{books, {}};
+    Rec old;
+    if (!Held_Record(plan, record, old)) return {Books_Status::No_Such_Record, 0, record, {}};
+    plan.Write(K::File(books), K::Size, record, Record_Bytes_Of(rec));
+    Count_In(plan, old, true);
+    Count_In(plan, rec, false);
+    return Finish(plan, record, What_Of(rec, record, "edited"));
+}
+
+template <class Rec>
+Books_Result Void_Record(Books_Context& books, long record)
+{
+    using K = Kind_Rules<Rec>;
+    Planner plan{books, {}};
+    Rec old;
+    if (!Held_Record(plan, record, old)) return {Books_Status::No_Such_Record, 0, record, {}};
+    Rec rec = old;
+    K::Mark_Deleted(rec);
+    plan.Write(K::File(books), K::Size, record, Record_Bytes_Of(rec));
+    Count_In(plan, old, true);
+    return Finish(plan, record, What_Of(old, record, "voided"));
+}
+}  // namespace
+
+namespace {
+template <class Rec>
+std::vector<Books_Cell> Cells_Of(const Books_Context& books, const Rec& rec)
+{
+    std::vector<Books_Cell> cells;
+    for (const Posting_Cell& c : Kind_Rules<Rec>::Postings(rec)) cells.push_back({Cell_File(books, c), c.Record});
+    return cells;
+}
+}  // namespace
+
+std::vector<Books_Cell> Totals_Cells(const Books_Context& books, const ExpenseRec& rec) { return Cells_Of(books, rec); }
+std::vector<Books_Cell> Totals_Cells(const Books_Context& books, const ReceiptRec& rec) { return Cells_Of(books, rec); }
+
+Books_Result Post(Books_Context& books, const ExpenseRec& rec) { return Post_Record(books, rec); }
+Books_Result Post(Books_Context& books, const ReceiptRec& rec) { return Post_Record(books, rec); }
+Books_Result Amend(Books_Context& books, long record, const ExpenseRec& rec) { return Amend_Record(books, record, rec); }
+Books_Result Amend(Books_Context& books, long record, const ReceiptRec& rec) { return Amend_Record(books, record, rec); }
+
+Books_Result Void(Books_Context& books, Books_Kind kind, long record)
+{
+    return kind == Books_Kind::Expense ? Void_Record<ExpenseRec>(books, record) : Void_Record<ReceiptRec>(books, record);
+}
+
+void Begin_Books_Group(Books_Context& books, const std::string& what)
+{
+    if (books.Group) return;
+    books.Group = Books_Change{what, {}};
+}
+
+Books_Result End_Books_Group(Books_Context& books)
+{
+    Books_Result result;
+    if (!books.Group) return result;
+    Books_Change change = std::move(*books.Group);
+    books.Group.reset();
+    if (int code = Apply_Change(books, change)) {
+        result.Status = Books_Status::Refused;
+        result.Code = code;
+    }
+    result.Change = std::move(change);
+    return result;
+}
+
+void Drop_Books_Group(Books_Context& books) { books.Group.reset(); }
+
+namespace {
+Recomputed_File Totals_File(const std::string& file, const std::vector<Real48>& cells)
+{
+    Recomputed_File f{file, Total_Size, static_cast<int>(cells.size()), {}};
+    for (const Real48& c : cells) f.Bytes.append(reinterpret_cast<const char*>(c.B), Total_Size);
+    return f;
+}
+
+Recomputed_File Index_File(const std::string& file, const std::vector<std::vector<long>>& months)
+{
+    Recomputed_File f{file, Index_Size, Index_Records, {}};
+    for (int m = 1; m <= Index_Records; ++m) {
+        const uint16_t v = static_cast<uint16_t>(Index_For_Month(months[static_cast<size_t>(m)]));
+        f.Bytes += static_cast<char>(v & 0xFF);
+        f.Bytes += static_cast<char>(v >> 8);
+    }
+    return f;
+}
+}  // namespace
+
+namespace {
+Real48& Cell_Of(Books_Sums& sums, const Posting_Cell& c)
+{
+    switch (c.Book) {
+    case Totals_Book::Expense_Year: return sums.Year[static_cast<size_t>(c.Record)];
+    case Totals_Book::Expense_Month: return sums.Month[static_cast<size_t>(c.Month)][static_cast<size_t>(c.Record)];
+    case Totals_Book::Receipt_Year: break;
+    }
+    return sums.Received[static_cast<size_t>(c.Record)];
+}
+
+void Note_Month(std::vector<std::vector<long>>& months, const std::string& date, long record)
+{
+    const int m = Month_Of_Stored(date);
+    if (m < 1 || m > 12) return;
+    std::vector<long>& records = months[static_cast<size_t>(m)];
+    if (records.empty() || Index_Can_Hold(record)) records.push_back(record);
+}
+
+template <class Rec>
+void Count_In_Sums(Books_Sums& sums, const Rec& rec)
+{
+    for (const Posting_Cell& c : Kind_Rules<Rec>::Postings(rec)) Cell_Of(sums, c) = Real48_Add(Cell_Of(sums, c), rec.Amount);
+}
+}  // namespace
+
+void Count_Record(Books_Sums& sums, long record, const ExpenseRec& rec)
+{
+    Count_In_Sums(sums, rec);
+    Note_Month(sums.Expense_Months, rec.Date, record);
+}
+
+void Count_Record(Books_Sums& sums, long record, const ReceiptRec& rec)
+{
+    Count_In_Sums(sums, rec);
+    Note_Month(sums.Receipt_Months, rec.Date, record);
+}
+
+Recomputed_Books Recomputed(const Books_Context& books, const Books_Sums& sums)
+{
+    Recomputed_Books out;
+    out.Totals.push_back(Totals_File(books.Files.Expense_Totals, sums.Year));
+    for (int m = 1; m <= 12; ++m) out.Totals.push_back(Totals_File(Books_Month_File(books, m), sums.Month[static_cast<size_t>(m)]));
+    out.Totals.push_back(Totals_File(books.Files.Receipt_Totals, sums.Received));
+    out.Indexes.push_back(Index_File(books.Files.Expense_Index, sums.Expense_Months));
+    out.Indexes.push_back(Index_File(books.Files.Receipt_Index, sums.Receipt_Months));
+    out.Expense_Months = sums.Expense_Months;
+    out.Receipt_Months = sums.Receipt_Months;
+    return out;
+}
+
+Recomputed_Books Recompute(const Books_Context& books, const std::vector<ExpenseRec>& expenses,
+                           const std::vector<ReceiptRec>& receipts)
+{
+    Books_Sums sums;
+    for (size_t i = 0; i < expenses.size(); ++i) Count_Record(sums, static_cast<long>(i), expenses[i]);
+    for (size_t i = 0; i < receipts.size(); ++i) Count_Record(sums, static_cast<long>(i), receipts[i]);
+    return Recomputed(books, sums);
+}
+
+namespace {
+template <class Rec>
+bool Read_All(const std::string& file, std::vector<Rec>& out)
+{
+    std::string bytes;
+    if (Try_Read_File(file, bytes) != 0) return false;
+    const size_t size = static_cast<size_t>(Kind_Rules<Rec>::Size);
+    for (size_t at = 0; at + size <= bytes.size(); at += size) {
+        Rec r;
+        Fields_From_Bytes(reinterpret_cast<const uint8_t*>(bytes.data() + at), r);
+        out.push_back(std::move(r));
+    }
+    return true;
+}
+}  // namespace
+
+bool Read_Books_Records(const Books_Context& books, std::vector<ExpenseRec>& expenses, std::vector<ReceiptRec>& receipts)
+{
+    std::vector<ExpenseRec> e;
+    std::vector<ReceiptRec> r;
+    if (!Read_All(books.Files.Expenses, e) || !Read_All(books.Files.Receipts, r)) return false;
+    expenses = std::move(e);
+    receipts = std::move(r);
+    return true;
+}
+
+int Replace_Books_File(Books_Context& books, const Recomputed_File& file)
+{
+    std::string before;
+    if (int code = Try_Read_File(file.File, before)) return code;
+    Books_Change change{"rewrote " + file.File, {{file.File, file.Rec_Size, -1, before, file.Bytes}}};
+    return Apply_Change(books, change);
+}
