@@ -17,12 +17,7 @@ Books_Context Current_Books()
     return books;
 }
 
-std::string Books_Month_File(const Books_Context& books, int month)
-{
-    std::string mm = std::to_string(month);
-    if (mm.size() < 2) mm = "0" + mm;
-    return books.Data_Dir + "Expnse" + mm + ".Dat";
-}
+std::string Books_Month_File(const Books_Context& books, int month) { return Month_File_In(books.Data_Dir, month); }
 
 namespace {
 // What differs between expenses and receipts.
@@ -133,8 +128,11 @@ struct Planner {
     void Change_Total(const std::string& file, long record, Real48 amount, bool subtract)
     {
         std::string held = Held(file, Total_Size, record);
+        // A totals file holds every cell from the start: a short one is damaged, as a read past
+        // its end says.
+        if (held.size() != static_cast<size_t>(Total_Size)) Runtime_Error(Runtime_Code::Read_Past_End, file);
         Real48 value;
-        if (held.size() == static_cast<size_t>(Total_Size)) std::memcpy(value.B, held.data(), Total_Size);
+        std::memcpy(value.B, held.data(), Total_Size);
         value = subtract ? Real48_Sub(value, amount) : Real48_Add(value, amount);
         Write(file, Total_Size, record, std::string(reinterpret_cast<const char*>(value.B), Total_Size));
     }
@@ -225,7 +223,8 @@ Books_Result Post_Record(Books_Context& books, const Rec& rec)
     const int month = Month_Of_Stored(rec.Date);
     if (month >= 1 && month <= Index_Records) {
         std::string held = plan.Held(K::Index(books), Index_Size, month - 1);
-        if (held.size() == static_cast<size_t>(Index_Size)) {
+        if (held.size() != static_cast<size_t>(Index_Size)) Runtime_Error(Runtime_Code::Read_Past_End, K::Index(books));
+        {
             const auto* b = reinterpret_cast<const uint8_t*>(held.data());
             int16_t cell = Index_After_Save(static_cast<int16_t>(b[0] | (b[1] << 8)), record);
             const uint16_t v = static_cast<uint16_t>(cell);

@@ -8,6 +8,7 @@
 #include "cli/check.h"
 #include "cli/commands.h"
 #include "cli/export.h"
+#include "cli/import_cmd.h"
 #include "cli/log_cmd.h"
 #include "cli/report_cmd.h"
 #include "cli/build_info.h"
@@ -44,6 +45,7 @@ struct Command_Line {
     std::optional<std::string> Output;
     std::ostream* Err = nullptr;            // where the heal of the books is said
     std::optional<std::string> Printer;
+    std::optional<std::string> Rules;       // import
 };
 
 // An option's value: "--data DIR" or "--data=DIR".
@@ -94,6 +96,9 @@ Command_Line Parse(const std::vector<std::string>& args)
                 if (given == name) Usage("option " + name + " given twice");
             std::string value = Option_Value(args, i, name);
             cl.Values.emplace_back(name, value);
+        } else if (Is_Option(arg, "--rules")) {
+            if (cl.Rules) Usage("option --rules given twice");
+            cl.Rules = Option_Value(args, i, "--rules");
         } else if (Is_Option(arg, "--printer")) {
             if (cl.Printer) Usage("option --printer given twice");
             cl.Printer = Option_Value(args, i, "--printer");
@@ -116,11 +121,13 @@ void Allow_Flags(const Command_Line& cl, const std::vector<std::string>& known, 
 {
     for (const auto& [name, value] : cl.Values) {
         bool log_option = name == "--since" || name == "--format";
+        if (command == "import" && name == "--format") continue;
         // --format also chooses the form of report compare.
         if (command == "log" ? !log_option : command != "report" || name == "--since")
             Usage("unknown option \"" + name + "\" for " + command);
     }
     if (command != "report" && cl.Printer) Usage("unknown option \"--printer\" for " + command);
+    if (command != "import" && cl.Rules) Usage("unknown option \"--rules\" for " + command);
     for (const std::string& flag : cl.Flags) {
         bool ok = false;
         for (const std::string& k : known) ok = ok || flag == k;
@@ -508,6 +515,22 @@ Cli_Status Run_Undo(const Command_Line& cl, Output_Target& target)
     return Cli_Status::Ok;
 }
 
+std::string Run_Import_Command(const Command_Line& cl)
+{
+    Allow_Flags(cl, {"--dry-run"}, "import");
+    if (cl.Words.size() < 2) Usage("import needs a statement file: import STATEMENT");
+    Expect_Words(cl, 2, "import " + cl.Words[1]);
+    std::string format = Value_Of(cl, "--format");
+    if (!format.empty() && format != "text" && format != "csv") Usage("--format " + format + " is not text or csv");
+    Import_Options o;
+    o.Statement = cl.Words[1];
+    o.Rules = cl.Rules.value_or("");
+    o.Dry_Run = Has_Flag(cl, "--dry-run");
+    o.Csv = format == "csv";
+    Open_Books(cl);
+    return Run_Import(o);
+}
+
 // Runs the command; its output as one text.
 std::string Run(const Command_Line& cl)
 {
@@ -526,6 +549,7 @@ std::string Run(const Command_Line& cl)
     }
     if (command == "export") return Run_Export(cl);
     if (command == "report") return Run_Report(cl);
+    if (command == "import") return Run_Import_Command(cl);
     Usage("unknown command \"" + command + "\"");
 }
 

@@ -84,6 +84,20 @@ std::vector<Cli_Command_Doc> Make_Commands()
          {{"--since", "MM/DD/YY", "only the changes from that day on", ""},
           {"--format", "text|csv", "text (the default) or CSV", "text csv"}},
          {}},
+        {"import",
+         {{"import STATEMENT [--rules FILE] [--dry-run] [--format text|csv]",
+           "a bank statement (CSV, OFX or QFX) into the books: lines seen before are skipped, lines that stand for "
+           "records already entered are linked to them, new ones are posted with the name and account guessed "
+           "from earlier records (or the rules file, by default STATEMENT.rules), doubtful ones are kept for the "
+           "review screen"}},
+         "Reads a bank statement (CSV, OFX or QFX) into the books. Lines seen before are skipped, lines that "
+         "stand for records already entered are linked to them, new ones are posted with the name and account "
+         "guessed from earlier records or from the rules file, and doubtful ones are kept for the review screen. "
+         "It refuses, with exit status 6, while another running Ledgerly has the books open.",
+         {{"--rules", "FILE", "the rules that name and file the lines (default: STATEMENT.rules)", "file"},
+          {"--dry-run", "", "only say what would be imported", ""},
+          {"--format", "text|csv", "what is said: text (the default) or CSV", "text csv"}},
+         {}},
         {"undo",
          {{"undo [--dry-run]", "take back the newest change not yet undone (with --dry-run only say which); again "
                                "to go further back; it stops at a sort, restore, repair or new year and at a "
@@ -133,7 +147,7 @@ const std::vector<Cli_Status_Doc>& Cli_Statuses()
     static const std::vector<Cli_Status_Doc> statuses = {
         {0, "done"},
         {1, "check found totals that disagree with the records"},
-        {2, "a bad command line"},
+        {2, "a bad command line or a bank statement that cannot be read"},
         {3, "a missing or damaged data file"},
         {4, "output that could not be written"},
         {5, "undo found nothing it may take back"},

@@ -7,6 +7,7 @@
 
 // An option: "--month" taking "MM", or a flag ("--dry-run") when Value is empty. Complete: what a
 // value completes to in the shell ("dir", "file", or words separated by spaces; empty: nothing).
+// A command with no Words completes file names after it.
 struct Cli_Option_Doc {
     std::string Name, Value, Help, Complete;
 };

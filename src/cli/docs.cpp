@@ -83,6 +83,8 @@ std::string Word_List(const std::vector<std::string>& words)
 std::string Man_Page(const std::string& doc_dir)
 {
     std::string page = Joined(".TH LEDGERLY 1 \"\" \"Ledgerly ", Ledgerly_Version, "\" \"User Commands\"\n");
+    // Left-aligned and unhyphenated: commands, options and paths stay as they are typed.
+    page += ".ad l\n.nh\n";
     page +=
         ".SH NAME\n"
         "ledgerly \\- keyboard\\-driven bookkeeping for a small business\n"
@@ -157,7 +159,10 @@ std::string Bash_Completion()
             options.push_back(o.Name);
             if (o.Value.empty()) continue;
             value_options += Joined("|", o.Name);
-            if (!o.Complete.empty())
+            if (o.Complete == "dir" || o.Complete == "file")
+                values += Joined("        ", o.Name, ") COMPREPLY=($(compgen -", o.Complete == "dir" ? "d" : "f",
+                                 " -- \"$cur\")); return ;;\n");
+            else if (!o.Complete.empty())
                 values += Joined("        ", o.Name, ") COMPREPLY=($(compgen -W \"", o.Complete,
                                  "\" -- \"$cur\")); return ;;\n");
         }
@@ -168,6 +173,8 @@ std::string Bash_Completion()
         for (const Cli_Words_Doc& w : c.Words)
             per_command += Joined("                \"", w.After, "\") COMPREPLY=($(compgen -W \"",
                                   Word_List(w.Words), "\" -- \"$cur\")) ;;\n");
+        // A command without words of its own takes file names (a statement to import).
+        if (c.Words.empty()) per_command += "                *) COMPREPLY=($(compgen -f -- \"$cur\")) ;;\n";
         per_command += "            esac ;;\n";
     }
 

@@ -6,6 +6,7 @@
 #include <unordered_set>
 
 #include "core/dates.h"
+#include "platform/cp437.h"
 
 namespace {
 // Words a bank puts around the payee's name.
@@ -285,7 +286,7 @@ std::vector<Line_Plan> Plan_Import(const Statement& statement, const std::vector
         const Payee_Index& payees = out ? out_payees : in_payees;
         bool sure = false;
         if (rule && rule->Has_Party) {
-            plan.Name = rule->Name;
+            plan.Name = Cp437(rule->Name);   // the rules file is UTF-8, the records code page 437
             bool kind_agrees = (rule->Kind == Party_Kind::Supplier) == out;
             plan.Account = rule->Account;
             if (out && plan.Account.empty()) {

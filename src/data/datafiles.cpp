@@ -1,4 +1,4 @@
-// Data file names, totals and month index updates, and list files.
+// Data file names, totals cells read, and list files.
 #include "data/datafiles.h"
 
 #include "platform/files.h"
@@ -33,29 +33,6 @@ std::string Month_File_In(const std::string& dir, int month)
 
 std::string Month_File_Name(int month) { return Month_File_In(DataDir, month); }
 
-namespace {
-void Change_Total(const std::string& file, long record, Real48 amount, bool subtract)
-{
-    RecFile f;
-    Rec_Open(f, file, Total_Size);
-    Real48 value;
-    Rec_Seek(f, record);
-    Rec_Read(f, value.B);
-    value = subtract ? Real48_Sub(value, amount) : Real48_Add(value, amount);
-    Rec_Seek(f, record);
-    Rec_Write(f, value.B);
-    Rec_Sync(f);   // on the disk before the next step of a save begins
-    Rec_Close(f);
-}
-}  // namespace
-
-void Add_To_Total(const std::string& file, long record, Real48 amount) { Change_Total(file, record, amount, false); }
-
-void Subtract_From_Total(const std::string& file, long record, Real48 amount)
-{
-    Change_Total(file, record, amount, true);
-}
-
 Real48 Read_Total(const std::string& file, long record)
 {
     RecFile f;
@@ -65,27 +42,6 @@ Real48 Read_Total(const std::string& file, long record)
     Rec_Read(f, value.B);
     Rec_Close(f);
     return value;
-}
-
-void Set_Month_Index(const std::string& file, int month, long record_no)
-{
-    if (month < 1 || month > Index_Records) return;   // a damaged date names no month
-    RecFile f;
-    Rec_Open(f, file, Index_Size);
-    uint8_t b[2];
-    Rec_Seek(f, month - 1);
-    Rec_Read(f, b);
-    int16_t held = static_cast<int16_t>(b[0] | (b[1] << 8));
-    int16_t cell = Index_After_Save(held, record_no);
-    if (cell != held) {
-        uint16_t v = static_cast<uint16_t>(cell);
-        b[0] = static_cast<uint8_t>(v & 0xFF);
-        b[1] = static_cast<uint8_t>(v >> 8);
-        Rec_Seek(f, month - 1);
-        Rec_Write(f, b);
-        Rec_Sync(f);
-    }
-    Rec_Close(f);
 }
 
 std::vector<std::string> List_Lines(const std::string& bytes)

@@ -33,12 +33,8 @@ FileNamesRec File_Names_In(const std::string& dir);
 std::string Month_File_Name(int month);
 std::string Month_File_In(const std::string& dir, int month);
 
-// Totals cell update: open, read the Real48 at record, add or subtract, write back, close.
-void Add_To_Total(const std::string& file, long record, Real48 amount);
-void Subtract_From_Total(const std::string& file, long record, Real48 amount);
+// One totals cell as the file holds it (the books write them: books/books.h).
 Real48 Read_Total(const std::string& file, long record);
-// Month index update of a saved record of the month, by Index_After_Save (core/posting.h).
-void Set_Month_Index(const std::string& file, int month, long record_no);
 
 // List files: lines ended by CR LF; a Ctrl-Z ends the text wherever it stands.
 constexpr char List_End = '\x1A';

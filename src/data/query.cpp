@@ -7,10 +7,6 @@
 #include "platform/host.h"
 #include "core/dates.h"
 
-namespace {
-constexpr long Block_Records = 512;
-
-// Opens the file and counts its records (the RecFile closes itself when it goes).
 Query_Result Open_Data_File(RecFile& f, const std::string& file, long rec_size)
 {
     Query_Result result;
@@ -28,6 +24,9 @@ Query_Result Open_Data_File(RecFile& f, const std::string& file, long rec_size)
     }
     return result;
 }
+
+namespace {
+constexpr long Block_Records = 512;
 
 template <typename Rec, typename Visit>
 Query_Result Each_Record(const std::string& file, long rec_size, const Date_Range* range, const Visit& visit)

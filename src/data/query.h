@@ -23,6 +23,10 @@ struct Query_Result {
     long Records = 0;    // records in the file
 };
 
+// Opens a data file and counts its records: Missing, Empty (no record), Read_Failed for one larger
+// than the format holds. The RecFile closes itself when it goes.
+struct RecFile;
+Query_Result Open_Data_File(RecFile& f, const std::string& file, long rec_size);
 // Whether a file can be opened and holds at least one record of rec_size bytes.
 Query_Result Probe_Data_File(const std::string& file, long rec_size);
 

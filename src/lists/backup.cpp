@@ -2,15 +2,18 @@
 // The copying itself (all or nothing, each copy read back) is the data set copy's.
 #include "lists/backup.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "books/set_check.h"
 #include "data/company.h"
 #include "data/data_set_copy.h"
 #include "data/datafiles.h"
 #include "lists/screen_table.h"
 #include "platform/file_names.h"
 #include "platform/files.h"
+#include "platform/printer.h"
 #include "ui/colors.h"
 #include "ui/keys.h"
 #include "ui/messages.h"
@@ -25,8 +28,9 @@ struct Folder_Entry {
 Screen_Table<Folder_Entry> Folder_Screen(const char* title, const char* label, const char* action)
 {
     return {title,
-            {{7, 9, label, 33, std::string(40, '!'), Opt_May_Be_Empty | Opt_Clear_On_First_Key, 0,
-              " Enter drive and path - eg. B:\\  or  /MEDIA/USB/BOOKS91 ", &Folder_Entry::Folder}},
+            // Folder names keep their letter case: on Linux /media/usb is not /MEDIA/USB.
+            {{7, 9, label, 33, std::string(40, '*'), Opt_May_Be_Empty | Opt_Clear_On_First_Key, 0,
+              " Enter drive and path - eg. B:\\  or  /media/usb/books91 ", &Folder_Entry::Folder}},
             {{0, 12, action}, {0, 14, " Press <Esc> to return to the menu "}},
             true};
 }
@@ -112,7 +116,7 @@ void Report_Copy(const Copy_Report& r, size_t total, const std::string& where, b
     Tell({" The copying failed and was stopped. ", Copy_Failure_Text(r), what});
 }
 
-std::vector<std::string> Config_Names() { return {Company_File, Cfg_Name}; }
+std::vector<std::string> Config_Names() { return {Company_File, Cfg_Name, Printer_Choice_File}; }
 
 // The data set's files found in data_from, each to data_to, then the configuration files found in
 // config_from, each to config_to ("" being the current directory).
@@ -135,6 +139,83 @@ bool Refused_As_Own_Folder(const std::string& folder)
     return true;
 }
 
+// The copies checked as the books are checked before any of them replaces a file: a set that is
+// incomplete or fails is shown with what is wrong, and goes back only when the user says so again.
+bool Unsound_Set_Wanted(const std::string& folder)
+{
+    std::vector<Set_Problem> problems = Check_Data_Set(folder);
+    if (problems.empty()) return true;
+    Open_Popup(5, 5, 75, 20, Colors[Role::Popup_Fg], Colors[Role::Popup_Bg], Colors[Role::Popup_Style]);
+    int fg = Colors[Role::Message_Fg], bg = Colors[Role::Message_Bg];
+    Put_Centred(6, fg, bg, " The copies in " + Fit(folder, 30) + " are not a whole, sound set: ");
+    const size_t shown = problems.size() > 9 ? 8 : problems.size();
+    for (size_t i = 0; i < shown; ++i)
+        Put_Text(8, 8 + static_cast<int>(i), fg, bg, Fit(problems[i].Name + ": " + problems[i].What, 64));
+    if (shown < problems.size())
+        Put_Text(8, 8 + static_cast<int>(shown), fg, bg, "... and " + std::to_string(problems.size() - shown) + " more");
+    Put_Centred(18, fg, bg, " Copy them back all the same? (Y/N) ");
+    KeyCode key = Next_Key();
+    Close_Popup();
+    return Is_Yes(key);
+}
+
+std::string Without_Separator(const std::string& folder)
+{
+    std::string f = folder;
+    while (f.size() > 1 && (f.back() == '\\' || f.back() == '/')) f.pop_back();
+    return f;
+}
+
+// A name typed as the folder that is a file.
+bool Refused_As_File(const std::string& folder)
+{
+    const std::string name = Without_Separator(folder);
+    if (Dir_Exists(folder) || !File_Exists(name)) return false;
+    Tell({" " + Fit(name, 44) + " is a file, not a folder. ", " Nothing was copied. "});
+    return true;
+}
+
+// A YEARyyyy folder of the data directory holds an account year kept by a new year: a backup
+// onto it would replace that year with today's books.
+bool Is_Kept_Year(const std::string& folder)
+{
+    const std::string f = Without_Separator(folder);
+    const size_t cut = f.find_last_of("\\/");
+    const std::string leaf = cut == std::string::npos ? f : f.substr(cut + 1);
+    const std::string parent = cut == std::string::npos ? "." : f.substr(0, cut + 1);
+    auto digits = [](const std::string& t) {
+        return !t.empty() && t.find_first_not_of("0123456789") == std::string::npos;
+    };
+    if (leaf.size() < 8 || Upper_Text(leaf.substr(0, 4)) != "YEAR" || !digits(leaf.substr(4, 4))) return false;
+    const std::string tail = leaf.substr(8);
+    if (!tail.empty() && (tail[0] != '-' || !digits(tail.substr(1)))) return false;
+    return Same_File(parent, DataDir.empty() ? "." : DataDir);
+}
+
+bool Refused_As_Kept_Year(const std::string& folder)
+{
+    if (!Is_Kept_Year(folder)) return false;
+    Tell({" That folder keeps an old account year of the data directory. ",
+          " Choose another folder. Nothing was copied. "});
+    return true;
+}
+
+// What a copy will replace, four names a row, under its heading line; true on Y.
+bool Confirm_Replacing(const std::string& heading, const std::vector<std::string>& replaced, const std::string& where)
+{
+    Open_Popup(5, 5, 75, 20, Colors[Role::Popup_Fg], Colors[Role::Popup_Bg], Colors[Role::Popup_Style]);
+    int fg = Colors[Role::Message_Fg], bg = Colors[Role::Message_Bg];
+    Put_Centred(6, fg, bg, heading);
+    Put_Centred(7, fg, bg, replaced.empty() ? std::string(" They replace no file " + where + ". ")
+                                            : " These " + std::to_string(replaced.size()) + " files " + where + " will be replaced: ");
+    for (size_t i = 0; i < replaced.size(); ++i)
+        Put_Text(9 + static_cast<int>(i % 4) * 16, 9 + static_cast<int>(i / 4), fg, bg, replaced[i]);
+    Put_Centred(18, fg, bg, " Do you wish to replace them? (Y/N) ");
+    KeyCode key = Next_Key();
+    Close_Popup();
+    return Is_Yes(key);
+}
+
 Copy_Report Copy_Standing_By(const std::vector<Copy_Item>& items, const std::string& notice)
 {
     Open_Popup(10, 10, 70, 14, Colors[Role::Popup_Fg], Colors[Role::Popup_Bg], Colors[Role::Popup_Style]);
@@ -149,7 +230,7 @@ void Backup_Data_Files()
 {
     std::string folder = Ask_For_Folder(Folder_Screen("] Backup Data Files [", "Folder for the copies",
                                                       " Press <F10> to copy the data files to this folder "));
-    if (folder.empty() || Refused_As_Unclear(folder)) return;
+    if (folder.empty() || Refused_As_Unclear(folder) || Refused_As_File(folder)) return;
     if (!Dir_Exists(folder)) {
         KeyCode key = Message_Box(6, 9, 74, 13,
                                   {{0, 10, " The folder " + Fit(folder, 44) + " does not exist. "},
@@ -161,7 +242,7 @@ void Backup_Data_Files()
             return;
         }
     }
-    if (Refused_As_Own_Folder(folder)) return;
+    if (Refused_As_Own_Folder(folder) || Refused_As_Kept_Year(folder)) return;
     DirLock target;
     if (!Lock_Target(target, folder)) return;
 
@@ -170,7 +251,29 @@ void Backup_Data_Files()
         Tell({" There are no data files to copy. ", " Nothing was copied. "});
         return;
     }
+    // Files of an older backup there: those copied over and those that no longer exist here,
+    // which go, so that a restore brings back exactly the set backed up.
+    std::vector<std::string> copied, replaced, stale;
+    for (const Copy_Item& item : items) copied.push_back(item.Name);
+    std::vector<std::string> names = Data_Set_Names();
+    for (const std::string& name : Config_Names()) names.push_back(name);
+    for (const std::string& name : names) {
+        if (!File_Exists(folder + name)) continue;
+        replaced.push_back(name);
+        if (std::find(copied.begin(), copied.end(), name) == copied.end()) stale.push_back(name);
+    }
+    if (!replaced.empty() &&
+        !Confirm_Replacing(Joined(" ", std::to_string(items.size()), " files will be copied to ", Fit(folder, 36), " "),
+                           replaced, "there"))
+        return;
     Copy_Report r = Copy_Standing_By(items, " Stand by... Copying data files... ");
+    if (r.Outcome == Copy_Outcome::Done)
+        for (const std::string& name : stale)
+            if (!Delete_File(folder + name)) {
+                Tell({" The data files were copied, but the older copy of " + name + " ",
+                      " in " + Fit(folder, 40) + " could not be removed. "});
+                return;
+            }
     Report_Copy(r, items.size(), folder, false);
 }
 
@@ -178,7 +281,7 @@ void Restore_Data_Files()
 {
     std::string folder = Ask_For_Folder(Folder_Screen("] Copy Data Files Back [", "Folder holding the copies",
                                                       " Press <F10> to copy the data files back from this folder "));
-    if (folder.empty() || Refused_As_Unclear(folder)) return;
+    if (folder.empty() || Refused_As_Unclear(folder) || Refused_As_File(folder)) return;
     if (!Dir_Exists(folder)) {
         Tell({" The folder " + Fit(folder, 44) + " does not exist. ", " Nothing was copied. "});
         return;
@@ -207,18 +310,10 @@ void Restore_Data_Files()
     for (const Copy_Item& item : items)
         if (File_Exists(item.To)) replaced.push_back(item.Name);
 
-    // What will be replaced, four names a row, and the question.
-    Open_Popup(5, 5, 75, 20, Colors[Role::Popup_Fg], Colors[Role::Popup_Bg], Colors[Role::Popup_Style]);
-    int fg = Colors[Role::Message_Fg], bg = Colors[Role::Message_Bg];
-    Put_Centred(6, fg, bg, Joined(" ", std::to_string(items.size()), " files will be copied back from ", Fit(folder, 30), " "));
-    Put_Centred(7, fg, bg, replaced.empty() ? std::string(" They replace no file here. ")
-                                            : " These " + std::to_string(replaced.size()) + " files here will be replaced: ");
-    for (size_t i = 0; i < replaced.size(); ++i)
-        Put_Text(9 + static_cast<int>(i % 4) * 16, 9 + static_cast<int>(i / 4), fg, bg, replaced[i]);
-    Put_Centred(18, fg, bg, " Do you wish to replace them? (Y/N) ");
-    KeyCode key = Next_Key();
-    Close_Popup();
-    if (!Is_Yes(key)) return;
+    if (!Confirm_Replacing(Joined(" ", std::to_string(items.size()), " files will be copied back from ", Fit(folder, 30), " "),
+                           replaced, "here") ||
+        !Unsound_Set_Wanted(folder))
+        return;
 
     if (!DataDir.empty() && !Dir_Exists(DataDir) && !Make_Dirs(DataDir)) {
         Tell({" The data directory " + Fit(DataDir, 40) + " could not be made. ", " Nothing was copied. "});

@@ -3,7 +3,7 @@
 
 #include "data/data_set_copy.h"
 #include "data/datafiles.h"
-#include "data/newyear.h"
+#include "books/new_year.h"
 #include "platform/console.h"
 #include "platform/host.h"
 #include "ui/colors.h"

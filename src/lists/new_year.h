@@ -1,5 +1,5 @@
 // The new year screens: the SetUp menu's new account year and the entry screens' offer to create
-// missing data files. The files themselves are data/newyear.h's.
+// missing data files. The files themselves are books/new_year.h's.
 #pragma once
 #include <string>
 

@@ -6,19 +6,6 @@
 #include "core/text.h"
 
 namespace {
-// Opens a totals file and counts its records.
-Query_Result Open_Totals(RecFile& f, const std::string& file)
-{
-    Query_Result q;
-    if (int err = Rec_Try_Open(f, file, Total_Size)) {
-        q.Status = Query_Status::Missing;
-        q.Error = err;
-        return q;
-    }
-    q.Records = Rec_Count(f);
-    return q;
-}
-
 bool Read_Total_At(RecFile& f, long n, Real48& value) { return Rec_Try_Read_At(f, n * Total_Size, value.B, Total_Size); }
 
 Query_Result Failed_Read()
@@ -34,12 +21,9 @@ Query_Result Read_Receipt_Months(const std::string& file, Receipt_Months& months
 {
     months = Receipt_Months{};
     RecFile f;
-    Query_Result q = Open_Totals(f, file);
+    Query_Result q = Open_Data_File(f, file, Total_Size);
+    if (q.Status == Query_Status::Ok && q.Records < 2) q.Status = Query_Status::Empty;   // no month record
     if (q.Status != Query_Status::Ok) return q;
-    if (q.Records < 2) {
-        q.Status = Query_Status::Empty;
-        return q;
-    }
     long last = q.Records - 1 < 12 ? q.Records - 1 : 12;
     for (long m = 1; m <= last; ++m) {
         if (!Read_Total_At(f, m, months.Month[m])) return Failed_Read();
@@ -63,12 +47,8 @@ Query_Result Sum_Account_Totals(const std::string& file, int highest, Expense_Su
 {
     sums = Expense_Sums{};
     RecFile f;
-    Query_Result q = Open_Totals(f, file);
+    Query_Result q = Open_Data_File(f, file, Total_Size);
     if (q.Status != Query_Status::Ok) return q;
-    if (q.Records == 0) {
-        q.Status = Query_Status::Empty;
-        return q;
-    }
     long last = highest < q.Records - 1 ? highest : q.Records - 1;
     for (long n = 1; n <= last; ++n) {
         Real48 total;

@@ -24,6 +24,7 @@
 #include "ui/colors.h"
 #include "shell/company.h"
 #include "shell/help.h"
+#include "shell/printer_choice.h"
 #include "shell/spine.h"
 #include "ui/menu.h"
 #include "ui/screen.h"
@@ -160,6 +161,7 @@ constexpr PickRec SetUp_Picks[] = {
          Show_Data_Dir();
          Build_File_Names();
      }},
+    {" Choose the printer", Choose_Printer},
     {" Return to Main Menu", nullptr},
 };
 

@@ -17,6 +17,7 @@
 #include "reports/report_frame.h"
 #include "ui/frames.h"
 #include "shell/menu_tree.h"
+#include "shell/printer_choice.h"
 #include "ui/dates.h"
 #include "ui/form.h"
 #include "ui/picklist.h"
@@ -142,6 +143,7 @@ void Start_Up()
     Text_Background(Colors[Role::Screen_Bg]);
     Console_Clear();
     Today_Text = Day_Number_Text(Today_Number(), 1);
+    Load_Printer_Choice();
     Load_Company();
     // Nothing in the data directory is touched before this copy holds it.
     Hold_Books_Lock();

@@ -1,5 +1,7 @@
 #include "books_fixture.h"
 
+#include "books/books.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -64,7 +66,6 @@ void Make_Books()
     Use_Company_Data_Dir();
 
     // An empty year as a new account year leaves it.
-    const FileNamesRec& n = Data_File_Names;
     std::string no_index;
     for (int i = 0; i < Index_Records; ++i) no_index += "\x0F\x27";
     Write_Bytes("books/Expenses.Dat", "");
@@ -78,23 +79,15 @@ void Make_Books()
     Write_Bytes("books/Creditor.Dat", Cp437("OFFICE DEPOT\r\nSMITH, \"BIG\" JOHN\r\nCAFÉ ROYAL\r\n"));
     Write_Bytes("books/Customer.Dat", Cp437("ACME, INC.\r\nÇA VA\r\n\x1A"));
 
-    // Each record saved as the entry screens save it: the record, the month index, the totals.
-    long no = 0;
+    // Each record saved as the entry screens save it: posted by the books.
+    Books_Context books = Current_Books();
     for (const Fixture_Expense& x : Fixture_Expenses()) {
-        Append_File(n.Expenses, Expense_Bytes(x.Date, x.PaidTo, x.Account, x.CheckNo, x.Amount, x.Description));
-        int month = Month_Of_Stored(x.Date);
-        Real48 amount = Real48_From_Double(x.Amount);
-        Set_Month_Index(n.Expense_Index, month, no++);
-        Add_To_Total(n.Expense_Totals, Account_Record_No(x.Account), amount);
-        Add_To_Total(Month_File_Name(month), Account_Record_No(x.Account), amount);
+        std::string bytes = Expense_Bytes(x.Date, x.PaidTo, x.Account, x.CheckNo, x.Amount, x.Description);
+        Post(books, Expense_From_Bytes(reinterpret_cast<const uint8_t*>(bytes.data())));
     }
-    no = 0;
     for (const Fixture_Receipt& x : Fixture_Receipts()) {
-        Append_File(n.Receipts,
-                    Receipt_Bytes(x.Date, x.From, x.Invoice, x.CheckNo, x.State, x.City, x.Other, x.Amount, x.For));
-        int month = Month_Of_Stored(x.Date);
-        Set_Month_Index(n.Receipt_Index, month, no++);
-        Add_To_Total(n.Receipt_Totals, month, Real48_From_Double(x.Amount));
+        std::string bytes = Receipt_Bytes(x.Date, x.From, x.Invoice, x.CheckNo, x.State, x.City, x.Other, x.Amount, x.For);
+        Post(books, Receipt_From_Bytes(reinterpret_cast<const uint8_t*>(bytes.data())));
     }
     // The command line finds everything again from Company.NFO.
     DataDir = "";

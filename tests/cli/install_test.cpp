@@ -103,6 +103,7 @@ TEST_F(Command_Line, BashCompletesCommandsReportNamesExportTablesAndOptions)
         {"ledgerly repair --d", "--dry-run --data"},
         {"ledgerly report --month 1", "10 11 12"},
         {"ledgerly help ex", "export"},
+        {"ledgerly import --rules ./st", "./stage"},
     };
     for (const Case& c : cases) EXPECT_EQ(Completed(share, c.Words), std::string(c.Completions) + "\n") << c.Words;
     // Every report the program knows completes.

@@ -1,4 +1,4 @@
-// Data file names, host names, totals and month index updates, list files.
+// Data file names, host names, totals cells, list files.
 #include "harness.h"
 
 #include <sys/stat.h>
@@ -43,91 +43,17 @@ TEST_F(Headless, NamesAreFoundWhateverTheirLetterCase)
     ASSERT_EQ(Rec_Try_Open(f, Data_File_Names.Expenses, 80), 0);
     EXPECT_EQ(Rec_Count(f), 1);
     Rec_Close(f);
-    Add_To_Total(Data_File_Names.Expense_Totals, 3, Real48_From_Double(12.5));
+    Real48 amount = Real48_From_Double(12.5);
+    Rec_Open(f, Data_File_Names.Expense_Totals, 6);
+    Rec_Seek(f, 3);
+    Rec_Write(f, amount.B);
+    Rec_Close(f);
+    EXPECT_EQ(Read_Total(Data_File_Names.Expense_Totals, 3), amount);
     EXPECT_EQ(To_Hex(Read_Bytes("books/EXPTOTAL.DAT").substr(18, 6)), "84 00 00 00 00 48");
     std::vector<std::string> lines;
     ASSERT_TRUE(Read_List_File(Data_File_Names.Suppliers, lines));
     EXPECT_EQ(lines, std::vector<std::string>{"Smith Co"});
     EXPECT_NE(Rec_Try_Open(f, Data_File_Names.Receipts, 102), 0);   // the existence test
-}
-
-TEST_F(Headless, TotalsCellAddsAndSubtractsOneRecord)
-{
-    Write_Bytes("ExpTotal.Dat", Zeros(600));
-    Add_To_Total("ExpTotal.Dat", 3, Real48_From_Double(12.5));
-    Add_To_Total("ExpTotal.Dat", 3, Real48_From_Double(87.5));
-    std::string b = Read_Bytes("ExpTotal.Dat");
-    ASSERT_EQ(b.size(), 600u);
-    EXPECT_EQ(To_Hex(b.substr(18, 6)), "87 00 00 00 00 48");   // 100.0
-    EXPECT_EQ(b.substr(0, 18) + b.substr(24), Zeros(594));
-    EXPECT_EQ(Real48_To_Double(Read_Total("ExpTotal.Dat", 3)), 100.0);
-    Subtract_From_Total("ExpTotal.Dat", 3, Real48_From_Double(100.0));
-    EXPECT_TRUE(Real48_Is_Zero(Read_Total("ExpTotal.Dat", 3)));
-}
-
-TEST_F(Headless, TotalsFileFailuresStopTheProgram)
-{
-    struct Case {
-        const char* Name;
-        std::string Bytes;
-        bool Create;
-        int Code;
-    };
-    const Case cases[] = {{"missing", "", false, 2}, {"short", Zeros(12), true, 100}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.Name);
-        if (c.Create) Write_Bytes("RecTotal.Dat", c.Bytes);
-        RunResult r = ::Run([] { Add_To_Total("RecTotal.Dat", 5, Real48_From_Double(1.0)); });
-        EXPECT_TRUE(r.Halted);
-        EXPECT_EQ(r.Exit_Code, c.Code);
-    }
-}
-
-TEST_F(Headless, MonthIndexIsSetOnlyOnce)
-{
-    std::string empty;
-    for (int i = 0; i < 12; ++i) empty += "\x0F\x27";
-    Write_Bytes("Expenses.Idx", empty);
-    Set_Month_Index("Expenses.Idx", 1, 5);
-    Set_Month_Index("Expenses.Idx", 1, 7);
-    Set_Month_Index("Expenses.Idx", 12, 300);
-    Set_Month_Index("Expenses.Idx", 0, 1);    // a damaged month names no record
-    Set_Month_Index("Expenses.Idx", 13, 1);
-    std::string b = Read_Bytes("Expenses.Idx");
-    ASSERT_EQ(b.size(), 24u);
-    EXPECT_EQ(To_Hex(b.substr(0, 2)), "05 00");
-    EXPECT_EQ(To_Hex(b.substr(22, 2)), "2C 01");
-    EXPECT_EQ(b.substr(2, 20), empty.substr(2, 20));
-}
-
-// A record number the 16-bit cell cannot hold as itself (past 32767, which would wrap to a negative
-// number) or that reads as the "none yet" marker 9999 is not written: the month keeps 9999 and the
-// next record of the month that fits is taken.
-TEST_F(Headless, MonthIndexNeverWrapsNorWritesTheMarker)
-{
-    std::string empty;
-    for (int i = 0; i < 12; ++i) empty += "\x0F\x27";
-    struct Case {
-        long First, Then;
-        const char* Cell;
-    };
-    const Case cases[] = {
-        {38492, 38493, "0F 27"},   // would be stored as -27,044
-        {32768, 5, "05 00"},
-        {9999, 10000, "10 27"},
-        {32767, 1, "FF 7F"},       // the largest that fits
-        {-1, 0, "00 00"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.First);
-        Write_Bytes("Expenses.Idx", empty);
-        Set_Month_Index("Expenses.Idx", 3, c.First);
-        Set_Month_Index("Expenses.Idx", 3, c.Then);
-        std::string b = Read_Bytes("Expenses.Idx");
-        ASSERT_EQ(b.size(), 24u);
-        EXPECT_EQ(To_Hex(b.substr(4, 2)), c.Cell);
-        EXPECT_EQ(b.substr(0, 4) + b.substr(6), empty.substr(0, 4) + empty.substr(6));
-    }
 }
 
 TEST(ListFiles, LinesEndAtCrLfAndTheTextAtCtrlZ)

@@ -5,6 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <tuple>
+
+#include "books/books.h"
+#include "core/money.h"
 #include "data/company.h"
 #include "data/data_set_copy.h"
 #include "data/datafiles.h"
@@ -15,6 +19,8 @@
 #include "ui/screen.h"
 
 namespace {
+// The data set's files hold bytes of no record layout: every restore of them is of a set that
+// fails the check, and is answered yes twice.
 class Backup : public Headless {
 protected:
     void SetUp() override
@@ -50,11 +56,12 @@ protected:
 
 TEST_F(Backup, TheFolderScreen)
 {
-    Type("b:\\");
+    // Letters keep their case: a folder typed in small letters is not made in capitals.
+    Type("b:\\Usb");
     ::Run(Backup_Data_Files);
     EXPECT_TRUE(Says("] Backup Data Files [")) << Screen_Dump();
     EXPECT_EQ(Screen_Text(7, 9, 21), "Folder for the copies");
-    EXPECT_EQ(Screen_Text(33, 9, 3), "B:\\");
+    EXPECT_EQ(Screen_Text(33, 9, 6), "b:\\Usb");
     Keys_Clear();
     Type("x{Esc}");
     ASSERT_TRUE(::Run(Restore_Data_Files).Returned);
@@ -84,12 +91,29 @@ TEST_F(Backup, ARoundTripRestoresEveryByte)
     EXPECT_TRUE(Says(" These 25 files here will be replaced: "));
     EXPECT_TRUE(Says("Expenses.Dat"));
     Keys_Clear();
-    Type("books91{F10}y");
+    Type("books91{F10}yy");
     ::Run(Restore_Data_Files);
     EXPECT_TRUE(Says(" 26 files copied and verified ")) << Screen_Dump();
     EXPECT_EQ(Live(), before);
     EXPECT_EQ(Changed(before, Live()), "");
     EXPECT_FALSE(Exists("DATA/Expenses.Dat.cpy$"));
+}
+
+// The printer choice goes with the colours: into the backup and back.
+TEST_F(Backup, ThePrinterChoiceGoesAndComesBack)
+{
+    Write_Bytes("Tallix.Prn", "lp:Office\n");
+    Make_Dir("BOOKS91");
+    Type("books91{F10}");
+    ::Run(Backup_Data_Files);
+    EXPECT_TRUE(Says(" 27 files copied and verified to ")) << Screen_Dump();
+    EXPECT_EQ(Read_Bytes("BOOKS91/Tallix.Prn"), "lp:Office\n");
+    Write_Bytes("Tallix.Prn", "pdf:elsewhere\n");
+    Keys_Clear();
+    Type("books91{F10}y");
+    ::Run(Restore_Data_Files);
+    EXPECT_TRUE(Says(" 27 files copied and verified ")) << Screen_Dump();
+    EXPECT_EQ(Read_Bytes("Tallix.Prn"), "lp:Office\n");
 }
 
 // Copied back, a live file keeps its mode and owner, and a live file that is a symbolic link stays
@@ -111,7 +135,7 @@ TEST_F(Backup, ARestoreKeepsModesOwnersAndLinks)
         ASSERT_EQ(chown("DATA/Expenses.Dat", 65534, 65534), 0);
     }
     Keys_Clear();
-    Type("books91{F10}y");
+    Type("books91{F10}yy");
     ::Run(Restore_Data_Files);
     EXPECT_TRUE(Says(" 26 files copied and verified ")) << Screen_Dump();
     struct stat st;
@@ -146,7 +170,7 @@ TEST_F(Backup, RestoreKeepsTheDataDirectoryInForce)
     other.replace(151, 7, std::string("\x06" "OTHER\\", 7));
     Write_Bytes("COPY/Company.NFO", other);
     std::string live = Read_Bytes("Company.NFO");
-    Type("copy{F10}y");
+    Type("copy{F10}yy");
     ::Run(Restore_Data_Files);
     std::string expected = other;
     expected.replace(151, 41, live, 151, 41);
@@ -157,18 +181,32 @@ TEST_F(Backup, MissingFoldersGetAClearMessage)
 {
     Type("nowhere{F10}");
     ::Run(Restore_Data_Files);
-    EXPECT_TRUE(Says(" The folder NOWHERE\\ does not exist. ")) << Screen_Dump();
+    EXPECT_TRUE(Says(" The folder nowhere\\ does not exist. ")) << Screen_Dump();
     EXPECT_TRUE(Says(" Nothing was copied. "));
 
     Keys_Clear();
     Type("new{F10}n");
     ASSERT_TRUE(::Run(Backup_Data_Files).Returned);
-    EXPECT_FALSE(Exists("NEW"));
+    EXPECT_FALSE(Exists("new"));
     Keys_Clear();
-    Type("new{F10}y");
+    Type("new/sub{F10}y");
     ::Run(Backup_Data_Files);
     EXPECT_TRUE(Says(" 26 files copied and verified to ")) << Screen_Dump();
-    EXPECT_EQ(Read_Bytes("NEW/Accounts.Dat"), Read_Bytes("DATA/Accounts.Dat"));
+    // Made as typed, small letters and all.
+    EXPECT_EQ(Read_Bytes("new/sub/Accounts.Dat"), Read_Bytes("DATA/Accounts.Dat"));
+    EXPECT_FALSE(Exists("NEW"));
+
+    // A name that is a file is said to be one, for either way of copying.
+    Write_Bytes("afile", "not a folder");
+    for (void (*copy)() : {Backup_Data_Files, Restore_Data_Files}) {
+        const Files_Map before = Snapshot(true);
+        Keys_Clear();
+        Type("afile{F10}");
+        ::Run(copy);
+        EXPECT_TRUE(Says(" afile is a file, not a folder. ")) << Screen_Dump();
+        EXPECT_TRUE(Says(" Nothing was copied. "));
+        EXPECT_EQ(Changed(before, Snapshot(true)), "");
+    }
 
     Make_Dir("EMPTY");
     Keys_Clear();
@@ -184,6 +222,65 @@ TEST_F(Backup, MissingFoldersGetAClearMessage)
     Type("data{F10}");
     ::Run(Restore_Data_Files);
     EXPECT_TRUE(Says(" That folder holds the files themselves. ")) << Screen_Dump();
+}
+
+TEST_F(Backup, ABackupOverAnOlderOneAsksAndLeavesExactlyTheSetBackedUp)
+{
+    // An older backup holds a customer list the books no longer have.
+    Make_Dir("bk");
+    Write_Bytes("bk/Expenses.Dat", "an older backup");
+    Write_Bytes("bk/Customer.Dat", "01 gone\r\n");
+    Write_Bytes("bk/notes.txt", "the user's own file");
+    Delete_File("DATA/Customer.Dat");
+    const Files_Map before = Snapshot(true);
+    Type("bk{F10}");
+    ::Run(Backup_Data_Files);
+    EXPECT_TRUE(Says(" 25 files will be copied to bk\\ ")) << Screen_Dump();
+    EXPECT_TRUE(Says(" These 2 files there will be replaced: "));
+    EXPECT_TRUE(Says("Customer.Dat"));
+    EXPECT_TRUE(Says(" Do you wish to replace them? (Y/N) "));
+
+    Keys_Clear();
+    Type("bk{F10}n");
+    ASSERT_TRUE(::Run(Backup_Data_Files).Returned);
+    EXPECT_EQ(Changed(before, Snapshot(true)), "");
+
+    Keys_Clear();
+    Type("bk{F10}y");
+    ::Run(Backup_Data_Files);
+    EXPECT_TRUE(Says(" 25 files copied and verified to ")) << Screen_Dump();
+    EXPECT_FALSE(Exists("bk/Customer.Dat"));
+    EXPECT_EQ(Read_Bytes("bk/Expenses.Dat"), Read_Bytes("DATA/Expenses.Dat"));
+    EXPECT_EQ(Read_Bytes("bk/notes.txt"), "the user's own file");
+
+    // Restored, the list that was gone stays gone.
+    Keys_Clear();
+    Type("bk{F10}yy");
+    ::Run(Restore_Data_Files);
+    EXPECT_TRUE(Says(" 25 files copied and verified ")) << Screen_Dump();
+    EXPECT_FALSE(Exists("DATA/Customer.Dat"));
+}
+
+TEST_F(Backup, TheYearsKeptInTheDataDirectoryAreNoBackupFolders)
+{
+    Make_Dir("DATA/YEAR1991");
+    Write_Bytes("DATA/YEAR1991/Expenses.Dat", "the year 1991");
+    Make_Dir("DATA/YEAR1991-2");
+    Make_Dir("YEAR1991");   // not in the data directory: an ordinary folder
+    const Files_Map before = Snapshot(true);
+    for (const char* typed : {"data\\YEAR1991", "data/year1991", "data\\Year1991-2\\"}) {
+        SCOPED_TRACE(typed);
+        Keys_Clear();
+        Type(std::string(typed) + "{F10}");
+        ::Run(Backup_Data_Files);
+        EXPECT_TRUE(Says(" That folder keeps an old account year of the data directory. ")) << Screen_Dump();
+        EXPECT_TRUE(Says(" Choose another folder. Nothing was copied. "));
+        EXPECT_EQ(Changed(before, Snapshot(true)), "");
+    }
+    Keys_Clear();
+    Type("YEAR1991{F10}");
+    ::Run(Backup_Data_Files);
+    EXPECT_TRUE(Says(" 26 files copied and verified to ")) << Screen_Dump();
 }
 
 TEST_F(Backup, AnUnwritableFolderIsSaidAndLeavesNothing)
@@ -216,7 +313,7 @@ TEST_F(Backup, AFailureInTheMiddleLeavesTheLiveDataAndSaysSo)
         for (int n = 1; n <= runs; ++n) {
             SCOPED_TRACE(std::string(Op_Name(op)) + " " + std::to_string(n));
             Keys_Clear();
-            Type("books91{F10}y");
+            Type("books91{F10}yy");
             Fault_Set(op, n);
             ::Run(Restore_Data_Files);
             Fault_Clear();
@@ -251,12 +348,12 @@ TEST_F(Backup, ABackupThatFailsLeavesTheFolderAsItWasAndSaysSo)
     for (Fault_Op op : {Fault_Op::Create, Fault_Op::Write, Fault_Op::Short_Write, Fault_Op::Read, Fault_Op::Not_Regular}) {
         SCOPED_TRACE(Op_Name(op));
         Keys_Clear();
-        Type("usb{F10}");
+        Type("usb{F10}y");
         Fault_Set(op, 12);
         ::Run(Backup_Data_Files);
         Fault_Clear();
         EXPECT_TRUE(Says(" The copying failed and was stopped. ")) << Screen_Dump();
-        EXPECT_TRUE(Says(" No file in USB\\ was changed. "));
+        EXPECT_TRUE(Says(" No file in usb\\ was changed. "));
         Files_Map now = Snapshot(true);
         for (const auto& [path, bytes] : now)
             if (path.rfind("USB/", 0) == 0) {
@@ -275,7 +372,7 @@ TEST_F(Backup, AYearKeptByANewYearComesBackThroughTheRestoreScreen)
     ASSERT_EQ(Read_Bytes("DATA/Accounts.Dat"), "");
     // The links and seen lines went with the old year's records.
     for (const char* bank : {"DATA/BankLink.Dat", "DATA/BankSeen.Dat", "DATA/BankWait.Dat"}) EXPECT_FALSE(Exists(bank)) << bank;
-    Type("data\\year1991{F10}y");
+    Type("data\\year1991{F10}yy");
     ::Run(Restore_Data_Files);
     EXPECT_TRUE(Says(" 25 files copied and verified ")) << Screen_Dump();
     EXPECT_EQ(Changed(last_year, Live()), "");
@@ -291,7 +388,7 @@ TEST_F(Backup, OldFilesThatCannotBePutBackAreKeptAndNamed)
     const Files_Map live_before = Live();
     // From the 33rd rename on (the fourth old file moved aside) nothing can be renamed any more.
     Keys_Clear();
-    Type("books91{F10}y");
+    Type("books91{F10}yy");
     Fault_Set(Fault_Op::Rename, 33, true);
     ::Run(Restore_Data_Files);
     Fault_Clear();
@@ -327,15 +424,14 @@ TEST_F(Backup, ABackupOntoBooksInUseIsRefusedWithTheHoldersProcess)
 
     other.End();
     Keys_Clear();
-    Type("open{F10}");
+    Type("open{F10}y");
     ::Run(Backup_Data_Files);
     EXPECT_TRUE(Says(" 26 files copied and verified to ")) << Screen_Dump();
     EXPECT_EQ(Read_Bytes("OPEN/Expenses.Dat"), Read_Bytes("DATA/Expenses.Dat"));
 }
 
 // Folders that differ only in letter case: the exact name wins, one found regardless of case is
-// taken when it is the only one, and a name that fits two is refused with both shown. The folder
-// field takes capitals, so "w8b" is typed as W8B.
+// taken when it is the only one, and a name that fits two is refused with both shown.
 TEST_F(Backup, AFolderIsChosenByLetterCaseOnlyWhenTheChoiceIsClear)
 {
     for (const char* folder : {"w8b", "w8B", "W8X", "w8x"}) {
@@ -350,9 +446,10 @@ TEST_F(Backup, AFolderIsChosenByLetterCaseOnlyWhenTheChoiceIsClear)
         const char* Restored;   // the folder restored from, or nullptr
     };
     const Case cases[] = {
-        {"w8b", " W8B\\ could be w8B and w8b. ", nullptr},
-        {"w8x", " 1 files will be copied back from W8X\\ ", "W8X"},
-        {"only", " 1 files will be copied back from ONLY\\ ", "only"},
+        {"W8b", " W8b\\ could be w8B and w8b. ", nullptr},
+        {"w8x", " 1 files will be copied back from w8x\\ ", "w8x"},
+        {"W8X", " 1 files will be copied back from W8X\\ ", "W8X"},
+        {"ONLY", " 1 files will be copied back from ONLY\\ ", "only"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Typed);
@@ -372,5 +469,108 @@ TEST_F(Backup, AFolderIsChosenByLetterCaseOnlyWhenTheChoiceIsClear)
             continue;
         }
         EXPECT_EQ(Read_Bytes("DATA/Accounts.Dat"), Read_Bytes(std::string(c.Restored) + "/Accounts.Dat"));
+    }
+}
+
+namespace {
+// A sound set of books in DATA\: three expenses and two receipts posted as the entry screens post
+// them, with their totals and month indexes.
+void Make_Sound_Books()
+{
+    for (const std::string& name : Data_Set_Names()) Write_Bytes("DATA/" + name, "");
+    Write_Bytes("DATA/ExpTotal.Dat", std::string(600, '\0'));
+    for (int m = 1; m <= 12; ++m) Write_Bytes(Host_Path(Month_File_Name(m)), std::string(600, '\0'));
+    Write_Bytes("DATA/RecTotal.Dat", std::string(78, '\0'));
+    std::string none;
+    for (int m = 1; m <= 12; ++m) none += "\x0F\x27";
+    Write_Bytes("DATA/Expenses.Idx", none);
+    Write_Bytes("DATA/Receipts.Idx", none);
+    Write_Bytes("DATA/Accounts.Dat", "01 RENT\r\n07 OFFICE\r\n");
+    Books_Context books = Current_Books();
+    for (auto [date, account, amount] : {std::tuple{"910105", "01", 500.0}, {"910212", "07", 12.5}, {"910303", "07", 7.25}}) {
+        ExpenseRec e;
+        e.Date = date;
+        e.PaidTo = "OFFICE DEPOT";
+        e.Account = account;
+        e.Amount = Real48_From_Double(amount);
+        Post(books, e);
+    }
+    for (auto [date, amount] : {std::pair{"910110", 100.0}, {"910301", 40.0}}) {
+        ReceiptRec r;
+        r.Date = date;
+        r.ReceivedFrom = "ACME";
+        r.Amount = Real48_From_Double(amount);
+        Post(books, r);
+    }
+}
+}  // namespace
+
+// Before anything is replaced the copies are checked as the books are: a sound set goes back at
+// the first yes; one that is incomplete or fails is shown with what is wrong, and goes back only
+// after a second yes.
+TEST_F(Backup, ARestoreChecksTheCopiesAndAsksAgainForAnUnsoundSet)
+{
+    Make_Sound_Books();
+    Make_Dir("GOOD");
+    Type("good{F10}");
+    ::Run(Backup_Data_Files);
+    ASSERT_TRUE(Says(" files copied and verified to ")) << Screen_Dump();
+    struct Case {
+        const char* Name;
+        std::function<void()> Damage;   // done to a copy of GOOD in COPY
+        std::vector<std::string> Said;  // on the second question; none: no second question
+    };
+    auto cut = [](const char* file, size_t size) {
+        return [file, size] { Write_Bytes(std::string("COPY/") + file, Read_Bytes(std::string("COPY/") + file).substr(0, size)); };
+    };
+    const std::vector<Case> cases = {
+        {"a sound set", [] {}, {}},
+        {"only the expenses of another set", [] {
+             ASSERT_EQ(std::system("find COPY -type f ! -name Expenses.Dat -delete"), 0);
+         }, {"Accounts.Dat: missing", "ExpTotal.Dat: missing", "... and "}},
+        {"short expenses and totals", [&cut] {
+             cut("Expenses.Dat", 200)();
+             cut("ExpTotal.Dat", 300)();
+         }, {"Expenses.Dat: 200 bytes is not a whole number of 80-byte records",
+             "ExpTotal.Dat: 300 bytes where its records make 600"}},
+        {"totals that disagree", [] {
+             std::string b = Read_Bytes("COPY/Expnse02.Dat");
+             b[7 * 6] = '\x01';
+             Write_Bytes("COPY/Expnse02.Dat", b);
+         }, {"Expnse02.Dat: 1 record disagrees with the records"}},
+        {"a damaged amount", [] {
+             std::string b = Read_Bytes("COPY/Receipts.Dat");
+             const auto& amount = Receipt_Layout::Amount;   // of the second receipt
+             for (size_t i = 0; i < 6; ++i) b[static_cast<size_t>(Receipt_Size + amount.Offset) + i] = '\xFF';
+             Write_Bytes("COPY/Receipts.Dat", b);
+         }, {"Receipts.Dat: record 2: an amount no books can hold (damaged)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_EQ(std::system("rm -rf COPY && cp -r GOOD COPY"), 0);
+        c.Damage();
+        for (const auto& [path, bytes] : Live()) Write_Bytes(path, bytes + "x");   // the live set moves on
+        const Files_Map live = Live();
+        Keys_Clear();
+        Type("COPY{F10}y");
+        ::Run(Restore_Data_Files);
+        if (c.Said.empty()) {
+            EXPECT_TRUE(Says(" files copied and verified ")) << Screen_Dump();
+            EXPECT_EQ(Read_Bytes("DATA/Expenses.Dat"), Read_Bytes("COPY/Expenses.Dat"));
+            continue;
+        }
+        EXPECT_TRUE(Says(" The copies in COPY\\ are not a whole, sound set: ")) << Screen_Dump();
+        for (const std::string& said : c.Said) EXPECT_TRUE(Says(said)) << said << "\n" << Screen_Dump();
+        EXPECT_TRUE(Says(" Copy them back all the same? (Y/N) "));
+        EXPECT_EQ(Changed(live, Live()), "");
+        Keys_Clear();
+        Type("COPY{F10}yn");
+        ::Run(Restore_Data_Files);
+        EXPECT_EQ(Changed(live, Live()), "");
+        Keys_Clear();
+        Type("COPY{F10}yy");
+        ::Run(Restore_Data_Files);
+        EXPECT_TRUE(Says(" files copied and verified ")) << Screen_Dump();
+        EXPECT_EQ(Read_Bytes("DATA/Expenses.Dat"), Read_Bytes("COPY/Expenses.Dat"));
     }
 }

@@ -282,3 +282,31 @@ TEST_F(Year_Chart_Test, TotalsOfNoiseAreDrawnWithoutFailing)
         EXPECT_TRUE(Row_Text(1).find("1991 beside 1990") != std::string::npos) << seed << ": " << Row_Text(1);
     }
 }
+
+TEST_F(Year_Chart_Test, ArchivedYearsAreTheYearFoldersOldestFirstThenThisYear)
+{
+    struct Name_Case {
+        const char* Name;
+        bool Is_Year;
+        int Year, Copy;
+    };
+    const Name_Case names[] = {
+        {"YEAR1990", true, 1990, 1}, {"year2026", true, 2026, 1}, {"YEAR1990-2", true, 1990, 2},
+        {"YEAR1990-12", true, 1990, 12}, {"YEAR1990-1", false, 0, 0}, {"YEAR1990-", false, 0, 0},
+        {"YEAR199", false, 0, 0}, {"YEAR19a0", false, 0, 0}, {"YEAR1990x", false, 0, 0}, {"YEARS", false, 0, 0},
+    };
+    for (const Name_Case& c : names) {
+        int year = 0, copy = 0;
+        EXPECT_EQ(Archive_Folder_Year(c.Name, year, copy), c.Is_Year) << c.Name;
+        if (c.Is_Year) {
+            EXPECT_EQ(year, c.Year) << c.Name;
+            EXPECT_EQ(copy, c.Copy) << c.Name;
+        }
+    }
+    for (const char* folder : {"YEAR1990-2", "YEAR1990", "YEAR1989", "OLD", "YEAR1990-10"}) Make_Dirs(folder);
+    Write_Bytes("YEAR1988", "a file, not a folder");
+    std::vector<std::string> labels;
+    for (const Kept_Year& k : Kept_Years("")) labels.push_back(k.Label + "@" + k.Dir);
+    EXPECT_EQ(labels, (std::vector<std::string>{"1989@YEAR1989\\", "1990@YEAR1990\\", "1990-2@YEAR1990-2\\",
+                                                "1990-10@YEAR1990-10\\", "1991@"}));
+}

@@ -56,7 +56,7 @@ const std::vector<MenuCase> Submenus = {
       " Print our suppliers names on printer", " Return to Main Menu"}},
     {SetUp_Menu, "SetUp Menu",
      {" Change Screen Colors", " Start a NEW account year", " Enter our name and data directory path",
-      " Return to Main Menu"}},
+      " Choose the printer", " Return to Main Menu"}},
     {Miscellaneous_Menu, "Miscellaneous Features Menu",
      {" Backup data files to floppy disk", " Shell to DOS", " Copy data files from floppy disk", " Show Calendar",
       " Return to Main Menu"}},
@@ -270,7 +270,7 @@ TEST_F(Menus, SetUpNameAndDirectoryPutsTheNewDirectoryInForce)
     Type(to_directory + "C:\\OLD{F10}");
     ASSERT_TRUE(::Run([] { Edit_Company(); }).Returned) << Screen_Dump();
     Keys_Clear();
-    Type("C" + to_directory + "C:\\NEW{F10}D");
+    Type("C" + to_directory + "C:\\NEW{F10}E");
     ASSERT_TRUE(::Run(SetUp_Menu).Returned) << Screen_Dump();
     EXPECT_EQ(DataDir, "C:\\NEW\\");
     EXPECT_EQ(Data_File_Names.Expenses, "C:\\NEW\\Expenses.Dat");

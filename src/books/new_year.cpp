@@ -1,5 +1,5 @@
 // Creating the data files of a new account year.
-#include "data/newyear.h"
+#include "books/new_year.h"
 
 #include <cstdint>
 #include <string>

@@ -1,0 +1,153 @@
+// The import of a large bank statement against large books, raced as whole processes against
+// `ledgerly export csv expenses` of the same books (a pass over every record, the floor). The
+// time per line must stay flat as the statement and the books grow together: matching is by
+// amount, guessing by the start of each name, never a scan of the records per line.
+//
+//   import_bench [N ...]     N records and an N-line statement (10000 30000 100000 by default)
+//
+// A third of the lines stand for records already entered (matched), a third come from payees
+// seen before (posted), a third from payees never seen (kept for review). Best of three runs,
+// each on a fresh copy of the books.
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench_common.h"
+#include "data/records.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+std::string Payee_Name(uint64_t k)
+{
+    static const char* const Parts[] = {"ka", "lo", "mi", "ru", "sen", "ta", "vo", "zel", "bri", "dan", "fo", "gri"};
+    std::string name;
+    for (int i = 0; i < 3; ++i) {
+        name += Parts[k % 12];
+        k /= 12;
+    }
+    name[0] = static_cast<char>(name[0] - 'a' + 'A');
+    return name + " Supply";
+}
+
+void Write(const fs::path& p, const std::string& bytes)
+{
+    std::ofstream out(p, std::ios::binary);
+    out << bytes;
+}
+
+void Make_Books(long n, const fs::path& dir, const fs::path& statement)
+{
+    fs::create_directories(dir);
+    std::mt19937_64 rng(static_cast<uint64_t>(n));
+    std::string expenses;
+    std::vector<std::pair<std::string, int64_t>> entered;   // date, cents of some records
+    for (long k = 0; k < n; ++k) {
+        ExpenseRec r;
+        char date[8];
+        unsigned month = 1 + static_cast<unsigned>(rng() % 12), day = 1 + static_cast<unsigned>(rng() % 28);
+        std::snprintf(date, sizeof date, "25%02u%02u", month, day);
+        r.Date = date;
+        uint64_t payee = rng() % 1500;
+        r.PaidTo = Payee_Name(payee);
+        r.Account = std::to_string(10 + payee % 90);
+        r.CheckNo = "0";
+        int64_t cents = 100 + static_cast<int64_t>(rng() % 9999900);
+        r.Amount = Real48_From_Double(static_cast<double>(cents) / 100.0);
+        r.Description = "Bench record";
+        uint8_t bytes[Expense_Size];
+        Expense_To_Bytes(r, bytes);
+        expenses.append(reinterpret_cast<char*>(bytes), Expense_Size);
+        if (k % 3 == 0) {
+            char iso[16];
+            std::snprintf(iso, sizeof iso, "2025-%02u-%02u", month, day);
+            entered.emplace_back(iso, cents);
+        }
+    }
+    Write(dir / "Expenses.Dat", expenses);
+    Write(dir / "Receipts.Dat", "");
+    Write(dir / "ExpTotal.Dat", std::string(600, '\0'));
+    for (int m = 1; m <= 12; ++m) {
+        char name[16];
+        std::snprintf(name, sizeof name, "Expnse%02d.Dat", m);
+        Write(dir / name, std::string(600, '\0'));
+    }
+    Write(dir / "RecTotal.Dat", std::string(78, '\0'));
+    std::string no_index;
+    for (int i = 0; i < 12; ++i) no_index += "\x0F\x27";
+    Write(dir / "Expenses.Idx", no_index);
+    Write(dir / "Receipts.Idx", no_index);
+    std::string accounts;
+    for (int a = 10; a < 100; ++a) accounts += std::to_string(a) + " Account " + std::to_string(a) + "\r\n";
+    Write(dir / "Accounts.Dat", accounts);
+    Write(dir / "Creditor.Dat", "");
+    Write(dir / "Customer.Dat", "");
+
+    std::string csv = "Date,Description,Amount\n";
+    for (long k = 0; k < n; ++k) {
+        char line[160];
+        long third = k % 3;
+        if (third == 0 && static_cast<size_t>(k / 3) < entered.size()) {
+            const auto& [iso, cents] = entered[static_cast<size_t>(k / 3)];
+            std::snprintf(line, sizeof line, "%s,CARD PAYMENT,-%lld.%02lld\n", iso.c_str(), static_cast<long long>(cents / 100),
+                          static_cast<long long>(cents % 100));
+        } else {
+            std::string who = third == 1 ? "POS " + Payee_Name(rng() % 1500) + " #" + std::to_string(rng() % 9999)
+                                         : "Stranger " + std::to_string(rng()) + " LTD";
+            for (char& c : who)
+                if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+            if (third == 2) who = "QX" + std::to_string(k) + "QZ NEWCO";
+            std::snprintf(line, sizeof line, "2026-%02u-%02u,%s,-%u.%02u\n", 1 + static_cast<unsigned>(rng() % 12),
+                          1 + static_cast<unsigned>(rng() % 28), who.c_str(), static_cast<unsigned>(1 + rng() % 5000),
+                          static_cast<unsigned>(rng() % 100));
+        }
+        csv += line;
+    }
+    Write(statement, csv);
+}
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::vector<long> counts;
+    for (int i = 1; i < argc; ++i) counts.push_back(std::atol(argv[i]));
+    if (counts.empty()) counts = {10000, 30000, 100000};
+    fs::path ledgerly = fs::canonical("/proc/self/exe").parent_path() / "ledgerly";
+    if (!fs::exists(ledgerly)) {
+        std::fprintf(stderr, "%s is not built\n", ledgerly.c_str());
+        return 1;
+    }
+    std::printf("ledgerly import of an N-line statement into books of N records vs ledgerly export csv expenses\n"
+                "of the same books; best of 3, each import on a fresh copy.\n\n");
+    std::printf("%10s %12s %12s %12s %10s %14s\n", "records", "export s", "import s", "import MB", "ratio",
+                "import us/line");
+    for (long n : counts) {
+        fs::path base = fs::temp_directory_path() / ("ledgerly-import-bench-" + std::to_string(n));
+        fs::remove_all(base);
+        fs::path master = base / "master", books = base / "books", statement = base / "statement.csv";
+        Make_Books(n, master, statement);
+        auto fresh = [&] {
+            fs::remove_all(books);
+            fs::copy(master, books, fs::copy_options::recursive);
+        };
+        const fs::path mem = base / "mem";
+        fresh();
+        RunRec floor = Best_Of(3, [] {}, {ledgerly.string(), "export", "csv", "expenses", "--data", books.string()}, mem,
+                               (base / "out.csv").string());
+        RunRec import = Best_Of(3, fresh, {ledgerly.string(), "import", statement.string(), "--data", books.string()}, mem,
+                                (base / "out.txt").string());
+        if (floor.Secs < 0 || import.Secs < 0) {
+            std::printf("%10ld  a run failed\n", n);
+            continue;
+        }
+        std::printf("%10ld %12.3f %12.3f %12.1f %10.2f %14.2f\n", n, floor.Secs, import.Secs, import.Kb / 1024.0,
+                    import.Secs / floor.Secs, import.Secs * 1e6 / static_cast<double>(n));
+        fs::remove_all(base);
+    }
+    return 0;
+}

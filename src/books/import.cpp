@@ -1,0 +1,130 @@
+// Posting an import through the books' operations.
+#include "books/import.h"
+
+#include <unordered_set>
+
+#include "core/dates.h"
+#include "core/text.h"
+#include "data/datafiles.h"
+#include "platform/cp437.h"
+
+namespace {
+std::string Stored_Of(const Statement_Line& l)
+{
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%02d%02d%02d", l.Year % 100, l.Month, l.Day);
+    return buf;
+}
+
+Real48 Amount_Of(int64_t cents)
+{
+    return Real48_From_Double(static_cast<double>(cents < 0 ? -cents : cents) / 100.0);
+}
+
+std::string Cheque_Or_Cash(const std::string& check) { return check.empty() ? "0" : check; }
+
+// The list's names as the pick lists compare them.
+std::unordered_set<std::string> Names_Of(const std::string& file)
+{
+    std::vector<std::string> lines;
+    std::unordered_set<std::string> names;
+    if (Read_List_File(file, lines))
+        for (const std::string& l : lines) names.insert(Upper_Text(Left_Part(l, 25)));
+    return names;
+}
+
+Waiting_Line Waiting_From(const Statement_Line& l, const Line_Plan& p)
+{
+    return {l.Identity, Statement_Iso_Date(l), l.Cents, l.Check, l.Description, p.Name, p.Account};
+}
+}  // namespace
+
+bool Year_Fits_Books(int year) { return year >= 1900 && Expand_Year(year % 100) == year; }
+
+ExpenseRec Imported_Expense(const Statement_Line& line, const Line_Plan& plan)
+{
+    ExpenseRec r;
+    r.Date = Stored_Of(line);
+    r.PaidTo = Left_Part(plan.Name, 25);
+    r.Account = plan.Account;
+    r.CheckNo = Cheque_Or_Cash(line.Check);
+    r.Amount = Amount_Of(line.Cents);
+    r.Description = Left_Part(Cp437(line.Description), 30);
+    return r;
+}
+
+ReceiptRec Imported_Receipt(const Statement_Line& line, const Line_Plan& plan)
+{
+    ReceiptRec r;
+    r.Date = Stored_Of(line);
+    r.ReceivedFrom = Left_Part(plan.Name, 25);
+    r.CheckNo = Cheque_Or_Cash(line.Check);
+    r.Amount = Amount_Of(line.Cents);
+    r.ReceivedFor = Left_Part(Cp437(line.Description), 30);
+    return r;
+}
+
+Import_Outcome Apply_Import(Books_Context& books, const Statement& statement, std::vector<Line_Plan>& plans,
+                            Bank_State& state)
+{
+    Import_Outcome out;
+    std::unordered_set<std::string> waiting;
+    for (const Waiting_Line& w : state.Waiting) waiting.insert(w.Identity);
+    std::unordered_set<std::string> suppliers = Names_Of(books.Files.Suppliers);
+    std::unordered_set<std::string> customers = Names_Of(books.Files.Customers);
+    std::vector<std::pair<std::string, std::string>> additions;   // list file, name
+
+    Begin_Books_Group(books, "import of " + statement.File);
+    for (size_t i = 0; i < plans.size(); ++i) {
+        Line_Plan& p = plans[i];
+        if (p.Status != Line_Status::New) continue;
+        const Statement_Line& l = statement.Lines[i];
+        bool out_going = p.Kind == Record_Kind::Expense;
+        Books_Result r = out_going ? Post(books, Imported_Expense(l, p)) : Post(books, Imported_Receipt(l, p));
+        p.Record = r.Record;
+        std::unordered_set<std::string>& names = out_going ? suppliers : customers;
+        std::string key = Upper_Text(Left_Part(p.Name, 25));
+        if (names.insert(key).second)
+            additions.emplace_back(out_going ? books.Files.Suppliers : books.Files.Customers, Left_Part(p.Name, 25));
+    }
+    Books_Result done = End_Books_Group(books);
+    if (done.Status == Books_Status::Refused) {
+        for (Line_Plan& p : plans)
+            if (p.Status == Line_Status::New) p.Record = -1;
+        out.Code = done.Code;
+        out.File = books.Data_Dir + "Expenses.Dat";
+        return out;
+    }
+    for (const Line_Plan& p : plans) out.Posted += p.Status == Line_Status::New;
+    for (const auto& [file, name] : additions) Append_List_Line(file, name);
+
+    for (size_t i = 0; i < plans.size(); ++i) {
+        const Line_Plan& p = plans[i];
+        const Statement_Line& l = statement.Lines[i];
+        if (p.Status == Line_Status::New || p.Status == Line_Status::Matched) {
+            state.Seen.push_back(l.Identity);
+            state.Links.push_back({p.Kind, p.Record, l.Cents, l.Identity});
+        } else if (p.Status == Line_Status::Review && waiting.insert(l.Identity).second) {
+            state.Waiting.push_back(Waiting_From(l, p));
+        }
+    }
+    if (int code = Write_Bank_State(state)) {
+        out.Code = code;
+        out.File = books.Data_Dir + Bank_Seen_Name;
+    }
+    return out;
+}
+
+void Take_Waiting_Line(Bank_State& state, size_t waiting, Record_Kind kind, long record, int64_t cents)
+{
+    const std::string id = state.Waiting[waiting].Identity;
+    state.Seen.push_back(id);
+    state.Links.push_back({kind, record, cents, id});
+    state.Waiting.erase(state.Waiting.begin() + static_cast<long>(waiting));
+}
+
+void Skip_Waiting_Line(Bank_State& state, size_t waiting)
+{
+    state.Seen.push_back(state.Waiting[waiting].Identity);
+    state.Waiting.erase(state.Waiting.begin() + static_cast<long>(waiting));
+}

@@ -1,0 +1,34 @@
+// Posting a weighed statement: every new line posted as an expense or receipt and every matched
+// line linked, as one change of the books (one group), then the bank files brought up to date.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "books/books.h"
+#include "data/bank_files.h"
+#include "data/bank_match.h"
+#include "data/statement_file.h"
+
+// A statement line's year the two-digit dates of the records can hold as itself.
+bool Year_Fits_Books(int year);
+
+// The record a new line becomes: its date stored, the proposed name and account, the cheque
+// number (or "0" for none), the amount, and the bank's description cut to the field.
+ExpenseRec Imported_Expense(const Statement_Line& line, const Line_Plan& plan);
+ReceiptRec Imported_Receipt(const Statement_Line& line, const Line_Plan& plan);
+
+struct Import_Outcome {
+    int Code = 0;           // the runtime error number of what failed; 0 when done
+    std::string File;       // the file that failed
+    long Posted = 0;        // records posted before it failed (or in all)
+};
+
+// Posts the New lines (setting each plan's Record) and links the Matched ones; the Review lines
+// not yet waiting are kept for the review screen, and every line dealt with becomes seen. A name
+// the supplier or customer list lacks is added to it. The books lock must be held.
+Import_Outcome Apply_Import(Books_Context& books, const Statement& statement, std::vector<Line_Plan>& plans,
+                            Bank_State& state);
+
+// One waiting line taken: posted through the entry screen (its record linked) or skipped for good.
+void Take_Waiting_Line(Bank_State& state, size_t waiting, Record_Kind kind, long record, int64_t cents);
+void Skip_Waiting_Line(Bank_State& state, size_t waiting);

@@ -1,0 +1,136 @@
+// The import command: read, weigh, post, say.
+#include "cli/import_cmd.h"
+
+#include <map>
+
+#include "books/import.h"
+#include "cli/books.h"
+#include "cli/export.h"
+#include "core/posting.h"
+#include "data/bank_match.h"
+#include "data/datafiles.h"
+#include "platform/cp437.h"
+#include "platform/files.h"
+
+namespace {
+const char* Status_Word(Line_Status s)
+{
+    switch (s) {
+    case Line_Status::Seen: return "seen";
+    case Line_Status::Matched: return "matched";
+    case Line_Status::New: return "new";
+    case Line_Status::Review: return "review";
+    }
+    return "";
+}
+
+std::string Kind_Word(Record_Kind k) { return k == Record_Kind::Expense ? "expense" : "receipt"; }
+
+std::string Record_Text(const Line_Plan& p)
+{
+    return p.Record >= 0 ? std::to_string(p.Record + 1) : std::string();
+}
+
+std::string Csv_Text(const Statement& s, const std::vector<Line_Plan>& plans)
+{
+    std::string out = "line,status,date,amount,kind,name,account,check,record\r\n";
+    for (size_t i = 0; i < plans.size(); ++i) {
+        const Statement_Line& l = s.Lines[i];
+        const Line_Plan& p = plans[i];
+        bool named = p.Status != Line_Status::Seen;
+        out += std::to_string(l.Line) + "," + Status_Word(p.Status) + "," + Statement_Iso_Date(l) + "," +
+               Cents_Text(l.Cents) + "," + Kind_Word(p.Kind) + "," + Csv_Field(named ? Cp437_To_Utf8(p.Name) : "") +
+               "," + Csv_Field(named ? p.Account : "") + "," + Csv_Field(l.Check) + "," + Record_Text(p) + "\r\n";
+    }
+    return out;
+}
+
+std::string Pad(const std::string& s, size_t width)
+{
+    return s.size() >= width ? s : s + std::string(width - s.size(), ' ');
+}
+
+std::string Text_Form(const Statement& s, const std::vector<Line_Plan>& plans, bool dry_run)
+{
+    std::string out;
+    std::map<Line_Status, int> counts;
+    for (size_t i = 0; i < plans.size(); ++i) {
+        const Statement_Line& l = s.Lines[i];
+        const Line_Plan& p = plans[i];
+        ++counts[p.Status];
+        std::string amount = Cents_Text(l.Cents);
+        std::string line = "line " + Pad(std::to_string(l.Line), 5) + " " + Statement_Iso_Date(l) + " " +
+                           std::string(amount.size() < 11 ? 11 - amount.size() : 0, ' ') + amount + "  " +
+                           Pad(Status_Word(p.Status), 8) + l.Description;
+        std::string who = Cp437_To_Utf8(p.Name) + (p.Account.empty() ? "" : ", account " + p.Account);
+        switch (p.Status) {
+        case Line_Status::Seen: line += " (imported before)"; break;
+        case Line_Status::Matched: line += " = " + Kind_Word(p.Kind) + " record " + Record_Text(p) + " (" + who + ")"; break;
+        case Line_Status::New:
+            line += " -> " + Kind_Word(p.Kind) + (p.Record >= 0 ? " record " + Record_Text(p) : std::string()) + " (" + who + ")";
+            break;
+        case Line_Status::Review:
+            line += p.Name.empty() ? " (no guess)" : " (perhaps " + who + ")";
+            break;
+        }
+        out += line + "\n";
+    }
+    auto n = [&](Line_Status st) { return std::to_string(counts[st]); };
+    out += (dry_run ? "Would import: " : "Imported: ") + n(Line_Status::New) + " new, " + n(Line_Status::Matched) +
+           " matched, " + n(Line_Status::Seen) + " seen, " + n(Line_Status::Review) + " to review" +
+           (counts[Line_Status::Review] > 0 ? " (Miscellaneous Features Menu, Import a bank statement)" : "") + ".\n";
+    return out;
+}
+}  // namespace
+
+std::string Run_Import(const Import_Options& o)
+{
+    Statement statement;
+    try {
+        statement = Read_Statement(o.Statement, o.Rules);
+    } catch (const Statement_File_Error& e) {
+        throw Cli_Failure{Cli_Status::Usage, e.Text() + "; nothing was imported"};
+    }
+    for (const Statement_Line& l : statement.Lines)
+        if (!Year_Fits_Books(l.Year))
+            throw Cli_Failure{Cli_Status::Usage, o.Statement + ": line " + std::to_string(l.Line) + ": the year " +
+                                                     std::to_string(l.Year) +
+                                                     " is outside the years the books hold; nothing was imported"};
+
+    // Nothing may change the books between weighing the lines and posting them.
+    DirLock books;
+    long holder = 0;
+    if (!o.Dry_Run && Dir_Try_Lock(books, DataDir, holder) == Lock_Result::Taken)
+        throw Cli_Failure{Cli_Status::Books_Busy,
+                          "the books in " + Shown_Name(DataDir.empty() ? "." : DataDir) +
+                              " are open in another copy of Ledgerly" +
+                              (holder > 0 ? " (process " + std::to_string(holder) + ")" : std::string()) +
+                              "; nothing was imported"};
+    std::vector<ExpenseRec> expenses = Load_Expenses();
+    std::vector<ReceiptRec> receipts = Load_Receipts();
+    Bank_State state;
+    try {
+        state = Read_Bank_State();
+    } catch (const Bank_File_Error& e) {
+        throw Cli_Failure{Cli_Status::Bad_Data, Shown_Name(e.File) + (e.Line > 0 ? ": line " + std::to_string(e.Line) : "") +
+                                                    ": " + e.What};
+    }
+    std::vector<Line_Plan> plans = Plan_Import(statement, expenses, receipts, state);
+    // An account the account list lacks is the user's to add, on the review screen.
+    std::vector<std::string> accounts = Load_List(Data_File_Names.Accounts);
+    for (Line_Plan& p : plans)
+        if (p.Status == Line_Status::New && p.Kind == Record_Kind::Expense &&
+            Account_Line(accounts, Account_Record_No(p.Account)).empty())
+            p.Status = Line_Status::Review;
+    if (!o.Dry_Run) {
+        Books_Context books_context = Current_Books();
+        books_context.Lock = &books;
+        Import_Outcome done = Apply_Import(books_context, statement, plans, state);
+        if (done.Code != 0)
+            throw Cli_Failure{Cli_Status::Output_Failed, "the import stopped: " + Shown_Name(done.File) + ": " +
+                                                             Error_Text(done.Code) +
+                                                             (done.Posted > 0 ? "; ledgerly check shows what was posted"
+                                                                              : "; nothing was imported")};
+    }
+    return o.Csv ? Csv_Text(statement, plans) : Text_Form(statement, plans, o.Dry_Run);
+}
