@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <sstream>
 
+#include <csignal>
+#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -198,3 +200,106 @@ int Shell_Output(const std::string& command, std::string& out)
 }
 
 bool Have_Pdf_Tools() { return std::system("command -v pdftotext >/dev/null && command -v pdfinfo >/dev/null") == 0; }
+
+namespace {
+const char* const Pdf_Printer_Description = "/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd";
+}
+
+bool Private_Spooler::Start(std::string& why_not)
+{
+    if (geteuid() != 0) {
+        why_not = "a private CUPS scheduler needs root";
+        return false;
+    }
+    if (access("/usr/sbin/cupsd", X_OK) != 0 || std::system("command -v lpadmin >/dev/null && command -v lp >/dev/null") != 0) {
+        why_not = "CUPS (cupsd, lpadmin, lp) is not installed";
+        return false;
+    }
+    if (access(Pdf_Printer_Description, R_OK) != 0 || access("/usr/lib/cups/filter/texttopdf", X_OK) != 0) {
+        why_not = "CUPS's PDF printer (cups-filters) is not installed";
+        return false;
+    }
+    char tmpl[] = "/tmp/ledgerly-cups-XXXXXX";
+    if (!mkdtemp(tmpl)) {
+        why_not = "no folder for the scheduler";
+        return false;
+    }
+    Folder = tmpl;
+    // The filters run as the scheduler's own user: the folder must be open to them.
+    chmod(Folder.c_str(), 0755);
+    for (const char* sub : {"etc", "spool", "cache", "state", "log", "out", "tmp"}) Make_Dir(Folder + "/" + sub);
+    chmod((Folder + "/out").c_str(), 0777);
+    chmod((Folder + "/tmp").c_str(), 01777);
+    Pdf_Path = Folder + "/out/job.pdf";
+    const std::string socket = Folder + "/cups.sock";
+    Write_Bytes(Folder + "/etc/cupsd.conf", "Listen " + socket +
+                                                "\nLogLevel info\nWebInterface No\nBrowsing Off\nDefaultAuthType None\n"
+                                                "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                                                "<Policy default>\n  <Limit All>\n    Order deny,allow\n    Allow all\n"
+                                                "  </Limit>\n</Policy>\n");
+    Write_Bytes(Folder + "/etc/cups-files.conf",
+                "ServerRoot " + Folder + "/etc\nRequestRoot " + Folder + "/spool\nTempDir " + Folder +
+                    "/tmp\nCacheDir " + Folder + "/cache\nStateDir " + Folder + "/state\nErrorLog " + Folder +
+                    "/log/error_log\nAccessLog " + Folder + "/log/access_log\nPageLog " + Folder +
+                    "/log/page_log\nFileDevice Yes\nPrintcap /dev/null\n");
+    const char* old = std::getenv("CUPS_SERVER");
+    Had_Server = old != nullptr;
+    Old_Server = old ? old : "";
+    setenv("CUPS_SERVER", socket.c_str(), 1);
+
+    std::string conf = Folder + "/etc/cupsd.conf", files = Folder + "/etc/cups-files.conf";
+    char* argv[] = {const_cast<char*>("cupsd"), const_cast<char*>("-f"), const_cast<char*>("-c"), conf.data(),
+                    const_cast<char*>("-s"), files.data(), nullptr};
+    pid_t pid = 0;
+    if (posix_spawn(&pid, "/usr/sbin/cupsd", nullptr, nullptr, argv, environ) != 0) {
+        why_not = "cupsd could not be started";
+        return false;
+    }
+    Pid = pid;
+    std::string out;
+    bool up = false;
+    for (int tenth = 0; tenth < 100 && !up; ++tenth) {
+        up = Shell_Output("lpstat -r 2>/dev/null", out) == 0 && out.find("is running") != std::string::npos;
+        if (!up) usleep(100000);
+    }
+    if (!up) {
+        why_not = "the private cupsd did not come up: " + Read_Bytes(Folder + "/log/error_log");
+        return false;
+    }
+    if (Shell_Output("lpadmin -p LedgerlyPDF -E -v 'file://" + Pdf_Path + "' -P " + Pdf_Printer_Description + " 2>&1",
+                     out) != 0) {
+        why_not = "the PDF queue could not be made: " + out;
+        return false;
+    }
+    return true;
+}
+
+bool Private_Spooler::Wait_Idle()
+{
+    std::string out;
+    for (int tenth = 0; tenth < 600; ++tenth) {
+        if (Shell_Output("lpstat -o LedgerlyPDF 2>/dev/null", out) == 0 && out.empty() && Exists(Pdf_Path)) return true;
+        usleep(100000);
+    }
+    return false;
+}
+
+Private_Spooler::~Private_Spooler()
+{
+    if (Pid > 0) {
+        kill(Pid, SIGTERM);
+        int status = 0;
+        bool gone = false;
+        for (int tenth = 0; tenth < 100 && !gone; ++tenth) {
+            gone = waitpid(Pid, &status, WNOHANG) == Pid;
+            if (!gone) usleep(100000);
+        }
+        if (!gone) {
+            kill(Pid, SIGKILL);
+            waitpid(Pid, &status, 0);
+        }
+    }
+    if (Had_Server) setenv("CUPS_SERVER", Old_Server.c_str(), 1);
+    else unsetenv("CUPS_SERVER");
+    if (!Folder.empty()) std::system(("rm -rf '" + Folder + "'").c_str());
+}

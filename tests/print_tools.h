@@ -47,3 +47,23 @@ constexpr double Pdf_Pitch_80 = 744.0 / 66 * 0.6;
 int Shell_Output(const std::string& command, std::string& out);
 // pdfinfo and pdftotext are on PATH.
 bool Have_Pdf_Tools();
+
+// A CUPS scheduler of the test's own: its configuration, spool, cache and log folders in a
+// folder of its own, a local socket, and one queue, "LedgerlyPDF", that writes each job as a PDF
+// (CUPS's generic PDF printer) into a file of that folder. CUPS_SERVER names its socket while it
+// runs; the destructor stops it and removes the folder. It needs root, cupsd and the PDF printer
+// description; Start says why when it cannot run.
+struct Private_Spooler {
+    Private_Spooler() = default;
+    ~Private_Spooler();
+    Private_Spooler(const Private_Spooler&) = delete;
+    Private_Spooler& operator=(const Private_Spooler&) = delete;
+    bool Start(std::string& why_not);
+    // Waits (up to a minute) until the queue has no job left; false when one is still there.
+    bool Wait_Idle();
+    std::string Folder;
+    std::string Pdf_Path;   // where the queue's jobs land
+    int Pid = -1;
+    std::string Old_Server;
+    bool Had_Server = false;
+};

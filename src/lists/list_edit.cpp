@@ -109,8 +109,9 @@ void Edit_List(const List_Screens& screens)
         Draw_Screen_Frame(screens.Edit_Title);
         Draw_Screen_Help({{7, 9, "Highlight the line to change"}, {7, 10, "and press <Enter>."},
                           {7, 12, "Press <Esc> to leave the list."}});
-        int choice = Pick_Entry(shown.data(), count, " to highlight a line, then press <Enter>         ", "");
-        if (Pick_Last_Key == Key::Esc || Pick_Last_Key == Key::Right_Button || choice < 1 || choice > count) return;
+        Pick_Result picked = Pick_Entry(shown.data(), count, " to highlight a line, then press <Enter>         ", "");
+        const int choice = picked.Choice;
+        if (picked.Last_Key == Key::Esc || picked.Last_Key == Key::Right_Button || choice < 1 || choice > count) return;
 
         size_t at = static_cast<size_t>(choice - 1);
         Line_Edit done = Edit_Line(screens, text.Lines[at], choice, count);

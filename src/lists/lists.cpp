@@ -48,38 +48,39 @@ bool Load_List(const std::string& file, std::string* list, int16_t& count, bool&
 std::string Pick_From(const std::string* list, int count, bool cut, const std::string& second_line)
 {
     int choice = Pick_Entry(list, count, second_line,
-                            cut ? " This list holds more than 200 lines: the first 200 are shown " : "");
+                            cut ? " This list holds more than 200 lines: the first 200 are shown " : "")
+                     .Choice;
     return choice >= 1 && choice <= count ? list[choice] : "";
 }
 }  // namespace
 
-int Pick_Entry(const std::string* list, int count, const std::string& second_line, const std::string& note)
+Pick_Result Pick_Entry(const std::string* list, int count, const std::string& second_line, const std::string& note)
 {
-    Pick_Col = 48;
-    Pick_Top = 5;
-    Pick_Rows = 15;
-    Pick_Box_Style = Colors[Role::Pick_Style];
-    Pick_Box_Fg = Colors[Role::Pick_Frame_Fg];
-    Pick_Box_Bg = Colors[Role::Pick_Frame_Bg];
-    Pick_Hot_Fg = Colors[Role::Pick_Hot_Fg];
-    Pick_Low_Bg = Colors[Role::Pick_Low_Bg];
-    Pick_Low_Fg = Colors[Role::Pick_Low_Fg];
-    Pick_High_Fg = Colors[Role::Pick_High_Fg];
-    Pick_High_Bg = Colors[Role::Pick_High_Bg];
-    Pick_Left_Mark = 26;
-    Pick_Right_Mark = 27;
-    Pick_Allow_Tick = true;
+    Pick_Settings pick = Pick_Defaults();
+    pick.Col = 48;
+    pick.Top = 5;
+    pick.Rows = 15;
+    pick.Box_Style = Colors[Role::Pick_Style];
+    pick.Box_Fg = Colors[Role::Pick_Frame_Fg];
+    pick.Box_Bg = Colors[Role::Pick_Frame_Bg];
+    pick.Hot_Fg = Colors[Role::Pick_Hot_Fg];
+    pick.Low_Bg = Colors[Role::Pick_Low_Bg];
+    pick.Low_Fg = Colors[Role::Pick_Low_Fg];
+    pick.High_Fg = Colors[Role::Pick_High_Fg];
+    pick.High_Bg = Colors[Role::Pick_High_Bg];
+    pick.Left_Mark = 26;
+    pick.Right_Mark = 27;
+    pick.Allow_Tick = true;
     Cursor_Off();
     Save_Screen(1);
     Put_Text(16, 22, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " Use the Arrow key or HighLighted letter of name ");
     Put_Text(16, 23, Colors[Role::Message_Fg], Colors[Role::Message_Bg], second_line);
     if (!note.empty()) Put_Centred(24, Colors[Role::Message_Fg], Colors[Role::Message_Bg], note);
-    Pick_List(list + 1, List_Entry_Width, count);
-    int choice = Pick_Choice;
+    Pick_Result picked = Pick_List(pick, list + 1, List_Entry_Width, count);
     Restore_Screen(1);
     Drop_Screen(1);
     Cursor_Underline();
-    return choice;
+    return picked;
 }
 
 bool Load_Name_List(const std::string& file) { return Load_List(file, Name_List, Name_Count, Name_List_Cut); }

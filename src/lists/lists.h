@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "ui/picklist.h"
+
 constexpr int List_Capacity = 200;   // entries a list in memory holds
 constexpr int List_Entry_Width = 25; // each entry is a Str(25)
 
@@ -29,9 +31,9 @@ bool Load_Account_List();
 std::string Pick_Name();
 std::string Pick_Account();
 // The pick list the name pickers show, over entries 1..count of list (any count), with the two
-// lines under it and an optional note on row 24. Returns the number of the entry highlighted at
-// the end; Pick_Last_Key tells which key ended it. The screen is restored afterwards.
-int Pick_Entry(const std::string* list, int count, const std::string& second_line, const std::string& note);
+// lines under it and an optional note on row 24. Returns how the list ended: the entry highlighted
+// at the end and the key that ended it. The screen is restored afterwards.
+Pick_Result Pick_Entry(const std::string* list, int count, const std::string& second_line, const std::string& note);
 
 // Adds an account line to the account list when the two-character number is not on it: asks
 // first when ListAddMode is Ask (declining sets EntryStatus to Give_Up), adds the number alone

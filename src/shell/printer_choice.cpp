@@ -106,22 +106,22 @@ void Choose_Printer()
                 " Printing goes to: " + Printer_Dest_Text(Printer_In_Use()) + " ");
     Put_Centred(22, Colors[Role::Message_Fg], Colors[Role::Message_Bg],
                 " Use the Arrow keys and press <Enter>, or <Esc> to leave it as it is ");
-    Pick_List_Reset();
-    Pick_Top = 7;
-    Pick_Allow_Tick = false;
-    Pick_Box_Style = Colors[Role::Pick_Style];
-    Pick_Box_Fg = Colors[Role::Pick_Frame_Fg];
-    Pick_Box_Bg = Colors[Role::Pick_Frame_Bg];
-    Pick_Low_Fg = Colors[Role::Pick_Low_Fg];
-    Pick_Low_Bg = Colors[Role::Pick_Low_Bg];
-    Pick_High_Fg = Colors[Role::Pick_High_Fg];
-    Pick_High_Bg = Colors[Role::Pick_High_Bg];
-    Pick_Hot_Fg = Colors[Role::Pick_Hot_Fg];
+    Pick_Settings pick = Pick_Defaults();
+    pick.Top = 7;
+    pick.Allow_Tick = false;
+    pick.Box_Style = Colors[Role::Pick_Style];
+    pick.Box_Fg = Colors[Role::Pick_Frame_Fg];
+    pick.Box_Bg = Colors[Role::Pick_Frame_Bg];
+    pick.Low_Fg = Colors[Role::Pick_Low_Fg];
+    pick.Low_Bg = Colors[Role::Pick_Low_Bg];
+    pick.High_Fg = Colors[Role::Pick_High_Fg];
+    pick.High_Bg = Colors[Role::Pick_High_Bg];
+    pick.Hot_Fg = Colors[Role::Pick_Hot_Fg];
     Cursor_Off();
-    Pick_List(entries.data(), Entry_Width, static_cast<int>(entries.size()));
+    Pick_Result picked = Pick_List(pick, entries.data(), Entry_Width, static_cast<int>(entries.size()));
     Cursor_Underline();
-    if (Pick_Last_Key == Key::Esc || Pick_Choice < 1 || Pick_Choice > static_cast<int>(dests.size())) return;
-    Printer_Dest chosen = dests[static_cast<size_t>(Pick_Choice - 1)];
+    if (picked.Last_Key == Key::Esc || picked.Choice < 1 || picked.Choice > static_cast<int>(dests.size())) return;
+    Printer_Dest chosen = dests[static_cast<size_t>(picked.Choice - 1)];
     if (chosen.Kind == Printer_Kind::Pdf) {
         if (!Enter_Pdf_Folder(chosen.Folder)) return;
         Printer_Dest checked;

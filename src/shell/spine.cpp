@@ -111,10 +111,9 @@ bool Main_Loop_Pass()
 
 void Reset_Program_State()
 {
-    // In the order start-up sets the engines up: the window kit, the clock, pick lists, forms.
+    // In the order start-up sets the engines up: the window kit, the clock, forms.
     Window_Kit_Init();
     Clock_Defaults();
-    Pick_List_Reset();
     Reset_Form_Engine();
     Default_Colors();
     Today_Text = Day_Number_Text(Today_Number(), 1);

@@ -7,20 +7,10 @@
 #include "ui/screen.h"
 #include "core/text.h"
 
-int Pick_Col, Pick_Top, Pick_Rows, Pick_Width;
-bool Pick_Anchor_Left;
-int Pick_Box_Style, Pick_Box_Fg, Pick_Box_Bg, Pick_Hot_Fg, Pick_Low_Bg, Pick_Low_Fg, Pick_High_Fg, Pick_High_Bg;
-uint8_t Pick_Left_Mark, Pick_Right_Mark, Pick_Tick_Char;
-bool Pick_Allow_Esc, Pick_Allow_Tick;
-std::vector<KeyCode> Pick_Exit_Keys, Pick_Tick_Keys;
-
-int Pick_Choice = 0;
-KeyCode Pick_Last_Key = 0;
-std::array<bool, Max_Ticks + 1> Pick_Ticks{};
-
 namespace {
 // The list being run: one record per run of Pick_List, handed to every step.
 struct PickRunRec {
+    const Pick_Settings& S;
     const std::string* Entries = nullptr;
     int Entry_Width = 0;
     int Count = 0;
@@ -31,10 +21,6 @@ struct PickRunRec {
     std::array<bool, Max_Ticks + 1> Ticks{};
 };
 
-struct Settings_Init {
-    Settings_Init() { Pick_List_Reset(); }
-} Settings_At_Start;
-
 std::string Entry(const PickRunRec& r, int i) { return Left_Part(r.Entries[i - 1], r.Entry_Width); }
 
 void Draw_Entry(const PickRunRec& r, int i, bool high)
@@ -42,18 +28,18 @@ void Draw_Entry(const PickRunRec& r, int i, bool high)
     if (i < r.Pick_First || i > r.Pick_First + r.Visible_Rows - 1) return;
     int row = r.Box_Top + (i - r.Pick_First) + 1;
     std::string e = Entry(r, i);
-    char t = i <= Max_Ticks && r.Ticks[static_cast<size_t>(i)] ? static_cast<char>(Pick_Tick_Char) : ' ';
+    char t = i <= Max_Ticks && r.Ticks[static_cast<size_t>(i)] ? static_cast<char>(r.S.Tick_Char) : ' ';
     std::string s = Pad_Right(e, r.Text_Width, ' ');
     if (high) {
-        std::string text = std::string(1, static_cast<char>(Pick_Left_Mark)) + t + ' ' + s +
-                           static_cast<char>(Pick_Right_Mark);
-        Put_Text(r.Box_Left + 1, row, Pick_High_Fg, Pick_High_Bg, text);
+        std::string text = std::string(1, static_cast<char>(r.S.Left_Mark)) + t + ' ' + s +
+                           static_cast<char>(r.S.Right_Mark);
+        Put_Text(r.Box_Left + 1, row, r.S.High_Fg, r.S.High_Bg, text);
         return;
     }
-    Put_Text(r.Box_Left + 1, row, Pick_Low_Fg, Pick_Low_Bg, std::string(1, ' ') + t + ' ' + s + ' ');
+    Put_Text(r.Box_Left + 1, row, r.S.Low_Fg, r.S.Low_Bg, std::string(1, ' ') + t + ' ' + s + ' ');
     int p = Hot_Letter_Pos(e);
     if (p > 0 && p <= r.Text_Width)
-        Put_Text(r.Box_Left + 3 + p, row, Pick_Hot_Fg, Pick_Low_Bg, std::string(1, e[static_cast<size_t>(p - 1)]));
+        Put_Text(r.Box_Left + 3 + p, row, r.S.Hot_Fg, r.S.Low_Bg, std::string(1, e[static_cast<size_t>(p - 1)]));
 }
 
 void Draw_Window(const PickRunRec& r)
@@ -63,26 +49,26 @@ void Draw_Window(const PickRunRec& r)
     if (!r.Pick_Scrolls) return;
     char up = r.Pick_First > 1 ? '\x18' : static_cast<char>(r.Frame_Line);
     char down = r.Pick_First + r.Visible_Rows - 1 < r.Count ? '\x19' : static_cast<char>(r.Frame_Line);
-    Put_Text(r.Box_Right, r.Box_Top + 1, Pick_Box_Fg, Pick_Box_Bg, std::string(1, up));
-    Put_Text(r.Box_Right, r.Box_Bottom - 1, Pick_Box_Fg, Pick_Box_Bg, std::string(1, down));
+    Put_Text(r.Box_Right, r.Box_Top + 1, r.S.Box_Fg, r.S.Box_Bg, std::string(1, up));
+    Put_Text(r.Box_Right, r.Box_Bottom - 1, r.S.Box_Fg, r.S.Box_Bg, std::string(1, down));
 }
 
 void Lay_Out(PickRunRec& r)
 {
-    r.Text_Width = Pick_Width;
+    r.Text_Width = r.S.Width;
     if (r.Text_Width <= 0) {
         int longest = 0;
         for (int i = 1; i <= r.Count; ++i) longest = std::max(longest, static_cast<int>(Entry(r, i).size()));
         r.Text_Width = longest + 1;
     }
     int box = r.Text_Width + 6;
-    if (Pick_Col == 0) r.Box_Left = (80 - box) / 2;
-    else if (Pick_Anchor_Left) r.Box_Left = Pick_Col;
-    else r.Box_Left = Pick_Col - box + 1;
+    if (r.S.Col == 0) r.Box_Left = (80 - box) / 2;
+    else if (r.S.Anchor_Left) r.Box_Left = r.S.Col;
+    else r.Box_Left = r.S.Col - box + 1;
     r.Box_Right = r.Box_Left + r.Text_Width + 5;
-    r.Visible_Rows = Pick_Rows == 0 ? 10 : Pick_Rows;
+    r.Visible_Rows = r.S.Rows == 0 ? 10 : r.S.Rows;
     if (r.Visible_Rows > r.Count) r.Visible_Rows = r.Count;
-    r.Box_Top = Pick_Top == 0 ? 7 : Pick_Top;
+    r.Box_Top = r.S.Top == 0 ? 7 : r.S.Top;
     if (r.Box_Top + r.Visible_Rows + 1 > Screen_Rows) {
         r.Box_Bottom = Screen_Rows;
         r.Visible_Rows = r.Box_Bottom - r.Box_Top - 1;
@@ -175,51 +161,32 @@ void Move(PickRunRec& r, KeyCode key)
 }
 }  // namespace
 
-void Pick_List_Reset()
+Pick_Settings Pick_Defaults()
 {
-    Pick_Col = 0;
-    Pick_Anchor_Left = true;
-    Pick_Top = 0;
-    Pick_Rows = 0;
-    Pick_Width = 0;
-    Pick_Box_Style = 1;
-    Pick_Box_Fg = Display_Colour ? 14 : 15;
-    Pick_Box_Bg = Display_Colour ? 1 : 0;
-    Pick_Hot_Fg = 15;
-    Pick_Low_Bg = Display_Colour ? 1 : 0;
-    Pick_Low_Fg = 7;
-    Pick_High_Fg = 15;
-    Pick_High_Bg = Display_Colour ? 4 : 0;
-    Pick_Left_Mark = 16;
-    Pick_Right_Mark = 17;
-    Pick_Tick_Char = 251;
-    Pick_Allow_Esc = true;
-    Pick_Allow_Tick = true;
-    Pick_Exit_Keys = {Key::Enter, Key::Left_Button};
-    Pick_Tick_Keys = {Key::Space};
+    Pick_Settings s;
+    s.Box_Fg = Display_Colour ? 14 : 15;
+    s.Box_Bg = Display_Colour ? 1 : 0;
+    s.Low_Bg = Display_Colour ? 1 : 0;
+    s.High_Bg = Display_Colour ? 4 : 0;
+    return s;
 }
 
-void Pick_List(const std::string* first, int width, int count)
+Pick_Result Pick_List(const Pick_Settings& settings, const std::string* first, int width, int count)
 {
-    PickRunRec r;
-    if (!first || count < 1) {
-        Pick_Choice = 0;
-        Pick_Last_Key = 0;
-        Pick_Ticks = r.Ticks;
-        return;
-    }
+    PickRunRec r{settings};
+    if (!first || count < 1) return {};
     r.Entries = first;
     r.Entry_Width = width;
     r.Count = count;
     Lay_Out(r);
-    Draw_Frame(r.Box_Left, r.Box_Top, r.Box_Right, r.Box_Bottom, Pick_Box_Fg, Pick_Box_Bg, Pick_Box_Style);
+    Draw_Frame(r.Box_Left, r.Box_Top, r.Box_Right, r.Box_Bottom, r.S.Box_Fg, r.S.Box_Bg, r.S.Box_Style);
     r.Frame_Line = Display_Cell(r.Box_Right, r.Box_Top + 1).Ch;
-    Clear_Area(r.Box_Left + 1, r.Box_Top + 1, r.Box_Right - 1, r.Box_Bottom - 1, Pick_Low_Fg, Pick_Low_Bg);
+    Clear_Area(r.Box_Left + 1, r.Box_Top + 1, r.Box_Right - 1, r.Box_Bottom - 1, r.S.Low_Fg, r.S.Low_Bg);
     Draw_Window(r);
     KeyCode key;
     for (;;) {
         key = Next_Key();
-        if (key == Key::Left_Button && In(Pick_Exit_Keys, key)) {
+        if (key == Key::Left_Button && In(r.S.Exit_Keys, key)) {
             // A click on an entry line chooses that entry; one outside the box ends the list on the
             // highlighted entry, as Enter; one on the frame does nothing.
             int col, row;
@@ -232,15 +199,15 @@ void Pick_List(const std::string* first, int width, int count)
             }
             break;
         }
-        if (In(Pick_Exit_Keys, key)) break;
+        if (In(r.S.Exit_Keys, key)) break;
         int old_current = r.Pick_Current, old_first = r.Pick_First;
-        if (Pick_Allow_Tick && In(Pick_Tick_Keys, key)) {
+        if (r.S.Allow_Tick && In(r.S.Tick_Keys, key)) {
             if (r.Pick_Current <= Max_Ticks) r.Ticks[static_cast<size_t>(r.Pick_Current)] = !r.Ticks[static_cast<size_t>(r.Pick_Current)];
             Draw_Entry(r, r.Pick_Current, true);
             continue;
         }
         if (key == Key::Esc || key == Key::Right_Button) {
-            if (Pick_Allow_Esc) break;
+            if (r.S.Allow_Esc) break;
             continue;
         }
         if ((key >= 'a' && key <= 'z') || (key >= 'A' && key <= 'Z'))
@@ -254,7 +221,5 @@ void Pick_List(const std::string* first, int width, int count)
             Draw_Entry(r, r.Pick_Current, true);
         }
     }
-    Pick_Choice = r.Pick_Current;
-    Pick_Last_Key = key;
-    Pick_Ticks = r.Ticks;
+    return {r.Pick_Current, key, r.Ticks};
 }

@@ -10,32 +10,35 @@
 
 constexpr int Max_Ticks = 2000;
 
-// Settings, read by Pick_List when it lays out and draws a list.
-extern int Pick_Col;               // 0 = centre the box
-extern bool Pick_Anchor_Left;      // Pick_Col is the left column (else the right one)
-extern int Pick_Top;               // 0 = row 7
-extern int Pick_Rows;              // visible entries; 0 = 10
-extern int Pick_Width;             // text column; 0 = longest entry + 1
-extern int Pick_Box_Style;
-extern int Pick_Box_Fg, Pick_Box_Bg;
-extern int Pick_Hot_Fg;
-extern int Pick_Low_Bg, Pick_Low_Fg;
-extern int Pick_High_Fg, Pick_High_Bg;
-extern uint8_t Pick_Left_Mark, Pick_Right_Mark;
-extern uint8_t Pick_Tick_Char;
-extern bool Pick_Allow_Esc;
-extern bool Pick_Allow_Tick;
-extern std::vector<KeyCode> Pick_Exit_Keys;
-extern std::vector<KeyCode> Pick_Tick_Keys;
+// How a list is laid out, drawn and ended; Pick_Defaults gives the start values (colour or
+// monochrome display), which a caller changes where its list differs.
+struct Pick_Settings {
+    int Col = 0;                  // 0 = centre the box
+    bool Anchor_Left = true;      // Col is the left column (else the right one)
+    int Top = 0;                  // 0 = row 7
+    int Rows = 0;                 // visible entries; 0 = 10
+    int Width = 0;                // text column; 0 = longest entry + 1
+    int Box_Style = 1;
+    int Box_Fg = 15, Box_Bg = 0;
+    int Hot_Fg = 15;
+    int Low_Bg = 0, Low_Fg = 7;
+    int High_Fg = 15, High_Bg = 0;
+    uint8_t Left_Mark = 16, Right_Mark = 17;
+    uint8_t Tick_Char = 251;
+    bool Allow_Esc = true;
+    bool Allow_Tick = true;
+    std::vector<KeyCode> Exit_Keys = {Key::Enter, Key::Left_Button};
+    std::vector<KeyCode> Tick_Keys = {Key::Space};
+};
+Pick_Settings Pick_Defaults();
 
-// Results of the last list.
-extern int Pick_Choice;                          // entry highlighted at the end (0: the list was empty)
-extern KeyCode Pick_Last_Key;
-extern std::array<bool, Max_Ticks + 1> Pick_Ticks;  // 1-based
+// How a list ended.
+struct Pick_Result {
+    int Choice = 0;                           // entry highlighted at the end (0: the list was empty)
+    KeyCode Last_Key = 0;
+    std::array<bool, Max_Ticks + 1> Ticks{};  // 1-based
+};
 
-// The settings' start values (colour or monochrome display).
-void Pick_List_Reset();
-
-// Runs a list of count entries, each taken as a Str(width), until an exit key; sets the results.
-// Draws over the screen and does not restore it.
-void Pick_List(const std::string* first, int width, int count);
+// Runs a list of count entries, each taken as a Str(width), until an exit key. Draws over the
+// screen and does not restore it.
+Pick_Result Pick_List(const Pick_Settings& settings, const std::string* first, int width, int count);

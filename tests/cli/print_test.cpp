@@ -170,3 +170,86 @@ TEST_F(Print_Command, PrintingOptionsThatDoNotFitAreRefused)
         EXPECT_EQ(Changed(before, Snapshot()), "");
     }
 }
+
+namespace {
+// The text of a PDF that CUPS's text filter made. That filter embeds its own font without a map
+// back to the characters; its glyph numbers follow the character codes at one distance, which the
+// first letter printed tells. Each page's text is read back through that distance; the glyphs that
+// land on a tab or a line end ("(" and ")" in that font) cannot be read back, and are left out.
+std::vector<std::string> Spooled_Pages(const std::string& pdf_path, const std::string& first_letter_printed)
+{
+    std::string text;
+    Shell_Output("pdftotext -layout '" + pdf_path + "' - 2>/dev/null", text);
+    size_t first = text.find_first_not_of(" \n\f");
+    if (first == std::string::npos || first_letter_printed.empty()) return {};
+    int shift = static_cast<unsigned char>(first_letter_printed[0]) - static_cast<unsigned char>(text[first]);
+    std::string decoded;
+    for (char c : text)
+        decoded += c == '\n' || c == '\f' || c == ' ' ? c : static_cast<char>(static_cast<unsigned char>(c) + shift);
+    std::vector<std::string> pages;
+    size_t start = 0;
+    for (size_t ff; (ff = decoded.find('\f', start)) != std::string::npos; start = ff + 1)
+        pages.push_back(Words_Of(decoded.substr(start, ff - start)));
+    return pages;
+}
+
+// A printed page's words as they can be read back from the spooler's PDF.
+std::string Readable_Words(const std::string& page)
+{
+    std::string kept;
+    for (char c : page)
+        if (c != '(' && c != ')') kept += c;
+    return Words_Of(kept);
+}
+}  // namespace
+
+// The spooler for real: a scheduler of the test's own with a PDF queue, reached through the `lp`
+// and `lpstat` every user has.
+TEST_F(Print_Command, ARealSpoolerPrintsTheReportAndTellsItsQueuesState)
+{
+    Private_Spooler cups;
+    std::string why;
+    if (!cups.Start(why)) GTEST_SKIP() << why;
+    if (!Have_Pdf_Tools()) GTEST_SKIP() << "pdfinfo and pdftotext (poppler-utils) are not installed";
+    // Letters beyond ASCII are the printer's code page, which the spooler's text filter does not
+    // read: the dates chosen leave the café out.
+    const std::vector<std::string> report = {"report", "expense-details", "--from", "12/01/99", "--printer"};
+    Bytes = Cli({"report", "expense-details", "--from", "12/01/99"}).Out;
+    auto print_to = [&](const std::string& dest) {
+        std::vector<std::string> args = report;
+        args.push_back(dest);
+        return Cli(args);
+    };
+
+    Cli_Result r = print_to("lp:LedgerlyPDF");
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(r.Out.find("Sent expense-details to lp:LedgerlyPDF: request id is LedgerlyPDF-"), 0u) << r.Out;
+    ASSERT_TRUE(cups.Wait_Idle()) << Read_Bytes(cups.Folder + "/log/error_log");
+    std::vector<std::string> printed = Printed_Pages(Bytes);
+    std::vector<std::string> spooled = Spooled_Pages(cups.Pdf_Path, Words_Of(printed[0]));
+    ASSERT_GE(spooled.size(), printed.size()) << Read_Bytes(cups.Folder + "/log/error_log");
+    EXPECT_EQ(Pdf_Page_Count(cups.Pdf_Path), static_cast<int>(spooled.size()));
+    for (size_t p = 0; p < spooled.size(); ++p)
+        EXPECT_EQ(spooled[p], p < printed.size() ? Readable_Words(printed[p]) : "") << "page " << p + 1;
+
+    // Its state, as lpstat gives it: a queue that is disabled or missing is off line.
+    std::string out;
+    ASSERT_EQ(Shell_Output("cupsdisable LedgerlyPDF 2>&1", out), 0) << out;
+    r = print_to("lp:LedgerlyPDF");
+    EXPECT_EQ(r.Code, 4);
+    EXPECT_EQ(r.Err, "ledgerly: the printer lp:LedgerlyPDF is off line; nothing was printed\n");
+    r = print_to("lp:NoSuchQueue");
+    EXPECT_EQ(r.Err, "ledgerly: the printer lp:NoSuchQueue is off line; nothing was printed\n");
+    r = print_to("lp");
+    EXPECT_EQ(r.Err, "ledgerly: the printer lp is off line; nothing was printed\n") << "no default queue yet";
+
+    // Enabled again and made the default, plain "lp" reaches it.
+    ASSERT_EQ(Shell_Output("cupsenable LedgerlyPDF 2>&1 && lpadmin -d LedgerlyPDF 2>&1", out), 0) << out;
+    Delete_File(cups.Pdf_Path);
+    r = print_to("lp");
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    ASSERT_TRUE(cups.Wait_Idle());
+    std::vector<std::string> again = Spooled_Pages(cups.Pdf_Path, Words_Of(printed[0]));
+    ASSERT_FALSE(again.empty());
+    EXPECT_EQ(again.front(), Readable_Words(printed[0]));
+}

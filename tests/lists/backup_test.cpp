@@ -110,7 +110,7 @@ TEST_F(Backup, ThePrinterChoiceGoesAndComesBack)
     EXPECT_EQ(Read_Bytes("BOOKS91/Tallix.Prn"), "lp:Office\n");
     Write_Bytes("Tallix.Prn", "pdf:elsewhere\n");
     Keys_Clear();
-    Type("books91{F10}y");
+    Type("books91{F10}yy");   // the fixture's files are no sound set: copied back all the same
     ::Run(Restore_Data_Files);
     EXPECT_TRUE(Says(" 27 files copied and verified ")) << Screen_Dump();
     EXPECT_EQ(Read_Bytes("Tallix.Prn"), "lp:Office\n");

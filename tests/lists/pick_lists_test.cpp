@@ -79,7 +79,6 @@ TEST_F(PickList, KeysMoveTheHighlight)
         Type(c.Keys);
         RunResult r = ::Run([] { Result = Pick_Name(); });
         ASSERT_TRUE(r.Returned) << Screen_Dump();
-        EXPECT_EQ(Pick_Choice, c.Choice);
         EXPECT_EQ(Result, c.Entries[static_cast<size_t>(c.Choice - 1)]);
         EXPECT_FALSE(Screen_Saved(1));
     }
@@ -177,7 +176,6 @@ TEST_F(PickList, EmptyFileGivesOneEmptyEntry)
     Result = "x";
     ASSERT_TRUE(::Run([] { Result = Pick_Name(); }).Returned);
     EXPECT_EQ(Result, "");
-    EXPECT_EQ(Pick_Choice, 1);
 }
 
 TEST_F(PickList, MissingFileShowsTheWindowAndKeepsTheList)
@@ -239,8 +237,11 @@ TEST_F(PickList, MoreThanTwoHundredLinesAreCutAndTheUserIsTold)
 TEST_F(PickList, EngineDefaultsCentreTheBoxAndTickEntries)
 {
     static const std::string entries[4] = {"One", "Two", "Three", "Four"};
+    static Pick_Settings pick;
+    static Pick_Result picked;
+    pick = Pick_Defaults();
     Type("{Space}{Down}{Down}{Space}{Space}{Space}");
-    ASSERT_TRUE(::Run([] { Pick_List(entries, 25, 4); }).Script_Ran_Out);
+    ASSERT_TRUE(::Run([] { picked = Pick_List(pick, entries, 25, 4); }).Script_Ran_Out);
     // Text column 6 wide, box 12: columns 34..45 from row 7.
     EXPECT_EQ(Char_At(34, 7), 0xDA);
     EXPECT_EQ(Char_At(45, 12), 0xD9);
@@ -250,18 +251,18 @@ TEST_F(PickList, EngineDefaultsCentreTheBoxAndTickEntries)
     EXPECT_EQ(Char_At(44, 10), 17);
     EXPECT_EQ(Attr_At(35, 10), Make_Attr(15, 4));
 
-    Pick_Allow_Esc = false;
+    pick.Allow_Esc = false;
     Type("{Space}{Esc}{Down}{Click}");
-    ASSERT_TRUE(::Run([] { Pick_List(entries, 25, 4); }).Returned);
-    EXPECT_EQ(Pick_Choice, 2);
-    EXPECT_EQ(Pick_Last_Key, 133);
-    EXPECT_TRUE(Pick_Ticks[1]);
-    EXPECT_FALSE(Pick_Ticks[2]);
+    ASSERT_TRUE(::Run([] { picked = Pick_List(pick, entries, 25, 4); }).Returned);
+    EXPECT_EQ(picked.Choice, 2);
+    EXPECT_EQ(picked.Last_Key, 133);
+    EXPECT_TRUE(picked.Ticks[1]);
+    EXPECT_FALSE(picked.Ticks[2]);
 
-    Pick_Col = 60;
-    Pick_Anchor_Left = false;
+    pick.Col = 60;
+    pick.Anchor_Left = false;
     Type("{Enter}");
-    ASSERT_TRUE(::Run([] { Pick_List(entries, 25, 4); }).Returned);
+    ASSERT_TRUE(::Run([] { picked = Pick_List(pick, entries, 25, 4); }).Returned);
     EXPECT_EQ(Char_At(49, 7), 0xDA);   // right edge at 60
     EXPECT_EQ(Char_At(60, 7), 0xBF);
 }
@@ -293,7 +294,6 @@ TEST_F(PickList, AClickOnAnEntryChoosesItAndOneOutsideActsAsEnter)
         Suppliers(Three);
         Type(c.Keys);
         ASSERT_TRUE(::Run([] { Result = Pick_Name(); }).Returned) << Screen_Dump();
-        EXPECT_EQ(Pick_Choice, c.Choice);
         EXPECT_EQ(Result, Three[static_cast<size_t>(c.Choice - 1)]);
     }
 }

@@ -35,7 +35,6 @@ protected:
         Sound_Log.clear();
         Window_Kit_Init();
         Reset_Form_Engine();
-        Pick_List_Reset();
     }
 
     static void Make_Data_Set()
