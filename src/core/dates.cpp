@@ -223,3 +223,22 @@ std::string Iso_Date(const Calendar_Date& d)
 }
 
 int Date_Key(const Calendar_Date& d) { return d.Year * 10000 + d.Month * 100 + d.Day; }
+
+namespace {
+bool Two_Digits(const std::string& part)
+{
+    return part.size() == 2 && part[0] >= '0' && part[0] <= '9' && part[1] >= '0' && part[1] <= '9';
+}
+}  // namespace
+
+bool Entry_Month_Valid(const std::string& month) { return Two_Digits(month) && month >= "01" && month <= "12"; }
+
+bool Entry_Day_Valid(const std::string& month, const std::string& day, const std::string& year)
+{
+    bool short_month = month == "04" || month == "06" || month == "09" || month == "11";
+    bool leap = Two_Digits(year) && Is_Leap_Year(Expand_Year(std::stoi(year)));
+    return Two_Digits(day) && day >= "01" && day <= "31" && !(short_month && day > "30") && !(month == "02" && day > "29") &&
+           !(month == "02" && day > "28" && !leap);
+}
+
+bool Entry_Year_Valid(const std::string& year) { return Two_Digits(year) && Expand_Year(std::stoi(year)) >= First_Entry_Year; }

@@ -42,3 +42,11 @@ bool Parse_Stored_Date(const std::string& stored, Calendar_Date& date);
 std::string Iso_Date(const Calendar_Date& date);   // YYYY-MM-DD
 // Orders dates across the century boundary (000101 after 991231).
 int Date_Key(const Calendar_Date& date);
+
+// The parts of a typed entry date (MMDDYY split in two-digit texts), each checked as the entry
+// screens and the report date windows check them: the month 01..12; the day inside its month (29
+// February in leap years only); the year, two digits standing for First_Entry_Year or later.
+constexpr int First_Entry_Year = 1989;
+bool Entry_Month_Valid(const std::string& month);
+bool Entry_Day_Valid(const std::string& month, const std::string& day, const std::string& year);
+bool Entry_Year_Valid(const std::string& year);

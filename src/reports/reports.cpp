@@ -200,7 +200,9 @@ void Run_Report(Report_Id id, Destination d)
     for (Step step : printer ? pick.Printer_Steps : pick.Screen_Steps) {
         switch (step) {
         case Step::Clear: Console_Clear(); break;
-        case Step::Month: Select_Month(d, sel.Month); break;
+        case Step::Month:
+            if (!Select_Month(d, sel.Month)) return;
+            break;
         case Step::Account:
             if (!Select_Account(d, sel.Account)) return;
             break;
@@ -213,7 +215,9 @@ void Run_Report(Report_Id id, Destination d)
         case Step::Ask:
             if (!Printing_Wanted()) return;
             break;
-        case Step::Range: sel.Range = Enter_Date_Range(); break;
+        case Step::Range:
+            if (!Enter_Date_Range(sel.Range)) return;
+            break;
         case Step::Check_Accounts:
             if (Probe_Data_File(Data_File_Names.Accounts, 1).Status == Query_Status::Missing) {
                 give_up({Report_Outcome::Accounts_Missing, Runtime_Code::File_Not_Found});
@@ -259,7 +263,7 @@ void Run_Profit_Loss(Destination d)
     // A missing or empty file is shown and counts as zero; the report goes on.
     Report_Notice notice = [d](Report_Outcome o) { Show_Outcome(Report_Id::Profit_Loss, d, {o, 0}); };
     Console_Clear();
-    sel.Range = Enter_Date_Range();
+    if (!Enter_Date_Range(sel.Range)) return;
     // Cleared before the receipts are read, so that a window for a missing or empty file stands on
     // the same clean screen as the report, not on what the range entry left behind.
     Console_Clear();

@@ -11,8 +11,10 @@
 #include "ui/colors.h"
 #include "ui/dates.h"
 #include "ui/form.h"
+#include "ui/messages.h"
 #include "ui/frames.h"
 #include "ui/screen.h"
+#include "core/dates.h"
 #include "core/text.h"
 
 namespace {
@@ -119,9 +121,10 @@ KeyCode Pick_Key(Pick_List list)
     return 0;
 }
 
-std::string Run_Select_Screen(const SelectScreen& s)
+// The value typed or picked; false when the screen was left with Esc.
+bool Run_Select_Screen(const SelectScreen& s, std::string& value)
 {
-    std::string value;
+    value.clear();
     Entry_Frame();
     Put_Centred(6, Colors[Role::Box_Title_Fg], Colors[s.Title_Bg_Role], s.Title);
     Put_Text(s.Label_Col, Select_Row, Colors[Role::Screen_Fg], Colors[Role::Screen_Bg], s.Label);
@@ -161,7 +164,19 @@ std::string Run_Select_Screen(const SelectScreen& s)
     }
     Run_Form(1);
     Set_Key_Hook(nullptr);
-    return value;
+    return Last_Form_End() != Form_End::Esc;
+}
+
+// The first wrong part of a typed MMDDYY date, in the words of the entry screens; null when it
+// is a date.
+const char* Date_Fault_Text(const std::string& typed)
+{
+    const std::string month = Left_Part(typed, 2), day = Mid_Part(typed, 3, 2);
+    const std::string year = typed.size() >= 6 ? Right_Part(typed, 2) : "";
+    if (!Entry_Month_Valid(month)) return Invalid_Month_Text;
+    if (!Entry_Day_Valid(month, day, year)) return Invalid_Day_Text;
+    if (!Entry_Year_Valid(year)) return Invalid_Year_Text;
+    return nullptr;
 }
 
 enum class List_State { Ok, Missing, Empty };
@@ -186,7 +201,7 @@ Date_Range Default_Date_Range()
     return {Stored_Date(start_entry), Stored_Date(end_entry)};
 }
 
-Date_Range Enter_Date_Range()
+bool Enter_Date_Range(Date_Range& range)
 {
     Date_Range defaults = Default_Date_Range();
     std::string start = Typed_Date(defaults.Start);
@@ -207,14 +222,31 @@ Date_Range Enter_Date_Range()
     Set_Field_Options(2, Opt_Clear_On_First_Key, any, any);
     Add_Message(2, 0, 16, " Enter the ending date for search (MM/DD/YY)");
     Set_Message_Row(21);
-    Run_Form(1);
+    int field = 1;
+    for (;;) {
+        Run_Form(field);
+        if (Last_Form_End() == Form_End::Esc) {
+            Close_Popup();
+            return false;
+        }
+        // 02/30/26 would select nothing, or the wrong days: each date is checked as an entry's is.
+        const char* fault = Date_Fault_Text(start);
+        field = 1;
+        if (!fault) {
+            fault = Date_Fault_Text(end);
+            field = 2;
+        }
+        if (!fault) break;
+        Date_Complaint(fault);
+    }
     Close_Popup();
-    return {Stored_Date(start), Stored_Date(end)};
+    range = {Stored_Date(start), Stored_Date(end)};
+    return true;
 }
 
 bool Select_Month(Destination d, std::string& month)
 {
-    month = Run_Select_Screen(d == Destination::Printer ? Month_Printer : Month_Screen);
+    if (!Run_Select_Screen(d == Destination::Printer ? Month_Printer : Month_Screen, month)) return false;
     if (month.size() < 2) month = "0" + month;
     return true;
 }
@@ -236,7 +268,7 @@ bool Select_Account(Destination d, std::string& account)
         return false;
     case List_State::Ok: break;
     }
-    account = Run_Select_Screen(printer ? Account_Printer : Account_Screen);
+    if (!Run_Select_Screen(printer ? Account_Printer : Account_Screen, account)) return false;
     if (account.size() < 2) account = "0" + account;
     return true;
 }
@@ -255,8 +287,7 @@ bool Select_Supplier(Destination d, std::string& name)
         return false;
     case List_State::Ok: break;
     }
-    name = Run_Select_Screen(printer ? Supplier_Printer : Supplier_Screen);
-    return true;
+    return Run_Select_Screen(printer ? Supplier_Printer : Supplier_Screen, name);
 }
 
 bool Select_Customer(Destination d, std::string& name)
@@ -270,8 +301,7 @@ bool Select_Customer(Destination d, std::string& name)
         return false;
     case List_State::Ok: break;
     }
-    name = Run_Select_Screen(printer ? Customer_Printer : Customer_Screen);
-    return true;
+    return Run_Select_Screen(printer ? Customer_Printer : Customer_Screen, name);
 }
 
 std::string Find_Account_Line(const std::string& number)

@@ -9,11 +9,12 @@
 // The default range: from the start of the financial year to today. A financial year that does
 // not start on 1 January began in the previous calendar year (worked out in four digits).
 Date_Range Default_Date_Range();
-// The date window (defaults as above, F10 ends it); the range in the stored form.
-Date_Range Enter_Date_Range();
+// The date window (defaults as above, F10 ends it): the range in the stored form. A date that
+// is no date gets the entry screens' message and is typed again; false when Esc left the window.
+bool Enter_Date_Range(Date_Range& range);
 
-// Each returns false (after its message window) when its list file is missing or empty; the
-// report then ends. The month screen has no list and always gives its two-character entry.
+// Each returns false (after its message window) when its list file is missing or empty, or when
+// Esc left the screen; the report then ends. The month screen has no list.
 bool Select_Month(Destination d, std::string& month);
 bool Select_Account(Destination d, std::string& account);
 bool Select_Supplier(Destination d, std::string& name);

@@ -58,7 +58,10 @@ void Heal_Books_Once()
 
 void Clear_Leftovers()
 {
-    Delete_Leftover(Sort_Work_File);
+    // The sort's work file: the data directory's own, and one an older run left in the folder
+    // Ledgerly runs in (another copy's sort may still hold that one; it then stays).
+    Delete_Leftover(Sort_Work_File());
+    Delete_Leftover(Sort_Work_Name);
     // Every file of the data set: its new copy from a sort or rewrite, and its copy from a restore
     // (the data directory is this copy's alone now).
     for (const std::string& name : Data_Set_Names()) {

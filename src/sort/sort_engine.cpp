@@ -18,10 +18,11 @@
 #include <type_traits>
 #include <vector>
 
+#include "data/datafiles.h"
 #include "platform/files.h"
 #include "platform/host.h"
 
-const char* const Sort_Work_File = "SOWRK.$$$";
+std::string Sort_Work_File() { return DataDir + Sort_Work_Name; }
 long Sort_Memory = Sort_Default_Memory;
 
 SortPlanRec Sort_Plan(int item_size, double avail)
@@ -295,7 +296,7 @@ void Release(E& e, const void* item)
     if (e.Fill_Index == 0 && e.Fill_Page >= e.Page_Count) {
         if (e.Fill_Page == e.Page_Count) {
             // A link put in the work file's place is refused rather than written through.
-            if (Rec_Try_Create(e.Work, Sort_Work_File, 128, Link_Rule::Refuse) != 0) {
+            if (Rec_Try_Create(e.Work, Sort_Work_File(), 128, Link_Rule::Refuse) != 0) {
                 e.Sort_Error = Sort_Code::No_Work_File;
                 return;
             }
@@ -344,7 +345,7 @@ struct Cleanup_Guard {
     {
         if (e.Work_Open) {
             Rec_Close(e.Work);
-            Delete_File(Sort_Work_File);
+            Delete_File(Sort_Work_File());
             e.Work_Open = false;
         }
         for (int s = Sort_Max_Slots - 1; s >= 0; --s) e.Slot_Memory[s].reset();

@@ -8,6 +8,7 @@
 // Owns: Sort_Memory, the memory budget both variants plan their pages in.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <functional>
 
 // The caller's procedures carry whatever context they need (the file being read, the field compared).
@@ -23,8 +24,10 @@ struct Sort_Key {
 };
 using Sort_Key_Proc = std::function<Sort_Key(const void* item)>;
 
-// The work file, in the current directory, present only while a sort that overflowed memory runs.
-extern const char* const Sort_Work_File;
+// The work file, present only while a sort that overflowed memory runs: in the data directory, so
+// that each set of books has its own and it goes with the books lock.
+constexpr const char* Sort_Work_Name = "SOWRK.$$$";
+std::string Sort_Work_File();   // DataDir + Sort_Work_Name
 
 // The memory the engine plans its pages in. Kept below about 720000 bytes so that no more than
 // Sort_Max_Slots pages are planned; tests lower it to force the work file. The default plans 11

@@ -4,6 +4,7 @@
 
 #include <functional>
 
+#include "core/dates.h"
 #include "data/entry_state.h"
 #include "lists/new_year.h"
 #include "lists/lists.h"
@@ -17,36 +18,20 @@
 #include "ui/screen.h"
 #include "core/text.h"
 
-static bool Two_Digits(const std::string& part)
-{
-    return part.size() == 2 && part[0] >= '0' && part[0] <= '9' && part[1] >= '0' && part[1] <= '9';
-}
-
-static void Date_Complaint(const std::string& text)
-{
-    Open_Popup(20, 10, 60, 12, Colors[Role::Popup_Fg], Colors[Role::Popup_Bg], Colors[Role::Popup_Style]);
-    Put_Text(23, 11, Colors[Role::Message_Fg], Colors[Role::Message_Bg], text);
-    Error_Beep();
-    Error_Beep();
-    Sound_Delay(2000);
-    EntryStatus = Entry_Status::Date_Invalid;
-    Close_Popup();
-}
-
 void Check_Entry_Date(const std::string& month, const std::string& day, const std::string& year)
 {
     EntryStatus = Entry_Status::Date_Valid;
-    if (!Two_Digits(month) || month < "01" || month > "12") Date_Complaint(" Invalid MONTH - check your entry ");
-
-    bool short_month = month == "04" || month == "06" || month == "09" || month == "11";
-    bool leap = Two_Digits(year) && Is_Leap_Year(Expand_Year(Text_To_Int(year)));
-    if (!Two_Digits(day) || day < "01" || day > "31" || (short_month && day > "30") ||
-        (month == "02" && day > "29") || (month == "02" && day > "28" && !leap)) {
-        Date_Complaint(" Invalid DAY - check your entry ");
+    auto complain = [](const char* text) {
+        Date_Complaint(text);
+        EntryStatus = Entry_Status::Date_Invalid;
+    };
+    if (!Entry_Month_Valid(month)) complain(Invalid_Month_Text);
+    if (!Entry_Day_Valid(month, day, year)) {
+        complain(Invalid_Day_Text);
         return;
     }
     // Two-digit years stand for 1978..2077; entries of the years before 1989 are refused.
-    if (!Two_Digits(year) || Expand_Year(Text_To_Int(year)) < First_Entry_Year) Date_Complaint(" Invalid YEAR - check your entry ");
+    if (!Entry_Year_Valid(year)) complain(Invalid_Year_Text);
 }
 
 void Check_Typed_Date(const std::string& date)

@@ -8,7 +8,6 @@
 #include "platform/files.h"
 
 // The first year an entry may have; the last is the last of the two-digit year rule (2077).
-constexpr int First_Entry_Year = 1989;
 
 // Checks the month, day and year of a typed date (two characters each); EntryStatus becomes Date_Valid
 // when the date is valid and Date_Invalid after a complaint (one box per complaint). Years 89..99

@@ -1,5 +1,6 @@
 #include "ui/messages.h"
 
+#include "platform/sound.h"
 #include "ui/colors.h"
 #include "ui/screen.h"
 
@@ -25,4 +26,14 @@ void Bad_Or_Missing_File()
                  {22, 12, "             been created.            "},
                  {22, 14, "      Press <enter> to continue.      "}},
                 Message_Wait::Enter);
+}
+
+void Date_Complaint(const std::string& text)
+{
+    Open_Popup(20, 10, 60, 12, Colors[Role::Popup_Fg], Colors[Role::Popup_Bg], Colors[Role::Popup_Style]);
+    Put_Text(23, 11, Colors[Role::Message_Fg], Colors[Role::Message_Bg], text);
+    Error_Beep();
+    Error_Beep();
+    Sound_Delay(2000);
+    Close_Popup();
 }

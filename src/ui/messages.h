@@ -21,3 +21,9 @@ KeyCode Message_Box(int x1, int y1, int x2, int y2, const std::vector<MessageLin
 // The window shown when a list or transaction file to be loaded or sorted is missing:
 // "Bad or Missing file", waiting for Enter.
 void Bad_Or_Missing_File();
+
+// A wrong date: the text in a small window, two error beeps and two seconds, then the window closes.
+void Date_Complaint(const std::string& text);
+constexpr const char* Invalid_Month_Text = " Invalid MONTH - check your entry ";
+constexpr const char* Invalid_Day_Text = " Invalid DAY - check your entry ";
+constexpr const char* Invalid_Year_Text = " Invalid YEAR - check your entry ";

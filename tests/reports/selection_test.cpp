@@ -1,9 +1,13 @@
 // The report selection screens: the date window and its defaults, the month, account, supplier and
 // customer screens, and the account line of a number.
+#include <functional>
 #include <string>
 
 #include "data/company.h"
 #include "harness.h"
+#include "platform/display.h"
+#include "platform/keyboard.h"
+#include "platform/sound.h"
 #include "report_fixture.h"
 #include "reports/selection.h"
 #include "ui/dates.h"
@@ -36,7 +40,7 @@ TEST_F(Reports, DefaultRangeWorksTheYearOutInFourDigits)
 TEST_F(Reports, DateWindowShowsDefaultsAndTakesTypedDates)
 {
     Date_Range got;
-    RunResult r = Run_Headless([&] { got = Enter_Date_Range(); });
+    RunResult r = Run_Headless([&] { Enter_Date_Range(got); });
     EXPECT_TRUE(r.Script_Ran_Out);
     EXPECT_EQ(Screen_Text(17, 9, 47), " After entering dates, press <F10> to continue ");
     EXPECT_EQ(Screen_Text(23, 11, 30), "Enter starting date   01/01/91");
@@ -45,11 +49,77 @@ TEST_F(Reports, DateWindowShowsDefaultsAndTakesTypedDates)
 
     Window_Kit_Init();
     Type("120199{Down}013100{F10}");
-    r = Run_Headless([&] { got = Enter_Date_Range(); });
+    bool taken = false;
+    r = Run_Headless([&] { taken = Enter_Date_Range(got); });
     EXPECT_TRUE(r.Returned);
+    EXPECT_TRUE(taken);
     EXPECT_EQ(got.Start, "991201");
     EXPECT_EQ(got.End, "000131");
     EXPECT_EQ(Popups_Open(), 0);
+}
+
+TEST_F(Reports, DateWindowRefusesDatesThatAreNoDates)
+{
+    struct Case {
+        const char* Keys;
+        const char* Message;   // the entry screens' words; nullptr: taken
+        int Field_Row;         // where the cursor goes back to
+    };
+    const Case cases[] = {
+        {"023026{Down}033126{F10}", " Invalid DAY - check your entry ", 11},
+        {"010126{Down}043126{F10}", " Invalid DAY - check your entry ", 12},
+        {"130126{Down}033126{F10}", " Invalid MONTH - check your entry ", 11},
+        {"022923{Down}033126{F10}", " Invalid DAY - check your entry ", 11},
+        {"010180{Down}033126{F10}", " Invalid YEAR - check your entry ", 11},
+        {"022924{Down}033126{F10}", nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Keys);
+        Window_Kit_Init();
+        Keys_Clear();
+        Sound_Log.clear();
+        Type(c.Keys);
+        Date_Range got;
+        bool taken = false;
+        RunResult r = Run_Headless([&] { taken = Enter_Date_Range(got); });
+        if (!c.Message) {
+            EXPECT_TRUE(r.Returned && taken);
+            EXPECT_EQ(got.Start, "240229");
+            continue;
+        }
+        // The message came and went, with its beeps, and the window waits for the date again.
+        ASSERT_TRUE(r.Script_Ran_Out) << Screen_Dump();
+        EXPECT_EQ(Beep_Count(), 2);
+        EXPECT_EQ(Popups_Open(), 1);
+        EXPECT_EQ(Display_Cursor.Row, c.Field_Row);
+    }
+}
+
+TEST_F(Reports, EscLeavesTheSelectionScreensWithoutAReport)
+{
+    Write_Bytes("Accounts.Dat", "03 Office supplies\r\n");
+    Write_Bytes("Creditor.Dat", "ACME SUPPLY\r\n");
+    Write_Bytes("Customer.Dat", "SMITH CO\r\n");
+    std::string value;
+    Date_Range range;
+    const std::pair<const char*, std::function<bool()>> screens[] = {
+        {"month", [&] { return Select_Month(Destination::Screen, value); }},
+        {"account", [&] { return Select_Account(Destination::Printer, value); }},
+        {"supplier", [&] { return Select_Supplier(Destination::Screen, value); }},
+        {"customer", [&] { return Select_Customer(Destination::Printer, value); }},
+        {"dates", [&] { return Enter_Date_Range(range); }},
+    };
+    for (const auto& [name, run] : screens) {
+        SCOPED_TRACE(name);
+        Window_Kit_Init();
+        Keys_Clear();
+        Type("1{Esc}");
+        bool chosen = true;
+        RunResult r = Run_Headless([&] { chosen = run(); });
+        EXPECT_TRUE(r.Returned) << Screen_Dump();
+        EXPECT_FALSE(chosen);
+        EXPECT_EQ(Popups_Open(), 0);
+    }
 }
 
 TEST_F(Reports, MonthAndAccountScreens)

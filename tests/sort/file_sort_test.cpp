@@ -40,7 +40,7 @@ std::string Receipt(const std::string& date, const std::string& from)
 
 bool Sort_Leftovers()
 {
-    return Exists(Sort_Work_File) || Exists("books/Expenses.Dat.new$") || Exists("books/Receipts.Dat.new$") ||
+    return Exists(Host_Path(Sort_Work_File())) || Exists("books/Expenses.Dat.new$") || Exists("books/Receipts.Dat.new$") ||
            Exists("books/Accounts.Dat.new$") || Exists("books/Customer.Dat.new$") || Exists("books/Creditor.Dat.new$");
 }
 

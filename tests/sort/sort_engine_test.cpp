@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "data/datafiles.h"
 #include "platform/files.h"
 #include "sort/sort_engine.h"
 
@@ -119,7 +120,7 @@ TEST_P(SortEngine, ZeroItemsEndAtOnce)
     EXPECT_EQ(Sort_Items(GetParam()), 0);
     EXPECT_TRUE(Output_Called);
     EXPECT_TRUE(Out_Items.empty());
-    EXPECT_FALSE(Exists(Sort_Work_File));
+    EXPECT_FALSE(Exists(Host_Path(Sort_Work_File())));
 }
 
 TEST_P(SortEngine, EqualKeysComeBackInTheQuicksortsOrder)
@@ -149,7 +150,7 @@ TEST_P(SortEngine, PagingLeavesTheSameOrderAsMemory)
     Sort_Memory = 6000;   // three slots of a few items each
     ASSERT_EQ(Sort_Items(GetParam()), 0);
     EXPECT_EQ(Out_Items, in_memory);
-    EXPECT_FALSE(Exists(Sort_Work_File));
+    EXPECT_FALSE(Exists(Host_Path(Sort_Work_File())));
 }
 
 TEST_P(SortEngine, AllEqualItemsComeBackWhole)
@@ -174,7 +175,7 @@ TEST_P(SortEngine, DistinctKeysThroughTheWorkFileMatchStdSort)
     auto expected = In_Items;
     std::sort(expected.begin(), expected.end(), [](const auto& a, const auto& b) { return Key_Of(a) < Key_Of(b); });
     EXPECT_EQ(Out_Items, expected);
-    EXPECT_FALSE(Exists(Sort_Work_File));
+    EXPECT_FALSE(Exists(Host_Path(Sort_Work_File())));
 }
 
 namespace {
@@ -186,9 +187,9 @@ void Watch_Work_File()
         item[3] = static_cast<uint8_t>(k);
         LSort::Sort_Release(item.data());
     }
-    Work_Before = std::filesystem::exists(Sort_Work_File);
+    Work_Before = std::filesystem::exists(Host_Path(Sort_Work_File()));
     LSort::Sort_Release(item.data());
-    Work_After = std::filesystem::exists(Sort_Work_File);
+    Work_After = std::filesystem::exists(Host_Path(Sort_Work_File()));
 }
 }  // namespace
 
@@ -200,7 +201,19 @@ TEST_F(Headless, WorkFileIsCreatedByTheFirstReleaseThatDoesNotFit)
     EXPECT_EQ(LSort::Sort_Run(80, Watch_Work_File, Key_Less, Return_All), 0);
     EXPECT_FALSE(Work_Before);
     EXPECT_TRUE(Work_After);
-    EXPECT_FALSE(Exists(Sort_Work_File));
+    EXPECT_FALSE(Exists(Host_Path(Sort_Work_File())));
+
+    // Each data directory has its own: two sets of books in one working folder never share it.
+    std::filesystem::create_directory("books");
+    DataDir = "books\\";
+    Work_Before = true;
+    Work_After = false;
+    EXPECT_EQ(LSort::Sort_Run(80, Watch_Work_File, Key_Less, Return_All), 0);
+    EXPECT_TRUE(Work_After);
+    EXPECT_EQ(Host_Path(Sort_Work_File()), "books/SOWRK.$$$");
+    EXPECT_FALSE(Exists("SOWRK.$$$"));
+    EXPECT_FALSE(Exists("books/SOWRK.$$$"));
+    DataDir.clear();
 }
 
 TEST_F(Headless, ShortVariantStopsAtItsCount)
@@ -218,14 +231,14 @@ TEST_F(Headless, ShortVariantStopsAtItsCount)
 TEST_P(SortEngine, LinkInTheWorkFilesPlaceIsRefused)
 {
     Write_Bytes("target", "keep");
-    std::filesystem::create_symlink("target", Sort_Work_File);
+    std::filesystem::create_symlink("target", Host_Path(Sort_Work_File()));
     Item_Bytes = 80;
     In_Items.assign(3000, Make_Item(1, 1));
     Sort_Memory = 200000;
     EXPECT_EQ(Sort_Items(GetParam()), Sort_Code::No_Work_File);
     EXPECT_FALSE(Output_Called);
     EXPECT_EQ(Read_Bytes("target"), "keep");
-    EXPECT_TRUE(std::filesystem::is_symlink(Sort_Work_File));
+    EXPECT_TRUE(std::filesystem::is_symlink(Host_Path(Sort_Work_File())));
 }
 
 TEST_P(SortEngine, WorkFileThatCannotBeCreatedGivesCode12)
@@ -236,7 +249,7 @@ TEST_P(SortEngine, WorkFileThatCannotBeCreatedGivesCode12)
     Sort_Memory = 200000;
     EXPECT_EQ(Sort_Items(GetParam()), Sort_Code::No_Work_File);
     EXPECT_FALSE(Output_Called);
-    EXPECT_FALSE(Exists(Sort_Work_File));
+    EXPECT_FALSE(Exists(Host_Path(Sort_Work_File())));
 }
 
 // A failed page transfer gives code 10 (write) or 11 (read); the work file still goes.
@@ -254,7 +267,7 @@ TEST_P(SortEngine, FailedPageTransferGivesItsCodeAndLeavesNoWorkFile)
         RunResult r = ::Run([&] { code = Sort_Items(use_long); });
         EXPECT_TRUE(r.Returned);
         EXPECT_EQ(code, c.Code);
-        EXPECT_FALSE(Exists(Sort_Work_File));
+        EXPECT_FALSE(Exists(Host_Path(Sort_Work_File())));
         Fault_Clear();
     }
 }
@@ -292,7 +305,7 @@ TEST_P(SortEngine, LessThatIsNotAnOrderEndsTheSortWithACode)
             } else {
                 EXPECT_EQ(code, 0);   // "never less" is an order: everything ties
             }
-            EXPECT_FALSE(Exists(Sort_Work_File));
+            EXPECT_FALSE(Exists(Host_Path(Sort_Work_File())));
         }
     }
     Sort_Memory = Sort_Default_Memory;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "harness.h"
+#include "platform/files.h"
 #include "record_bytes.h"
 #include "sort_fixture.h"
 #include "data/datafiles.h"
@@ -122,7 +123,7 @@ TEST_F(SortHardening, ASignalEndsALongSortWithNothingLeft)
         RunResult r = ::Run([] { LSort::Sort_Run(64, Release_Many, Counting_Less, Return_All); });
         EXPECT_TRUE(r.Halted);
         EXPECT_EQ(r.Exit_Code, 128 + c.Signal);
-        EXPECT_FALSE(Exists(Sort_Work_File));
+        EXPECT_FALSE(Exists(Host_Path(Sort_Work_File())));
         EXPECT_EQ(Host_Pending_Signal(), 0);
     }
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "harness.h"
+#include "platform/files.h"
 #include "sort_fixture.h"
 #include "data/datafiles.h"
 #include "data/records.h"
@@ -145,7 +146,7 @@ TEST_P(SortOrder, EveryBudgetLeavesTheQuicksortsOrder)
         for (bool by_key : {false, true}) {
             ASSERT_EQ(Engine_Sort(items, GetParam(), Two_Byte_Less, by_key), 0) << c.Size << " " << c.Budget;
             EXPECT_TRUE(Engine_Out.Bytes == expected.Bytes) << c.Size << " " << c.Count << " " << c.Budget << " " << by_key;
-            EXPECT_FALSE(Exists(Sort_Work_File));
+            EXPECT_FALSE(Exists(Host_Path(Sort_Work_File())));
         }
     }
     Sort_Memory = Sort_Default_Memory;
@@ -187,5 +188,5 @@ TEST_F(Headless, MillionExpensesComeBackInTheQuicksortsOrder)
     std::string sorted = Read_Bytes("books/Expenses.Dat");
     ASSERT_EQ(sorted.size(), kept.Bytes.size());
     EXPECT_TRUE(std::memcmp(sorted.data(), kept.Bytes.data(), sorted.size()) == 0);
-    EXPECT_FALSE(Exists(Sort_Work_File));
+    EXPECT_FALSE(Exists(Host_Path(Sort_Work_File())));
 }
