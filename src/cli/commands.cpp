@@ -149,7 +149,7 @@ const std::vector<Cli_Status_Doc>& Cli_Statuses()
         {1, "check found totals that disagree with the records"},
         {2, "a bad command line or a bank statement that cannot be read"},
         {3, "a missing or damaged data file"},
-        {4, "output that could not be written"},
+        {4, "output that could not be written or printed"},
         {5, "undo found nothing it may take back"},
         {6, "the books are held by another running Ledgerly: a command that writes them refuses, and one that "
             "reads them met a save that did not end in time; nothing was changed"},
