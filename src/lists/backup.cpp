@@ -171,7 +171,7 @@ bool Refused_As_File(const std::string& folder)
 {
     const std::string name = Without_Separator(folder);
     if (Dir_Exists(folder) || !File_Exists(name)) return false;
-    Tell({" " + Fit(name, 44) + " is a file, not a folder. ", " Nothing was copied. "});
+    Tell({Joined(" ", Fit(name, 44), " is a file, not a folder. "), " Nothing was copied. "});
     return true;
 }
 
