@@ -18,7 +18,10 @@ std::string Name_List[List_Capacity + 1];
 int16_t Name_Count = 0;
 std::string Account_List[List_Capacity + 1];
 int16_t Account_Count = 0;
+namespace {
+// True when the last load of that list found more lines than it holds.
 bool Name_List_Cut = false, Account_List_Cut = false;
+}  // namespace
 
 void Reset_Lists()
 {
@@ -56,18 +59,10 @@ std::string Pick_From(const std::string* list, int count, bool cut, const std::s
 
 Pick_Result Pick_Entry(const std::string* list, int count, const std::string& second_line, const std::string& note)
 {
-    Pick_Settings pick = Pick_Defaults();
+    Pick_Settings pick = Pick_Table_Colours();
     pick.Col = 48;
     pick.Top = 5;
     pick.Rows = 15;
-    pick.Box_Style = Colors[Role::Pick_Style];
-    pick.Box_Fg = Colors[Role::Pick_Frame_Fg];
-    pick.Box_Bg = Colors[Role::Pick_Frame_Bg];
-    pick.Hot_Fg = Colors[Role::Pick_Hot_Fg];
-    pick.Low_Bg = Colors[Role::Pick_Low_Bg];
-    pick.Low_Fg = Colors[Role::Pick_Low_Fg];
-    pick.High_Fg = Colors[Role::Pick_High_Fg];
-    pick.High_Bg = Colors[Role::Pick_High_Bg];
     pick.Left_Mark = 26;
     pick.Right_Mark = 27;
     pick.Allow_Tick = true;
