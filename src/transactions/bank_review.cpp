@@ -58,7 +58,7 @@ void Tell(const std::vector<std::string>& lines)
 {
     std::vector<MessageLine> shown;
     int row = 10;
-    for (const std::string& line : lines) shown.push_back({0, row++, " " + Fit(line, 64) + " "});
+    for (const std::string& line : lines) shown.push_back({0, row++, Joined(" ", Fit(line, 64), " ")});
     shown.push_back({0, row + 1, " Press any key to continue "});
     Message_Box(5, 9, 75, row + 2, shown, Message_Wait::Any_Key);
 }
@@ -158,6 +158,7 @@ bool Import_File(const std::string& file, Bank_State& state, std::vector<Review_
               "Nothing was imported."});
         return false;
     }
+    Drop_Links_Past_End(state, static_cast<long>(expenses.size()), static_cast<long>(receipts.size()));
     std::vector<Line_Plan> plans = Plan_Import(statement, expenses, receipts, state);
     Hold_Unlisted_Accounts(books, plans);
     Import_Outcome outcome = Apply_Import(books, statement, plans, state);
