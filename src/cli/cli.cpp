@@ -199,7 +199,7 @@ std::vector<std::string> Plain_Data_Names()
     return plain;
 }
 
-// What -o must never name, whatever the command: the working folder's company and colour files,
+// What -o must never name, whatever the command: the working folder's company, colour and printer files,
 // and every file of the data set and the change log in the data directory --data names and in the
 // one the working folder's company file names, whether each file is there or not (a month file
 // removed today is still one the program will open).
@@ -214,7 +214,7 @@ std::vector<std::string> Guarded_Files(const Command_Line& cl)
     std::string bytes;
     if (Try_Read_File(Company_File, bytes) == 0 && bytes.size() >= static_cast<size_t>(Company_Size))
         dirs.push_back(Company_From_Bytes(reinterpret_cast<const uint8_t*>(bytes.data())).Data_Dir);
-    std::vector<std::string> files = {Company_File, Cfg_Name};
+    std::vector<std::string> files = {Company_File, Cfg_Name, Printer_Choice_File};
     std::vector<std::string> names = Plain_Data_Names();
     names.push_back(Change_Log_Name);
     for (const std::string& dir : dirs)

@@ -173,6 +173,7 @@ TEST_F(Command_Line, OutputNeverNamesAFileOfTheBooksWhateverTheCommand)
         {"help inside a command", {"report", "--help"}, "books/Creditor.Dat"},
         {"report list onto the company file", {"report", "--list"}, "Company.NFO"},
         {"report list onto the colour file", {"report", "--list"}, "tallix.cfg"},
+        {"the printer choice", {"--version"}, "Tallix.Prn"},
         {"a month file removed today", {"report", "--list"}, "books/Expnse05.Dat"},
         {"the same, in other letters", {"--version"}, "BOOKS/expnse05.dat"},
         {"the change log", {"--help"}, "books/Changes.Log"},
