@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+#include "reports/report_sink.h"
+
 struct Report_Options {
     std::optional<std::string> From, To;          // MM/DD/YY
     std::optional<std::string> Month;             // MM
@@ -16,3 +18,5 @@ std::string Report_Names_Text();
 // The report's printer bytes. DataDir and Company must be set. Cli_Failure for an unknown
 // report, a selection it does not take or cannot read, and a missing, empty or damaged file.
 std::string Printed_Report(const std::string& name, const Report_Options& options);
+// The same bytes handed to `writer` a large piece at a time as the report is made.
+void Printed_Report(const std::string& name, const Report_Options& options, const Byte_Writer& writer);

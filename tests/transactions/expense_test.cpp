@@ -196,8 +196,8 @@ TEST_F(Expense, UnlistedAccountAcceptedAppendsTheTypedLine)
     EXPECT_EQ(Read_Bytes("Accounts.Dat"), "03 Advertising\r\n07 Travel\r\n");
     EXPECT_EQ(Read_Bytes("Expenses.Dat").substr(33, 3), Str_Field("07", 2));
     // The pick list was read again with the new line.
-    EXPECT_EQ(Account_Count, 2);
-    EXPECT_EQ(Account_List[2], "07 Travel");
+    EXPECT_EQ(Account_Picks().Count, 2);
+    EXPECT_EQ(Account_Picks().Entries[2], "07 Travel");
 }
 
 TEST_F(Expense, EmptyAccountIsSavedAsZeroAfterTheOffer)
@@ -338,8 +338,9 @@ TEST_F(Expense, CreatingAMissingTransactionFileRestartsOnlyItsOwnTotalsAndIndex)
 
 TEST_F(Expense, StopWhileUpdatingTotalsKeepsTheRecord)
 {
-    // Writes: the record, then the year total, which fails; the month index comes last.
-    Fault_Set(Fault_Op::Write, 2, false, 101);
+    // Writes: the change log's entry, the record, then the year total, which fails; the month
+    // index comes last.
+    Fault_Set(Fault_Op::Write, 3, false, 101);
     Type(First_Expense);
     RunResult r = Run_Headless([] { Enter_Expense(); });
     ASSERT_TRUE(r.Halted);
@@ -448,14 +449,16 @@ TEST_F(Expense, NewAccountLineIsAskedForInItsOwnBox)
 
 TEST_F(Expense, EachSaveStepReachesTheFileBeforeTheNext)
 {
-    // Writes of a save, in order: the record, the year total, the month total, the month index.
-    // Making the Nth one fail stops the program with everything before it on disk, nothing after.
+    // Writes of a save, in order: the change log's entry, the record, the year total, the month
+    // total, the month index. Making the Nth one fail stops the program with everything before it
+    // on disk, nothing after.
     struct Case { int Failing; bool Record, Year, Month, Index; };
     const Case cases[] = {
         {1, false, false, false, false},
-        {2, true, false, false, false},
-        {3, true, true, false, false},
-        {4, true, true, true, false},
+        {2, false, false, false, false},
+        {3, true, false, false, false},
+        {4, true, true, false, false},
+        {5, true, true, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Failing);
