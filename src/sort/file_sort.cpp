@@ -1,14 +1,21 @@
 // Sorting the transaction files by date and the list files by name, through the sort engine.
 #include "sort/file_sort.h"
 
+#include <functional>
+
+#include "data/change_log.h"
+#include "data/datafiles.h"
+
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "data/bank_files.h"
 #include "data/datafiles.h"
 #include "data/records.h"
 #include "platform/files.h"
+#include "platform/host.h"
 #include "sort/sort_engine.h"
 #include "sort/stored_date_key.h"
 
@@ -89,6 +96,22 @@ void Transaction_Input(TransactionRunRec& run)
     }
 }
 
+// A sort rewrites a whole file: logged as an event of the books around the rename that puts the
+// sorted copy in place (undo does not go past it), and marked as not made when the rename fails.
+int Logged_Sort(const std::string& file, const char* how, const std::function<int()>& put_in_place)
+{
+    Change_Entry e;
+    e.Kind = Change_Kind::Sort;
+    std::string name = file.compare(0, DataDir.size(), DataDir) == 0 ? file.substr(DataDir.size()) : file;
+    e.What = name + " sorted " + how;
+    // A log that cannot be written stops the program before the file is replaced, as a failed
+    // write of the sorted records does.
+    if (int code = Log_Begin(DataDir, e)) Runtime_Error(code, Change_Log_File(DataDir));
+    int code = put_in_place();
+    Log_Complete(DataDir, e.Id, code ? Change_End::Rolled_Back : Change_End::Done);
+    return code;
+}
+
 void Cannot_Write(TransactionRunRec& run, const std::string& file)
 {
     Tell(run.Watch, Sort_Event::Cannot_Write, run.Released, file);
@@ -130,7 +153,8 @@ void Transaction_Output(TransactionRunRec& run)
     }
     flush();
     // Only a complete file replaces the old one; a sort that ended early keeps the old file.
-    if (written == run.Released && Rec_Try_Finish_Replace(replacement) != 0) Cannot_Write(run, file);
+    if (written == run.Released && Logged_Sort(file, "by date", [&replacement] { return Rec_Try_Finish_Replace(replacement); }) != 0)
+        Cannot_Write(run, file);
     Tell(run.Watch, Sort_Event::Written, written, file);
 }
 
@@ -202,7 +226,7 @@ void List_Output(ListRunRec& run)
     }
     if (written != run.Released) return;   // ended early: the old list stays as it was
     text += List_End;
-    if (Try_Write_File_Safely(run.Name, text) != 0) {
+    if (Logged_Sort(run.Name, "by name", [&run, &text] { return Try_Write_File_Safely(run.Name, text); }) != 0) {
         run.Write_Failed = true;
         return;
     }
@@ -210,8 +234,28 @@ void List_Output(ListRunRec& run)
 }
 }  // namespace
 
-Sort_Outcome Sort_Expenses(const Sort_Watch& watch) { return Sort_Transaction_File(Expense_Sort, watch); }
-Sort_Outcome Sort_Receipts(const Sort_Watch& watch) { return Sort_Transaction_File(Receipt_Sort, watch); }
+namespace {
+// A transaction sort with the bank links following their records to their new places.
+template <class Spec>
+Sort_Outcome Sort_Keeping_Links(const Spec& spec, Record_Kind kind, const std::string& file, long rec_size,
+                                const Sort_Watch& watch)
+{
+    Bank_Relink relink = Begin_Bank_Relink(kind, file, rec_size);
+    Sort_Outcome out = Sort_Transaction_File(spec, watch);
+    // The sorted file stands either way; links the bank file could not take are check's to name.
+    if (out.Status == Sort_Status::Sorted) Finish_Bank_Relink(relink);
+    return out;
+}
+}  // namespace
+
+Sort_Outcome Sort_Expenses(const Sort_Watch& watch)
+{
+    return Sort_Keeping_Links(Expense_Sort, Record_Kind::Expense, Data_File_Names.Expenses, Expense_Size, watch);
+}
+Sort_Outcome Sort_Receipts(const Sort_Watch& watch)
+{
+    return Sort_Keeping_Links(Receipt_Sort, Record_Kind::Receipt, Data_File_Names.Receipts, Receipt_Size, watch);
+}
 
 Sort_Outcome Sort_List(const std::string& file, int key_col, const Sort_Watch& watch)
 {
