@@ -41,12 +41,7 @@ Screen_Table<Folder_Entry> Folder_Screen(const char* title, const char* label, c
 std::string Ask_For_Folder(const Screen_Table<Folder_Entry>& screen)
 {
     Folder_Entry rec;
-    Build_Screen(screen, rec);
-    bool escaped = false;
-    Set_Key_Hook([&escaped](KeyCode& key, int&, int&) {
-        if (key == Key::Esc || key == Key::Right_Button) escaped = true;
-    });
-    Run_Form(1);
+    bool escaped = Run_Screen_Escaped(screen, rec);
     std::string folder = Strip_Char(rec.Folder, 'B', ' ');
     if (escaped || folder.empty()) return "";
     if (folder.back() != '\\' && folder.back() != '/') folder += "\\";
