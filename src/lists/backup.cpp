@@ -267,7 +267,11 @@ void Backup_Data_Files()
         !Confirm_Replacing(Joined(" ", std::to_string(items.size()), " files will be copied to ", Fit(folder, 36), " "),
                            replaced, "there"))
         return;
-    Copy_Report r = Copy_Standing_By(items, " Stand by... Copying data files... ");
+    // Logged in the books' own log before the first file there is replaced: a stop part way is
+    // finished (or taken back) at the next start, so the folder holds the older copy or the new one.
+    const Copy_Marker marker{DataDir, Change_Kind::Backup,
+                             "backup of " + std::to_string(items.size()) + " files to " + folder};
+    Copy_Report r = Copy_Standing_By(items, " Stand by... Copying data files... ", &marker);
     if (r.Outcome == Copy_Outcome::Done)
         for (const std::string& name : stale)
             if (!Delete_File(folder + name)) {
