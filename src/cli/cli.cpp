@@ -419,7 +419,9 @@ std::string Run_Report(const Command_Line& cl)
     }
     Open_Books(cl);
     Today_Text = Day_Number_Text(Today_Number(), 1);   // the default date range ends today
-    std::string bytes = Printed_Report(cl.Words[1], o);
+    std::vector<std::string> notes;
+    std::string bytes = Printed_Report(cl.Words[1], o, notes);
+    for (const std::string& note : notes) *cl.Err << "ledgerly: " << note << "\n";
     if (cl.Printer) return Print_Report(cl.Words[1], bytes, *cl.Printer);
     if (!pdf) return bytes;
     std::string made;
@@ -482,10 +484,12 @@ Cli_Status Run_Check(const Command_Line& cl, Output_Target& target)
                 " with the files.\n";
     const char* agree = Has_Flag(cl, "--indexes") ? "totals and month indexes agree with the records.\n"
                                                   : "totals agree with the records.\n";
-    if (!files.empty())
-        text += Count_Text(Records_Differing(files), "record", "records") + " in " +
-                Count_Text(files.size(), "file disagrees", "files disagree") +
-                " with the records (ledgerly repair rewrites them).\n";
+    if (!files.empty()) {
+        // The records are what disagree: "1 record in 2 files disagrees", "12 records in 1 file disagree".
+        const size_t records = Records_Differing(files);
+        text += Count_Text(records, "record", "records") + " in " + Count_Text(files.size(), "file", "files") +
+                (records == 1 ? " disagrees" : " disagree") + " with the records (ledgerly repair rewrites them).\n";
+    }
     else
         text += std::string(log_lines.empty() ? "All " : "The ") + agree;
     std::vector<std::string> links = Check_Bank_Links();

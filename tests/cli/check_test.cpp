@@ -138,7 +138,7 @@ TEST_F(Command_Line, MonthIndexesOnlyWithTheirOption)
     EXPECT_EQ(r.Out,
               "Expenses.Idx record 0 (January): holds 9999, should hold 1 (the first January expense in file order)\n"
               "Expenses.Idx record 11 (December): holds 5, should hold 0 (the first December expense in file order)\n"
-              "2 records in 1 file disagrees with the records (ledgerly repair rewrites them).\n");
+              "2 records in 1 file disagree with the records (ledgerly repair rewrites them).\n");
     Files_Map before = Snapshot();
     r = Cli({"repair", "--indexes"});
     EXPECT_EQ(r.Code, 0) << r.Err;
