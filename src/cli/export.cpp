@@ -148,13 +148,11 @@ std::string Comment(const std::string& cp437)
     return Single_Spaced(text);
 }
 
-std::string Code(const std::string& cp437)
-{
-    std::string text = Utf8(cp437), out;
-    for (char c : text)
-        if (c != ')') out += c;
-    return Joined("(", Single_Spaced(out), ")");
-}
+// hledger and ledger read a code up to its first ")": a cheque number holding one cannot be a
+// code and goes into a "check:" tag instead, which both read back whole.
+bool Fits_In_Code(const std::string& cp437) { return cp437.find(')') == std::string::npos; }
+
+std::string Code(const std::string& cp437) { return Joined("(", Single_Spaced(Utf8(cp437)), ")"); }
 
 std::string Dollars(int64_t cents) { return Joined("$", Cents_Text(cents)); }
 
@@ -186,12 +184,15 @@ std::string Expense_Account(const ExpenseRec& r, const std::vector<std::string>&
 std::string Header(const Calendar_Date& date, const std::string& check_no, const std::string& payee,
                    const std::string& description)
 {
-    std::string text = Iso_Date(date) + " " + Code(check_no);
+    const bool coded = Fits_In_Code(check_no);
+    std::string text = Iso_Date(date) + (coded ? " " + Code(check_no) : std::string());
     std::string name = Payee(payee);
     if (!name.empty()) text += " " + name;
     std::string note = Comment(description);
     if (!note.empty()) text += "  ; " + note;
-    return text + "\n";
+    text += "\n";
+    if (!coded) text += "    ; check: " + Comment(check_no) + "\n";
+    return text;
 }
 }  // namespace
 
