@@ -114,6 +114,10 @@ void Make_Books(long n, const fs::path& dir, const fs::path& statement)
 
 int main(int argc, char** argv)
 {
+    if (argc == 4 && std::string(argv[1]) == "--make") {   // only the books and statement, for profiling
+        Make_Books(std::atol(argv[2]), fs::path(argv[3]) / "books", fs::path(argv[3]) / "statement.csv");
+        return 0;
+    }
     std::vector<long> counts;
     for (int i = 1; i < argc; ++i) counts.push_back(std::atol(argv[i]));
     if (counts.empty()) counts = {10000, 30000, 100000};

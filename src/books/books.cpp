@@ -78,9 +78,15 @@ struct Planner {
     Books_Change Own;
     Books_Change& Change() { return Books.Group ? *Books.Group : Own; }
 
-    const Books_Write* Planned(const std::string& file, long record)
+    Books_Write* Planned(const std::string& file, long record)
     {
-        const std::vector<Books_Write>& w = Change().Writes;
+        std::vector<Books_Write>& w = Change().Writes;
+        if (Books.Group) {
+            auto f = Books.Group_Places.find(file);
+            if (f == Books.Group_Places.end()) return nullptr;
+            auto r = f->second.find(record);
+            return r == f->second.end() ? nullptr : &w[r->second];
+        }
         for (auto it = w.rbegin(); it != w.rend(); ++it)
             if (it->File == file && it->Record == record) return &*it;
         return nullptr;
@@ -93,6 +99,10 @@ struct Planner {
         Rec_Open(f, file, rec_size);
         long n = Rec_Count(f);
         Rec_Close(f);
+        if (Books.Group) {
+            auto end = Books.Group_Ends.find(file);
+            return end == Books.Group_Ends.end() ? n : std::max(n, end->second);
+        }
         for (const Books_Write& w : Change().Writes)
             if (w.File == file && w.Record >= n) n = w.Record + 1;
         return n;
@@ -117,12 +127,17 @@ struct Planner {
     // Plans a record's new bytes: one write per record, keeping the bytes it held first.
     void Write(const std::string& file, long rec_size, long record, const std::string& after)
     {
-        for (Books_Write& w : Change().Writes)
-            if (w.File == file && w.Record == record) {
-                w.After = after;
-                return;
-            }
-        Change().Writes.push_back({file, rec_size, record, Held(file, rec_size, record), after});
+        if (Books_Write* planned = Planned(file, record)) {
+            planned->After = after;
+            return;
+        }
+        std::vector<Books_Write>& writes = Change().Writes;
+        writes.push_back({file, rec_size, record, Held(file, rec_size, record), after});
+        if (Books.Group) {
+            Books.Group_Places[file][record] = writes.size() - 1;
+            long& end = Books.Group_Ends[file];
+            end = std::max(end, record + 1);
+        }
     }
 
     void Change_Total(const std::string& file, long record, Real48 amount, bool subtract)
@@ -140,23 +155,30 @@ struct Planner {
 
 int Apply_Change(Books_Context& books, Books_Change& change)
 {
+    // Within a rank the order does not matter, so the writes to one file are made together: a
+    // group of many records (an import) then opens and syncs each file once, not once a record.
     std::stable_sort(change.Writes.begin(), change.Writes.end(), [&books](const Books_Write& a, const Books_Write& b) {
-        return Write_Rank(books, a) < Write_Rank(books, b);
+        int ra = Write_Rank(books, a), rb = Write_Rank(books, b);
+        return ra != rb ? ra < rb : a.File < b.File;
     });
     std::erase_if(change.Writes, [](const Books_Write& w) { return w.Before == w.After; });
     if (change.Writes.empty()) return 0;
     if (books.Hooks.Before_First_Write)
         if (int code = books.Hooks.Before_First_Write(change)) return code;
-    for (const Books_Write& w : change.Writes) {
-        if (w.Record < 0) {
-            if (int code = Try_Write_File_Safely(w.File, w.After)) return code;
+    for (size_t i = 0; i < change.Writes.size();) {
+        const Books_Write& first = change.Writes[i];
+        if (first.Record < 0) {
+            if (int code = Try_Write_File_Safely(first.File, first.After)) return code;
+            ++i;
             continue;
         }
         RecFile f;
-        Rec_Open(f, w.File, w.Rec_Size);
-        Rec_Seek(f, w.Record);
-        Rec_Write(f, w.After.data());
-        Rec_Sync(f);   // on the disk before the next write begins
+        Rec_Open(f, first.File, first.Rec_Size);
+        for (; i < change.Writes.size() && change.Writes[i].File == first.File && change.Writes[i].Record >= 0; ++i) {
+            Rec_Seek(f, change.Writes[i].Record);
+            Rec_Write(f, change.Writes[i].After.data());
+        }
+        Rec_Sync(f);   // on the disk before the next file is written
         Rec_Close(f);
     }
     if (books.Hooks.After_Last_Write) books.Hooks.After_Last_Write(change);
@@ -168,10 +190,7 @@ Books_Result Finish(Planner& plan, long record, const std::string& what)
 {
     Books_Result result;
     result.Record = record;
-    if (plan.Books.Group) {
-        result.Change = *plan.Books.Group;
-        return result;
-    }
+    if (plan.Books.Group) return result;   // the group's change is End_Books_Group's to give
     plan.Own.What = what;
     if (int code = Apply_Change(plan.Books, plan.Own)) {
         result.Status = Books_Status::Refused;
@@ -302,6 +321,8 @@ void Begin_Books_Group(Books_Context& books, const std::string& what)
 {
     if (books.Group) return;
     books.Group = Books_Change{what, {}};
+    books.Group_Places.clear();
+    books.Group_Ends.clear();
 }
 
 Books_Result End_Books_Group(Books_Context& books)
@@ -310,6 +331,8 @@ Books_Result End_Books_Group(Books_Context& books)
     if (!books.Group) return result;
     Books_Change change = std::move(*books.Group);
     books.Group.reset();
+    books.Group_Places.clear();
+    books.Group_Ends.clear();
     if (int code = Apply_Change(books, change)) {
         result.Status = Books_Status::Refused;
         result.Code = code;
@@ -318,7 +341,12 @@ Books_Result End_Books_Group(Books_Context& books)
     return result;
 }
 
-void Drop_Books_Group(Books_Context& books) { books.Group.reset(); }
+void Drop_Books_Group(Books_Context& books)
+{
+    books.Group.reset();
+    books.Group_Places.clear();
+    books.Group_Ends.clear();
+}
 
 namespace {
 Recomputed_File Totals_File(const std::string& file, const std::vector<Real48>& cells)

@@ -12,6 +12,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "data/company.h"
@@ -56,6 +57,10 @@ struct Books_Context {
     const DirLock* Lock = nullptr;    // the books lock, when the caller holds it
     Books_Hooks Hooks;
     std::optional<Books_Change> Group;   // Begin_Books_Group .. End_Books_Group
+    // Where each planned write of the open group lies, and how many records each file will hold,
+    // so that a group of many operations (an import) plans in time linear in its size.
+    std::unordered_map<std::string, std::unordered_map<long, size_t>> Group_Places;
+    std::unordered_map<std::string, long> Group_Ends;
 };
 
 // The books of the open data directory (DataDir, Data_File_Names, Company).
@@ -73,7 +78,7 @@ struct Books_Result {
     Books_Status Status = Books_Status::Done;
     int Code = 0;          // Refused: the hook's error number
     long Record = -1;      // the record posted, amended or voided (from 0)
-    Books_Change Change;   // what the operation wrote or planned
+    Books_Change Change;   // what the operation wrote (in a group: empty; End_Books_Group has it all)
 };
 
 // A new record appended at the end (its date stored, YYMMDD): record, totals, month index.
