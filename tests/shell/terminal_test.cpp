@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "terminal.h"
+#include "year_books.h"
 
 namespace {
 // Row row (1-based) of a captured pane; "" past its end.
@@ -281,4 +282,50 @@ TEST(Terminal, ALetterBeyondAsciiRingsTheBell)
     std::string out = t.Output();
     EXPECT_GT(std::count(out.begin(), out.end(), '\a'), bells_before);
     t.Stop(::testing::Test::HasFailure());
+}
+
+// The year chart in the terminal: block characters and its axis as the frames are drawn, from the
+// character set of a UTF-8 locale, or from the terminal's line-drawing set under LC_ALL=C (which
+// has no half block: a half step is drawn whole there).
+TEST(Terminal, TheYearChartDrawsItsBarsAndAxisAsTheFramesAreDrawn)
+{
+    struct Case {
+        const char* Env;
+        const char* Top, *Base, *Axis;
+    };
+    const Case cases[] = {
+        {"LC_ALL=C.UTF-8", "   5000│                               ██",
+         "       │ ▄▄▄▄  ▄▄██  ▄▄    ▄▄    ▄▄    ████  ▄▄    ▄▄          ▄▄    ▄▄    ▄▄",
+         "      0└────────────────────────────────────────────────────────────────────────"},
+        {"LC_ALL=C", "   5000x                               ##",
+         "       x ####  ####  ##    ##    ##    ####  ##    ##          ##    ##    ##",
+         "      0mqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqqq"},
+    };
+    for (const Case& c : cases) {
+        Tmux_Run t;
+        t.Env = c.Env;
+        auto prepare = [](const std::string& dir) {
+            Empty_Company(dir);
+            Write_Year(dir, Small_Year());
+        };
+        if (!t.Start("ledgerly-chart", prepare)) GTEST_SKIP() << "needs tmux and the built program";
+        ASSERT_TRUE(t.Wait_For("Quit/Return to DOS")) << t.Screen;
+        t.Keys("B");
+        ASSERT_TRUE(t.Wait_For("to Screen")) << t.Screen;
+        t.Keys("A");
+        ASSERT_TRUE(t.Wait_For("Year at a glance")) << t.Screen;
+        t.Keys("J");
+        ASSERT_TRUE(t.Wait_For("Tab: beside the year before")) << t.Screen;
+        auto row = [&](int r) {
+            std::string line = Row(t.Screen, r);
+            line.erase(line.find_last_not_of(' ') + 1);
+            return line;
+        };
+        EXPECT_EQ(row(3), c.Top) << c.Env << "\n" << t.Screen;
+        EXPECT_EQ(row(16), c.Base) << c.Env;
+        EXPECT_EQ(row(17), c.Axis) << c.Env;
+        t.Keys("Escape");
+        ASSERT_TRUE(t.Wait_For("Screen Reports Menu")) << t.Screen;
+        t.Stop(::testing::Test::HasFailure());
+    }
 }
