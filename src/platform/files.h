@@ -1,5 +1,7 @@
 // Files: DOS-style names made host paths, fixed-size record files, whole-file reads and safe writes,
-// the runtime-error stop, and a seam through which tests make the Nth operation fail.
+// the runtime-error stop, and a seam through which tests make the Nth operation fail. One header,
+// a source file per concern: file_paths.cpp (names and what lies at them), record_files.cpp,
+// safe_replace.cpp, file_locks.cpp and file_faults.cpp.
 #pragma once
 #include <cstdint>
 #include <string>
