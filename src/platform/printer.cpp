@@ -79,14 +79,29 @@ std::string Folder_Path(const Printer_Dest& d)
     return path;
 }
 
-std::string Spooler_Default()
+// The spooler's default queue as `lpstat -d` names it ("" for none); -1 when lpstat cannot be run.
+int Spooler_Default(std::string& queue)
 {
+    queue.clear();
     std::string out;
-    if (Run_Captured("lpstat", {"-d"}, "", out) != 0) return "";
-    std::string key = "system default destination: ";
+    int status = Run_Captured("lpstat", {"-d"}, "", out);
+    if (status < 0) return -1;
+    const std::string key = "system default destination: ";
     size_t at = out.find(key);
-    if (at == std::string::npos) return "";
-    return Trimmed(out.substr(at + key.size()).substr(0, out.substr(at + key.size()).find('\n')));
+    if (status == 0 && at != std::string::npos) queue = First_Line(out.substr(at + key.size()));
+    return 0;
+}
+
+// The LPT1 stream opened for appending. Opening a pipe or device must not hang: never block on
+// the open itself.
+void Open_Lpt1()
+{
+    if (State.Fd >= 0) return;
+    State.Fd = open("LPT1", O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0644);
+    if (State.Fd >= 0) {
+        int flags = fcntl(State.Fd, F_GETFL);
+        if (flags >= 0) fcntl(State.Fd, F_SETFL, flags & ~O_NONBLOCK);
+    }
 }
 
 Printout_Result Send_To_Spooler(const Printer_Dest& d, const std::string& name, const std::string& bytes)
@@ -111,10 +126,12 @@ Printout_Result Save_Pdf(const Printer_Dest& d, const std::string& name, const s
     std::string pdf;
     if (int code = Pdf_From_Printout(bytes, name, pdf)) return {Printout_Outcome::Failed, Runtime_Error_Name(code)};
     std::string folder = Folder_Path(d);
+    if (!Dir_Exists(folder)) return {Printout_Outcome::Failed, "the folder " + d.Folder + " is not there"};
+    // A second printout within the same second keeps the first.
     std::string file = Pdf_File_Name(name);
     std::string path = folder + "/" + file;
-    for (int n = 2; File_Exists(path); ++n) path = folder + "/" + file.substr(0, file.size() - 4) + "-" + std::to_string(n) + ".pdf";
-    if (!Dir_Exists(folder)) return {Printout_Outcome::Failed, "the folder " + d.Folder + " is not there"};
+    for (int n = 2; File_Exists(path); ++n)
+        path = folder + "/" + file.substr(0, file.size() - 4) + "-" + std::to_string(n) + ".pdf";
     if (int code = Try_Write_File_Safely(path, pdf)) {
         std::string why = code == Runtime_Code::Disk_Full      ? "the disk is full"
                           : code == Runtime_Code::Access_Denied ? "the folder " + d.Folder + " cannot be written"
@@ -191,13 +208,7 @@ void Printer_Open()
     // A pipe whose reader has gone must end in a clean device error, not kill the program with
     // the terminal left in raw mode.
     std::signal(SIGPIPE, SIG_IGN);
-    if (State.Fd >= 0 || Takes_Whole(State.Dest)) return;
-    // Opening a pipe or device must not hang the start: never block on the open.
-    State.Fd = open("LPT1", O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0644);
-    if (State.Fd >= 0) {
-        int flags = fcntl(State.Fd, F_GETFL);
-        if (flags >= 0) fcntl(State.Fd, F_SETFL, flags & ~O_NONBLOCK);
-    }
+    if (!Takes_Whole(State.Dest)) Open_Lpt1();
 }
 
 void Printer_Close()
@@ -228,14 +239,8 @@ int Printer_Try_Write(const std::string& bytes)
 int Printer_Write_Lpt1(const std::string& bytes)
 {
     // A pipe without a reader at the start (or a device switched on later) may be ready now.
-    if (State.Fd < 0) {
-        std::signal(SIGPIPE, SIG_IGN);
-        State.Fd = open("LPT1", O_WRONLY | O_CREAT | O_APPEND | O_NONBLOCK | O_CLOEXEC, 0644);
-        if (State.Fd >= 0) {
-            int flags = fcntl(State.Fd, F_GETFL);
-            if (flags >= 0) fcntl(State.Fd, F_SETFL, flags & ~O_NONBLOCK);
-        }
-    }
+    std::signal(SIGPIPE, SIG_IGN);
+    Open_Lpt1();
     if (State.Fd < 0) return Runtime_Code::Device_Write_Fault;
     return Write_All(State.Fd, bytes);
 }
@@ -280,13 +285,12 @@ int Host_Printer_Status()
         return Dir_Exists(folder) && access(folder.c_str(), W_OK | X_OK) == 0 ? 0 : 4;
     }
     std::string queue = d.Queue;
-    std::string out;
     if (queue.empty()) {
         // Without a spooler to ask, the job itself says what is wrong when it is sent.
-        if (Run_Captured("lpstat", {"-d"}, "", out) < 0) return 0;
-        queue = Spooler_Default();
+        if (Spooler_Default(queue) < 0) return 0;
         if (queue.empty()) return 2;
     }
+    std::string out;
     int status = Run_Captured("lpstat", {"-l", "-p", queue}, "", out);
     if (status < 0) return 0;
     if (status != 0) return 2;   // no such queue, or no scheduler to hold it
@@ -308,7 +312,7 @@ Spooler_Queues Spooler_Queue_List()
     Spooler_Queues q;
     std::string out;
     if (Run_Captured("lpstat", {"-e"}, "", out) != 0) return q;
-    q.Default = Spooler_Default();
+    Spooler_Default(q.Default);
     size_t start = 0;
     while (start < out.size()) {
         size_t nl = out.find('\n', start);
