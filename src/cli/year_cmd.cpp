@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "cli/books.h"
-#include "data/data_set_copy.h"
 #include "data/datafiles.h"
 #include "platform/files.h"
 #include "reports/report_sink.h"
@@ -22,12 +21,6 @@ namespace {
     if (y.Read.Status == Year_Status::No_Books)
         throw Cli_Failure{Cli_Status::Bad_Data, Shown_Name(y.Kept.Dir.empty() ? "." : y.Kept.Dir) + ": no data files"};
     throw Cli_Failure{Cli_Status::Bad_Data, Shown_Name(y.Kept.Dir + y.Read.File) + ": " + y.Read.Why};
-}
-
-std::string Skip_Note(const Chart_Year& y)
-{
-    return y.Kept.Folder + " skipped: " +
-           (y.Read.Status == Year_Status::No_Books ? std::string("holds no data files") : Year_Read_Text(y.Read));
 }
 
 // --- year-chart --------------------------------------------------------------------------------
@@ -67,26 +60,14 @@ Chart_Year Other_Year(const Year_Report_Options& o, const std::vector<Kept_Year>
         if (dir.empty()) Usage("option --with needs a folder");
         if (dir.back() != '\\' && dir.back() != '/') dir += '\\';
         if (!Dir_Exists(dir)) throw Cli_Failure{Cli_Status::Bad_Data, Shown_Name(dir) + ": no such folder"};
-        Kept_Year k;
-        k.Dir = dir;
-        std::string name = dir.substr(0, dir.size() - 1);
-        size_t cut = name.find_last_of("\\/");
-        if (cut != std::string::npos) name = name.substr(cut + 1);
-        if (Archive_Folder_Year(name, k.Year, k.Copy)) {
-            k.Folder = name;
-            k.Label = std::to_string(k.Year) + (k.Copy > 1 ? "-" + std::to_string(k.Copy) : std::string());
-        } else {
-            k.Year = Data_Set_Year_In(dir, Today_Text);
-            k.Label = std::to_string(k.Year);
-        }
-        Chart_Year y = Load_Chart_Year(k);
+        Chart_Year y = Load_Chart_Year(Kept_Year_In(dir));
         if (y.Read.Status != Year_Status::Ok) Unreadable(y);
         return y;
     }
     for (size_t i = years.size() - 1; i-- > 0;) {
         Chart_Year y = Load_Chart_Year(years[i]);
         if (y.Read.Status == Year_Status::Ok) return y;
-        notes.push_back(Skip_Note(y));
+        notes.push_back(Skipped_Year_Text(y));
     }
     throw Cli_Failure{Cli_Status::Bad_Data, "no archived year to compare with in " +
                                                 Shown_Name(DataDir.empty() ? "." : DataDir) +

@@ -21,6 +21,12 @@ Chart_Year Load_Chart_Year(const Kept_Year& kept)
     return y;
 }
 
+std::string Skipped_Year_Text(const Chart_Year& y)
+{
+    return y.Kept.Folder + " skipped: " +
+           (y.Read.Status == Year_Status::No_Books ? std::string("holds no data files") : Year_Read_Text(y.Read));
+}
+
 int Financial_Year_Month()
 {
     const std::string& start = Company.Year_Start;
@@ -225,13 +231,6 @@ bool Showable(Year_Chart_State& s, size_t i)
     return i + 1 == s.Years.size() || Year_At(s, i).Read.Status == Year_Status::Ok;
 }
 
-std::string Skipped_Text(Year_Chart_State& s, size_t i)
-{
-    const Chart_Year& y = Year_At(s, i);
-    std::string why = y.Read.Status == Year_Status::No_Books ? "holds no data files" : Year_Read_Text(y.Read);
-    return y.Kept.Folder + " skipped: " + why;
-}
-
 // The nearest showable year before (step -1) or after (+1) from; false when there is none. The
 // years passed over are named in the note.
 bool Step_From(Year_Chart_State& s, size_t from, int step, size_t& to, std::string& skipped)
@@ -243,7 +242,7 @@ bool Step_From(Year_Chart_State& s, size_t from, int step, size_t& to, std::stri
             to = i;
             return true;
         }
-        skipped += (skipped.empty() ? " " : "; ") + Skipped_Text(s, i);
+        skipped += (skipped.empty() ? " " : "; ") + Skipped_Year_Text(Year_At(s, i));
     }
     return false;
 }

@@ -16,6 +16,8 @@ struct Chart_Year {
     Year_Figures Figures;
 };
 Chart_Year Load_Chart_Year(const Kept_Year& kept);
+// "YEAR1990 skipped: RecTotal.Dat is 50 bytes, not 78": a kept year passed over, and why.
+std::string Skipped_Year_Text(const Chart_Year& y);
 
 // The month the financial year starts in (from the company's year start), 1 when it names none.
 int Financial_Year_Month();

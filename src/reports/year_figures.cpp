@@ -115,24 +115,46 @@ bool Archive_Folder_Year(const std::string& name, int& year, int& copy)
     return copy >= 2;
 }
 
+namespace {
+// A folder named as a kept year; false for any other name.
+bool Kept_By_Name(const std::string& dir, const std::string& name, Kept_Year& k)
+{
+    if (!Archive_Folder_Year(name, k.Year, k.Copy)) return false;
+    k.Dir = dir;
+    k.Folder = name;
+    k.Label = std::to_string(k.Year) + (k.Copy > 1 ? "-" + std::to_string(k.Copy) : std::string());
+    return true;
+}
+
+Kept_Year Kept_By_Records(const std::string& dir)
+{
+    Kept_Year k;
+    k.Dir = dir;
+    k.Year = Data_Set_Year_In(dir, Today_Text);
+    k.Label = std::to_string(k.Year);
+    return k;
+}
+}  // namespace
+
+Kept_Year Kept_Year_In(const std::string& dir)
+{
+    std::string name = dir.substr(0, dir.empty() ? 0 : dir.size() - 1);
+    size_t cut = name.find_last_of("\\/");
+    if (cut != std::string::npos) name = name.substr(cut + 1);
+    Kept_Year k;
+    return Kept_By_Name(dir, name, k) ? k : Kept_By_Records(dir);
+}
+
 std::vector<Kept_Year> Kept_Years(const std::string& data_dir)
 {
     std::vector<Kept_Year> years;
     for (const std::string& name : Folder_Names(data_dir)) {
         Kept_Year k;
-        if (!Archive_Folder_Year(name, k.Year, k.Copy)) continue;
-        k.Dir = data_dir + name + "\\";
-        k.Folder = name;
-        k.Label = std::to_string(k.Year) + (k.Copy > 1 ? "-" + std::to_string(k.Copy) : std::string());
-        years.push_back(k);
+        if (Kept_By_Name(data_dir + name + "\\", name, k)) years.push_back(k);
     }
     std::sort(years.begin(), years.end(), [](const Kept_Year& a, const Kept_Year& b) {
         return a.Year != b.Year ? a.Year < b.Year : a.Copy < b.Copy;
     });
-    Kept_Year own;
-    own.Dir = data_dir;
-    own.Year = Data_Set_Year_In(data_dir, Today_Text);
-    own.Label = std::to_string(own.Year);
-    years.push_back(own);
+    years.push_back(Kept_By_Records(data_dir));
     return years;
 }

@@ -54,5 +54,8 @@ struct Kept_Year {
 // The archived years of data_dir (its folders YEARyyyy and YEARyyyy-n), oldest first, then
 // data_dir's own year (from its records, Data_Set_Year_In).
 std::vector<Kept_Year> Kept_Years(const std::string& data_dir);
+// The year of any folder (ending with "\"): by its name when that is a year's folder, else from
+// its records.
+Kept_Year Kept_Year_In(const std::string& dir);
 // A folder's archived year by its name; false for a name that is not one.
 bool Archive_Folder_Year(const std::string& name, int& year, int& copy);

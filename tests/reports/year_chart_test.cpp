@@ -215,6 +215,12 @@ TEST_F(Year_Chart_Test, EmptyMissingAndDamagedYearsShowANotice)
              Delete_File("Expnse07.Dat");
          },
          false, "This year cannot be shown: Expnse07.Dat is missing"},
+        {"totals that cannot be read",
+         [] {
+             Write_Year("", Small_Year());
+             Fault_Set(Fault_Op::Read, 1, true, 5);
+         },
+         false, "This year cannot be shown: RecTotal.Dat cannot be read"},
         {"no account list",
          [] {
              Write_Year("", Small_Year());
@@ -228,6 +234,7 @@ TEST_F(Year_Chart_Test, EmptyMissingAndDamagedYearsShowANotice)
         c.Books();
         Keys_Clear();
         Show("");
+        Fault_Clear();
         EXPECT_TRUE(Row_Text(9).find(c.Notice) != std::string::npos) << c.What << "\n" << Screen_Dump();
         EXPECT_EQ(Char_At(Chart_Axis_Col, Chart_Axis_Row) == 0xC0, c.Axis) << c.What << "\n" << Screen_Dump();
         for (int col = 9; col <= 80; ++col)
