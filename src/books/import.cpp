@@ -4,6 +4,7 @@
 #include <unordered_set>
 
 #include "core/dates.h"
+#include "core/posting.h"
 #include "core/text.h"
 #include "data/datafiles.h"
 #include "platform/cp437.h"
@@ -62,6 +63,19 @@ ReceiptRec Imported_Receipt(const Statement_Line& line, const Line_Plan& plan)
     r.Amount = Amount_Of(line.Cents);
     r.ReceivedFor = Left_Part(Cp437(line.Description), 30);
     return r;
+}
+
+void Hold_Unlisted_Accounts(const Books_Context& books, std::vector<Line_Plan>& plans)
+{
+    std::vector<std::string> lines;
+    std::unordered_set<int> listed;
+    if (Read_List_File(books.Files.Accounts, lines))
+        for (const std::string& l : lines)
+            if (l.size() >= 2 && l[0] >= '0' && l[0] <= '9' && l[1] >= '0' && l[1] <= '9') listed.insert(Account_Record_No(l.substr(0, 2)));
+    for (Line_Plan& p : plans)
+        if (p.Status == Line_Status::New && p.Kind == Record_Kind::Expense &&
+            (p.Account.empty() || !listed.count(Account_Record_No(p.Account))))
+            p.Status = Line_Status::Review;
 }
 
 Import_Outcome Apply_Import(Books_Context& books, const Statement& statement, std::vector<Line_Plan>& plans,

@@ -17,6 +17,10 @@ bool Year_Fits_Books(int year);
 ExpenseRec Imported_Expense(const Statement_Line& line, const Line_Plan& plan);
 ReceiptRec Imported_Receipt(const Statement_Line& line, const Line_Plan& plan);
 
+// New expense lines whose account the account list lacks become review lines: adding an account
+// is the user's to do, on the entry screen.
+void Hold_Unlisted_Accounts(const Books_Context& books, std::vector<Line_Plan>& plans);
+
 struct Import_Outcome {
     int Code = 0;           // the runtime error number of what failed; 0 when done
     std::string File;       // the file that failed

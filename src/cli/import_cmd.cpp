@@ -6,7 +6,6 @@
 #include "books/import.h"
 #include "cli/books.h"
 #include "cli/export.h"
-#include "core/posting.h"
 #include "data/bank_match.h"
 #include "data/datafiles.h"
 #include "platform/cp437.h"
@@ -116,15 +115,10 @@ std::string Run_Import(const Import_Options& o)
                                                     ": " + e.What};
     }
     std::vector<Line_Plan> plans = Plan_Import(statement, expenses, receipts, state);
-    // An account the account list lacks is the user's to add, on the review screen.
-    std::vector<std::string> accounts = Load_List(Data_File_Names.Accounts);
-    for (Line_Plan& p : plans)
-        if (p.Status == Line_Status::New && p.Kind == Record_Kind::Expense &&
-            Account_Line(accounts, Account_Record_No(p.Account)).empty())
-            p.Status = Line_Status::Review;
+    Books_Context books_context = Current_Books();
+    books_context.Lock = &books;
+    Hold_Unlisted_Accounts(books_context, plans);
     if (!o.Dry_Run) {
-        Books_Context books_context = Current_Books();
-        books_context.Lock = &books;
         Import_Outcome done = Apply_Import(books_context, statement, plans, state);
         if (done.Code != 0)
             throw Cli_Failure{Cli_Status::Output_Failed, "the import stopped: " + Shown_Name(done.File) + ": " +

@@ -13,6 +13,7 @@
 #include "reports/reports.h"
 #include "reports/year_chart.h"
 #include "shell/sort_screens.h"
+#include "transactions/bank_review.h"
 #include "transactions/expense.h"
 #include "transactions/maintenance.h"
 #include "transactions/receipt.h"
@@ -175,6 +176,7 @@ constexpr PickRec Miscellaneous_Picks[] = {
          Text_Color(Colors[Role::Screen_Fg]);
          Text_Background(Colors[Role::Screen_Bg]);
      }},
+    {" Import a bank statement", Import_Bank_Statement},
     {" Return to Main Menu", nullptr},
 };
 

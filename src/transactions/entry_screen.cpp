@@ -158,7 +158,8 @@ void Draw_Screen(const Entry_Screen<Rec>& screen)
 template <class Rec>
 void Build_Entry_Form(const Entry_Screen<Rec>& screen, Rec& rec, Entry_Mode mode)
 {
-    std::string date = mode == Entry_Mode::New ? Default_Entry_Date() : Typed_Date(rec.Date);
+    // A new entry opens on the default date unless it comes filled in (a bank line's proposal).
+    std::string date = mode == Entry_Mode::New ? (rec.Date.empty() ? Default_Entry_Date() : rec.Date) : Typed_Date(rec.Date);
     rec.Date = Left_Part(date, 6);
 
     Begin_Screen_Form(static_cast<int>(screen.Fields.size()), true);
@@ -383,6 +384,21 @@ void Enter_Transaction(const Entry_Screen<Rec>& screen)
     EntryStatus = Entry_Status::None;
 }
 
+template <class Rec>
+long Enter_Filled_Transaction(const Entry_Screen<Rec>& screen, Rec rec)
+{
+    const Transaction_Kind<Rec>& kind = screen.Kind;
+    EntryStatus = Entry_Status::None;
+    if (kind.Status_Line_First) Draw_Status_Line();
+    RecFile f;
+    if (!Open_Entry_File(f, Data_File_Names.*kind.File, kind.Record_Size, kind.Which)) return -1;
+    long at = Rec_Count(f);
+    bool saved = Run_Entry_Screen(screen, rec, Entry_Mode::New, {f, at});
+    Rec_Close(f);
+    EntryStatus = Entry_Status::None;
+    return saved ? at : -1;
+}
+
 template void Draw_Screen(const Entry_Screen<ExpenseRec>&);
 template void Draw_Screen(const Entry_Screen<ReceiptRec>&);
 template void Build_Entry_Form(const Entry_Screen<ExpenseRec>&, ExpenseRec&, Entry_Mode);
@@ -391,3 +407,5 @@ template bool Run_Entry_Screen(const Entry_Screen<ExpenseRec>&, ExpenseRec&, Ent
 template bool Run_Entry_Screen(const Entry_Screen<ReceiptRec>&, ReceiptRec&, Entry_Mode, Entry_Place, const Record_View*);
 template void Enter_Transaction(const Entry_Screen<ExpenseRec>&);
 template void Enter_Transaction(const Entry_Screen<ReceiptRec>&);
+template long Enter_Filled_Transaction(const Entry_Screen<ExpenseRec>&, ExpenseRec);
+template long Enter_Filled_Transaction(const Entry_Screen<ReceiptRec>&, ReceiptRec);

@@ -113,3 +113,7 @@ bool Run_Entry_Screen(const Entry_Screen<Rec>& screen, Rec& rec, Entry_Mode mode
 // on a zeroed record appended at the end, closes the file.
 template <class Rec>
 void Enter_Transaction(const Entry_Screen<Rec>& screen);
+// The same with the form filled in (rec's date typed MMDDYY): the record number it was saved as,
+// or -1 when it was given up.
+template <class Rec>
+long Enter_Filled_Transaction(const Entry_Screen<Rec>& screen, Rec rec);

@@ -59,7 +59,7 @@ const std::vector<MenuCase> Submenus = {
       " Choose the printer", " Return to Main Menu"}},
     {Miscellaneous_Menu, "Miscellaneous Features Menu",
      {" Backup data files to floppy disk", " Shell to DOS", " Copy data files from floppy disk", " Show Calendar",
-      " Return to Main Menu"}},
+      " Import a bank statement", " Return to Main Menu"}},
     {Sort_Files_Menu, "Sort Files Menu",
      {" Sort Expense Files", " Sort Receipt Files", " Sort Account Number Files", " Sort Customer Names Files",
       " Sort Supplier/Creditor Files", " Return to Main Menu"}},
@@ -316,6 +316,7 @@ TEST_F(Menus, ListAndMiscellaneousPicksStartTheirScreens)
         {Lists_Menu, "K", 12, " Turn on your printer and press the <Enter> key. "},
         {Miscellaneous_Menu, "A", 6, "] Backup Data Files ["},
         {Miscellaneous_Menu, "C", 6, "] Copy Data Files Back ["},
+        {Miscellaneous_Menu, "E", 6, "] Import a Bank Statement ["},
     };
     for (const Case& c : cases) {
         Keys_Clear();

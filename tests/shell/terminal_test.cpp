@@ -245,7 +245,7 @@ TEST(Terminal, AShellGetsTheTerminalsOwnCursorAndQuitBringsBackTheTerminalsScree
     t.Text("echo CHILD-MARK; exit 0");
     t.Keys("Enter");
     ASSERT_TRUE(t.Wait_For("Show Calendar")) << t.Screen;
-    t.Keys("E");
+    t.Keys("F");   // Return to Main Menu, after Import a bank statement
     ASSERT_TRUE(t.Wait_For("Quit/Return to DOS")) << t.Screen;
     t.Keys("L");
     ASSERT_EQ(t.Exit_Code(), "0");

@@ -1,0 +1,102 @@
+// The bank statement screen: the statement imported, its waiting lines listed with those just
+// posted, Enter opening the entry screen filled with the proposal, Del skipping a line for good,
+// Esc keeping the rest; and a statement that cannot be read said in a window, nothing imported.
+#include "entry_fixture.h"
+
+#include "books/books.h"
+#include "data/bank_files.h"
+#include "transactions/bank_review.h"
+
+namespace {
+class Bank_Review : public Entry {
+protected:
+    void SetUp() override
+    {
+        Entry::SetUp();
+        DataDir = "";
+        Build_File_Names();
+        // An earlier expense to ACME SUPPLY on account 03.
+        ExpenseRec e;
+        e.Date = "910201";
+        e.PaidTo = "ACME SUPPLY";
+        e.Account = "03";
+        e.CheckNo = "0";
+        e.Amount = Real48_From_Double(5.00);
+        Books_Context books = Current_Books();
+        Post(books, e);
+        Write_Bytes("stmt.csv", "Date,Description,Amount\n"
+                                "1991-03-10,ACME SUPPLY #123 SPRINGFIELD,-20.00\n"
+                                "1991-03-11,NEW SHOP 0042,-12.50\n"
+                                "1991-03-12,SMITH CO DEPOSIT,40.00\n");
+    }
+    static bool On_Screen(const std::string& text)
+    {
+        for (int row = 1; row <= 25; ++row)
+            if (Row_Text(row).find(text) != std::string::npos) return true;
+        return false;
+    }
+};
+
+TEST_F(Bank_Review, WaitingLinesAreEnteredOrSkippedAndTheRestKept)
+{
+    // Import; skip the deposit (second row); Esc.
+    Type("stmt.csv{F10}{Down}{Del}{Esc}");
+    RunResult r = Run_Headless(Import_Bank_Statement);
+    ASSERT_TRUE(r.Returned) << Screen_Dump();
+    EXPECT_TRUE(On_Screen("03/11/91      -12.50  NEW SHOP 0042")) << Screen_Dump();
+    EXPECT_TRUE(On_Screen("review")) << Screen_Dump();
+    EXPECT_TRUE(On_Screen("03/10/91      -20.00  ACME SUPPLY #123 SPRIN ACME SUPPLY        03  posted")) << Screen_Dump();
+    EXPECT_FALSE(On_Screen("SMITH CO DEPOSIT"));
+    // The confident line was posted as record 2, the deposit skipped for good, the shop waits.
+    EXPECT_EQ(Read_Bytes("Expenses.Dat").size(), 160u);
+    Bank_State state = Read_Bank_State();
+    ASSERT_EQ(state.Waiting.size(), 1u);
+    EXPECT_EQ(state.Waiting[0].Description, "NEW SHOP 0042");
+    EXPECT_EQ(state.Seen.size(), 2u);
+    ASSERT_EQ(state.Links.size(), 1u);
+    EXPECT_EQ(state.Links[0].Record, 1);
+
+    // Next time: the same statement adds nothing; Enter opens the expense screen filled in.
+    Fresh_Run();
+    Type("stmt.csv{F10}{Enter}");
+    r = Run_Headless(Import_Bank_Statement);
+    EXPECT_TRUE(r.Script_Ran_Out);
+    EXPECT_EQ(Read_Bytes("Expenses.Dat").size(), 160u);
+    EXPECT_TRUE(On_Screen("NEW SHOP 0042")) << Screen_Dump();   // the description, filled in
+    EXPECT_TRUE(On_Screen("12.50")) << Screen_Dump();
+    EXPECT_TRUE(On_Screen("03/11/91")) << Screen_Dump();
+}
+
+TEST_F(Bank_Review, SavingTheEntryPostsAndLinksTheLine)
+{
+    Type("stmt.csv{F10}{Down}{Del}{Enter}NEW SHOP{Enter}03{F10}{Enter}y{Esc}");
+    RunResult r = Run_Headless(Import_Bank_Statement);
+    ASSERT_TRUE(r.Returned) << Screen_Dump();
+    std::string expenses = Read_Bytes("Expenses.Dat");
+    ASSERT_EQ(expenses.size(), 240u) << Screen_Dump();
+    EXPECT_EQ(expenses.substr(160 + 7, 9), "\x08NEW SHOP");
+    Bank_State state = Read_Bank_State();
+    EXPECT_TRUE(state.Waiting.empty());
+    ASSERT_EQ(state.Links.size(), 2u);
+    EXPECT_EQ(state.Links[1].Record, 2);
+    EXPECT_EQ(state.Links[1].Cents, -1250);
+    EXPECT_EQ(state.Seen.size(), 3u);
+}
+
+TEST_F(Bank_Review, AStatementThatCannotBeReadIsSaidAndNothingImported)
+{
+    Write_Bytes("bad.csv", "Date,Description,Amount\n1991-03-10,X,ten\n");
+    std::string before = All_Files();
+    Type("bad.csv{F10}{Enter}");
+    RunResult r = Run_Headless(Import_Bank_Statement);
+    ASSERT_TRUE(r.Returned) << Screen_Dump();
+    EXPECT_EQ(All_Files(), before);
+    Fresh_Run();
+    Type("bad.csv{F10}");
+    Run_Headless(Import_Bank_Statement);
+    EXPECT_TRUE(On_Screen("bad.csv: line 2")) << Screen_Dump();
+    EXPECT_TRUE(On_Screen("the amount \"ten\" does not parse as an amount")) << Screen_Dump();
+    EXPECT_TRUE(On_Screen("Nothing was imported.")) << Screen_Dump();
+    EXPECT_FALSE(Exists("BankSeen.Dat"));
+}
+}  // namespace
