@@ -20,10 +20,11 @@ if [ "$1" = test ]; then
   command -v ledger >/dev/null 2>&1 || need="$need ledger"
   command -v faketime >/dev/null 2>&1 || need="$need faketime"
   # The printing tests read the PDFs back (pdfinfo, pdftotext) and print through a private spooler
-  # with a PDF queue.
+  # with a PDF queue (cupsd lives outside a user's PATH; the PDF backend is readable by root alone).
   command -v pdftotext >/dev/null 2>&1 || need="$need poppler-utils"
-  command -v cupsd >/dev/null 2>&1 || need="$need cups"
-  [ -x /usr/lib/cups/backend/cups-pdf ] || need="$need printer-driver-cups-pdf"
+  [ -e /usr/sbin/cupsd ] || need="$need cups"
+  [ -e /usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd ] || need="$need cups-filters"
+  [ -e /usr/lib/cups/backend/cups-pdf ] || need="$need printer-driver-cups-pdf"
 fi
 # CI also builds with clang.
 if [ "$1" = ci ]; then

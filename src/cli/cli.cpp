@@ -84,7 +84,7 @@ const char* const Help_Text =
     "\n"
     "Exit status: 0 done, 1 check found totals that disagree with the records, 2 a bad command\n"
     "line or a bank statement that cannot be read, 3 a missing or damaged data file, 4 output\n"
-    "that could not be written, 5 undo "
+    "that could not be written or printed, 5 undo "
     "found nothing it may take back.\n"
     "\n"
     "Before it reads the books every command finishes (or takes back) a change that a stop\n"

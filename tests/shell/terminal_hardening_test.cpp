@@ -63,7 +63,11 @@ TEST(Terminal_Hardening, AHangUpDuringTheShellEndsBoth)
     // The child shell ignores the hang-up: it must still go.
     t.Text("trap '' HUP TERM; echo $$ > child.pid");
     t.Keys("Enter");
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    // The shell has set its trap once it has written its number (on a busy machine that can take
+    // longer than any fixed pause).
+    for (int tenth = 0; tenth < 100 && access((t.Dir + "/child.pid").c_str(), F_OK) != 0; ++tenth)
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const std::string program = t.Program_Pid();
     ASSERT_FALSE(program.empty());
     Shell_Output("kill -HUP " + program);
