@@ -193,6 +193,25 @@ std::string Shown_Date(const std::string& stored)
     return Mid_Part(stored, 3, 2) + "/" + Mid_Part(stored, 5, 2) + "/" + year;
 }
 
+std::string Report_Date(const std::string& stored)
+{
+    std::string text;
+    Append_Report_Date(text, stored);
+    return text;
+}
+
+void Append_Report_Date(std::string& line, const std::string& stored)
+{
+    auto part = [&](size_t at) {
+        if (at < stored.size()) line.append(stored, at, 2);
+    };
+    part(2);
+    line += '/';
+    part(4);
+    line += '/';
+    part(0);
+}
+
 int Month_Of_Stored(const std::string& stored) { return Text_To_Int(Mid_Part(stored, 3, 2)); }
 
 int Compare_Stored_Dates(const std::string& a, const std::string& b)

@@ -27,6 +27,10 @@ bool Date_Is_Valid(const std::string& date, int format);
 std::string Stored_Date(const std::string& typed);
 std::string Typed_Date(const std::string& stored);
 std::string Shown_Date(const std::string& stored);
+// A stored date as the reports show it, MM/DD/YY (characters 3-4, 5-6 and 1-2 of the stored form,
+// as far as it has them); the second form appends it to a line being built.
+std::string Report_Date(const std::string& stored);
+void Append_Report_Date(std::string& line, const std::string& stored);
 // The month (1..12) of a stored date: the value of its characters 3-4; 0 when not a number.
 int Month_Of_Stored(const std::string& stored);
 // Stored dates ordered by their expanded year, so that 000101 comes after 991231; dates of one

@@ -18,7 +18,10 @@ std::string Name_List[List_Capacity + 1];
 int16_t Name_Count = 0;
 std::string Account_List[List_Capacity + 1];
 int16_t Account_Count = 0;
+namespace {
+// True when the last load of that list found more lines than it holds.
 bool Name_List_Cut = false, Account_List_Cut = false;
+}  // namespace
 
 void Reset_Lists()
 {

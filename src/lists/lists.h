@@ -16,8 +16,6 @@ extern std::string Name_List[List_Capacity + 1];
 extern int16_t Name_Count;
 extern std::string Account_List[List_Capacity + 1];
 extern int16_t Account_Count;
-// True when the last load of that list found more lines than it holds.
-extern bool Name_List_Cut, Account_List_Cut;
 
 void Reset_Lists();
 

@@ -231,13 +231,6 @@ std::string Money_Text(Real48 amount) { return Money_Text(Real48_To_Double(amoun
 
 std::string Fixed_Text(Real48 amount, int width) { return Pad_Left_To(Two_Decimals(Real48_To_Double(amount)), width); }
 
-std::string Report_Date(const std::string& stored)
-{
-    std::string text;
-    Append_Report_Date(text, stored);
-    return text;
-}
-
 void Put_At(std::string& line, int col, const std::string& text)
 {
     size_t at = static_cast<size_t>(col - 1);
@@ -261,19 +254,6 @@ void Append_Right_Padded(std::string& line, const std::string& text, int width)
 {
     line += text;
     if (text.size() < static_cast<size_t>(width)) line.append(static_cast<size_t>(width) - text.size(), ' ');
-}
-
-void Append_Report_Date(std::string& line, const std::string& stored)
-{
-    // Characters 3-4, 5-6 and 1-2 of the stored form, as far as it has them.
-    auto part = [&](size_t at) {
-        if (at < stored.size()) line.append(stored, at, 2);
-    };
-    part(2);
-    line += '/';
-    part(4);
-    line += '/';
-    part(0);
 }
 
 void Append_Fixed(std::string& line, Real48 amount, int width)

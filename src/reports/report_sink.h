@@ -9,6 +9,7 @@
 #include <string>
 
 #include "reports/report_frame.h"
+#include "core/dates.h"   // Report_Date, Append_Report_Date
 #include "core/money.h"
 
 // Printed bytes go to a writer: it returns 0, or the runtime error number of a failed write.
@@ -83,8 +84,6 @@ std::string Money_Text(Real48 amount);
 std::string Money_Text(double amount);
 // Plain fixed point: two decimals, right-aligned in width columns, wider when needed.
 std::string Fixed_Text(Real48 amount, int width);
-// A stored date YYMMDD as MM/DD/YY.
-std::string Report_Date(const std::string& stored);
 // Text written into a line at a 1-based column, the line lengthened with spaces as needed (later
 // fields overwrite earlier ones, as writes at columns on the screen do).
 void Put_At(std::string& line, int col, const std::string& text);
@@ -92,7 +91,6 @@ std::string Pad_Left_To(const std::string& text, int width);
 // The same appended to a line being built (the detail lines of long listings are built this way).
 void Append_Left_Padded(std::string& line, const std::string& text, int width);
 void Append_Right_Padded(std::string& line, const std::string& text, int width);
-void Append_Report_Date(std::string& line, const std::string& stored);
 void Append_Fixed(std::string& line, Real48 amount, int width);
 std::string Pad_Right_To(const std::string& text, int width);
 

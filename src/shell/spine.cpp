@@ -26,7 +26,9 @@
 #include "core/text.h"
 
 MenuRec Menu;
-int16_t Main_Menu_Choice = 0, Main_Menu_Code = 0;
+namespace {
+int16_t Main_Menu_Choice = 0, Main_Menu_Code = 0;   // the main menu's last pick
+}  // namespace
 
 
 void Set_Menu_Defaults()

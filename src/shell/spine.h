@@ -5,7 +5,6 @@
 #include "ui/menu.h"
 
 extern MenuRec Menu;                 // the one MenuRec every menu of the program refills
-extern int16_t Main_Menu_Choice, Main_Menu_Code;
 
 int Main();                          // the whole run; returns the exit code
 void Start_Up();                     // steps 1 to 12 of the start

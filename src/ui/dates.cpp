@@ -6,7 +6,7 @@
 #include "ui/screen.h"
 
 std::string Today_Text;
-int Clock_Col = 67, Clock_Row = 1, Clock_Fg = 15, Clock_Bg = 0, Printer_Port = 0;
+int Clock_Col = 67, Clock_Row = 1, Clock_Fg = 15, Clock_Bg = 0;
 
 void Clock_Defaults()
 {
@@ -14,7 +14,6 @@ void Clock_Defaults()
     Clock_Row = 1;
     Clock_Fg = 15;
     Clock_Bg = 0;
-    Printer_Port = 0;
 }
 
 uint16_t Today_Number()

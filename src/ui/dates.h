@@ -13,6 +13,6 @@ uint16_t Today_Number();
 std::string Clock_Text();
 std::string Long_Date();
 
-extern int Clock_Col, Clock_Row, Clock_Fg, Clock_Bg, Printer_Port;
+extern int Clock_Col, Clock_Row, Clock_Fg, Clock_Bg;
 void Clock_Defaults();
 void Show_Clock();

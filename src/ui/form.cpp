@@ -9,11 +9,20 @@
 #include "ui/screen.h"
 #include "core/text.h"
 
-std::vector<InputTable> Input_Tables;
-int Active_Table = 1;
-bool Tables_Created = false;
+namespace {
+// The form engine's tables: table t is Tables[t - 1]; Active is 1-based; Created once
+// Create_Tables has been called.
+struct Form_Tables {
+    std::vector<InputTable> Tables;
+    int Active = 1;
+    bool Created = false;
+};
+Form_Tables Forms;
+}  // namespace
 
-InputTable& Active_Input_Table() { return Input_Tables[static_cast<size_t>(Active_Table - 1)]; }
+int Input_Table_Count() { return Forms.Created ? static_cast<int>(Forms.Tables.size()) : 0; }
+
+InputTable& Active_Input_Table() { return Forms.Tables[static_cast<size_t>(Forms.Active - 1)]; }
 
 static std::string Fatal_Text(int code, int v)
 {
@@ -47,7 +56,7 @@ void Form_Fatal(int code, int value)
 
 static void Need_Tables()
 {
-    if (!Tables_Created) Form_Fatal(14);
+    if (!Forms.Created) Form_Fatal(14);
 }
 
 // The common check of every operation that names a field.
@@ -81,30 +90,30 @@ static CharSet Point_Only()
 
 void Reset_Form_Engine()
 {
-    Input_Tables.clear();
-    Active_Table = 1;
-    Tables_Created = false;
+    Forms.Tables.clear();
+    Forms.Active = 1;
+    Forms.Created = false;
     First_Key = false;
 }
 
 void Create_Tables(int count)
 {
     if (count < 1 || count > MaxInputTables) return;
-    Input_Tables.clear();
+    Forms.Tables.clear();
     try {
-        Input_Tables.resize(static_cast<size_t>(count));
+        Forms.Tables.resize(static_cast<size_t>(count));
     } catch (const std::bad_alloc&) {
         Form_Fatal(2, static_cast<int>(sizeof(InputTable)));
     }
-    Active_Table = 1;
-    Tables_Created = true;
+    Forms.Active = 1;
+    Forms.Created = true;
 }
 
 void Activate_Table(int table)
 {
-    if (!Tables_Created) Form_Fatal(12);
-    if (table < 1 || table > static_cast<int>(Input_Tables.size())) Form_Fatal(13);
-    Active_Table = table;
+    if (!Forms.Created) Form_Fatal(12);
+    if (table < 1 || table > static_cast<int>(Forms.Tables.size())) Form_Fatal(13);
+    Forms.Active = table;
 }
 
 void Set_Form_Colors(int active_fg, int active_bg, int idle_fg, int idle_bg, int message_fg, int message_bg)
@@ -133,7 +142,7 @@ void Set_Esc_Ends(bool on)
 
 void Create_Fields(int n)
 {
-    if (!Tables_Created) Create_Tables(1);
+    if (!Forms.Created) Create_Tables(1);
     if (n < 1 || n > MaxInputFields) Form_Fatal(1, n);
     InputTable& t = Active_Input_Table();
     t.Fields.clear();

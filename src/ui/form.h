@@ -18,7 +18,7 @@
 // then read Name and Amount. A second Run_Form on the same table keeps what is on the screen.
 // A wrong set-up shows its line on row 12, waits for a key and ends the program with exit code 10.
 //
-// Owns: the tables (Input_Tables), the number of the active one and whether tables exist.
+// Owns: the tables, the number of the active one and whether tables exist.
 #pragma once
 #include <string>
 #include <vector>
@@ -34,10 +34,8 @@ constexpr int Refresh_None = 0, Refresh_Field = 1, Refresh_All = 2, Refresh_All_
 // Set-up option bits of Set_Field_Options.
 constexpr int Opt_May_Be_Empty = 1, Opt_Blank_When_Zero = 2, Opt_Right_Justify = 4, Opt_Clear_On_First_Key = 8;
 
-extern std::vector<InputTable> Input_Tables;   // table t is Input_Tables[t - 1]
-extern int Active_Table;                       // 1-based
-extern bool Tables_Created;                    // Create_Tables has been called
-
+// The tables made by Create_Tables (0 before it has been called).
+int Input_Table_Count();
 // The active table (only valid once tables exist).
 InputTable& Active_Input_Table();
 

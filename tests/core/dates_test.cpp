@@ -27,6 +27,7 @@ TEST(Date_Codec, FormsOfARecordDate)
         EXPECT_EQ(Stored_Date(c.Typed), c.Stored);
         EXPECT_EQ(Typed_Date(c.Stored), c.Typed);
         EXPECT_EQ(Shown_Date(c.Stored), c.Shown);
+        EXPECT_EQ(Report_Date(c.Stored), std::string(c.Shown).substr(0, 6) + std::string(c.Stored).substr(0, 2));
         Calendar_Date d;
         bool names_a_day = Parse_Stored_Date(c.Stored, d);
         EXPECT_EQ(names_a_day ? Iso_Date(d) : "", c.Iso);
@@ -34,6 +35,7 @@ TEST(Date_Codec, FormsOfARecordDate)
     // A damaged year has no century; a short typed date has no year.
     EXPECT_EQ(Shown_Date("A10105"), "01/05/A1");
     EXPECT_EQ(Stored_Date("0105"), "0105");
+    EXPECT_EQ(Report_Date("9101"), "01//91") << "as far as the stored form goes";
     Calendar_Date d;
     EXPECT_FALSE(Parse_Stored_Date("91010", d));
     EXPECT_FALSE(Parse_Stored_Date("9101x5", d));

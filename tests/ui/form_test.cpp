@@ -84,12 +84,11 @@ TEST_F(Form, CreateFieldsMakesTheFirstTableAndBadCountsCreateNothing)
 {
     Reset_Form_Engine();
     Create_Tables(0);
-    EXPECT_FALSE(Tables_Created);
+    EXPECT_EQ(Input_Table_Count(), 0);
     Create_Tables(11);
-    EXPECT_FALSE(Tables_Created);
+    EXPECT_EQ(Input_Table_Count(), 0);
     Create_Fields(2);
-    EXPECT_TRUE(Tables_Created);
-    EXPECT_EQ(Input_Tables.size(), 1u);
+    EXPECT_EQ(Input_Table_Count(), 1);
     EXPECT_EQ(Active_Input_Table().N, 2);
 }
 
