@@ -10,6 +10,7 @@
 #include "data/change_log.h"
 #include "data/datafiles.h"
 #include "data/entry_state.h"
+#include "data/record_scan.h"
 #include "ui/messages.h"
 #include "ui/colors.h"
 #include "ui/screen.h"
@@ -115,7 +116,7 @@ void Maintain(const Entry_Screen<Rec>& screen, Entry_Mode mode, const Choice_Tex
 template <class Rec>
 struct Search_Rec {
     const Entry_Screen<Rec>& Screen;
-    std::string Rec::*Field;
+    Field_Place Field;             // where the compared text lies in a stored record
     const char* Missing[3];
     const char* Prompt;
     int Input_Column;
@@ -148,12 +149,12 @@ void Search(const Search_Rec<Rec>& s)
     const int fg = Colors[Role::Message_Fg], bg = Colors[Role::Message_Bg];
     Console_Clear();
     Put_Centred(12, fg, bg, s.Stand_By_With_Text ? s.Stand_By + text + " " : std::string(s.Stand_By));
+    // Only the record found is decoded; the rest are compared as stored.
     Rec rec{};
-    long found = -1;
-    for (long i = 0; i < n && found < 0; ++i) {
-        Rec_Seek(f, i);
+    const long found = Find_First_Str(f, n, s.Field, text);
+    if (found >= 0) {
+        Rec_Seek(f, found);
         kind.Read(f, rec);
-        if (rec.*s.Field == text) found = i;
     }
     if (found < 0) {
         Console_Clear();
@@ -174,7 +175,7 @@ const char* const Receipts_Missing[3] = {"     Error!  Bad or missing file.     
                                          "          check your system.          "};
 
 const Search_Rec<ReceiptRec> Invoice_Search{
-    Receipt_Screen, &ReceiptRec::InvoiceNo, {Receipts_Missing[0], Receipts_Missing[1], Receipts_Missing[2]},
+    Receipt_Screen, Receipt_Layout::InvoiceNo, {Receipts_Missing[0], Receipts_Missing[1], Receipts_Missing[2]},
     "Enter invoice number you wish to find: ", 52, " Stand by... Searching for invoice number ", true,
     " Did not find invoice number ", " in the file. ",
     {"] Invoice Record Screen [", Role::Box_Title_Fg, Role::Box_Bg, 24, 0, false, " Edit this invoice       Y/N ? ",
@@ -182,7 +183,7 @@ const Search_Rec<ReceiptRec> Invoice_Search{
 };
 
 const Search_Rec<ReceiptRec> Customer_Check_Search{
-    Receipt_Screen, &ReceiptRec::CheckNo, {Receipts_Missing[0], Receipts_Missing[1], Receipts_Missing[2]},
+    Receipt_Screen, Receipt_Layout::CheckNo, {Receipts_Missing[0], Receipts_Missing[1], Receipts_Missing[2]},
     "Enter check number you wish to find  : ", 52, " Stand by... Searching for check number ", true,
     " Did not find check number ", " in the file. ",
     {"] Edit Receipt Record Screen [", Role::Box_Title_Fg, Role::Box_Bg, 18, 0, false, " Edit this check         Y/N ? ",
@@ -190,7 +191,7 @@ const Search_Rec<ReceiptRec> Customer_Check_Search{
 };
 
 const Search_Rec<ExpenseRec> Our_Check_Search{
-    Expense_Screen, &ExpenseRec::CheckNo,
+    Expense_Screen, Expense_Layout::CheckNo,
     {"    Error!    Bad or missing file.    ", "  Make sure the file exists or check  ", "             your system.             "},
     "Enter check number you wish to find : ", 56, " Stand by... Searching for check... ", false,
     " Your check number ", " was not found in file. ",

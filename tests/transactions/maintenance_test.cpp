@@ -13,6 +13,7 @@
 #include "transactions/maintenance.h"
 #include "transactions/receipt.h"
 #include "data/entry_state.h"
+#include "data/record_scan.h"
 #include "record_bytes.h"
 #include "shell/menu_tree.h"
 
@@ -503,6 +504,74 @@ TEST_F(Maintenance, FindsShowTheFirstMatchAndOfferToEditIt)
     r = Run_Headless(Find_Invoice_No);
     ASSERT_TRUE(r.Returned) << Screen_Dump();
     Expect_Totals({{{"RecTotal.Dat", 4}, 90}});
+}
+
+// The finds read the file a block of records at a time: a match on either side of a block's edge,
+// in the last record, twice, or behind a damaged length byte is found as a record-by-record read
+// would find it, and a torn record after the last whole one is never read.
+TEST_F(Maintenance, FindsReadBlocksAndStillFindTheFirstMatch)
+{
+    const long expense_block = Scan_Block_Bytes / Expense_Size;
+    const long receipt_block = Scan_Block_Bytes / Receipt_Size;
+    enum class Oddity { None, Long_Length, Torn_Tail };
+    struct Case {
+        const char* Name;
+        bool Receipts;
+        long Count;
+        std::vector<long> Matches;   // records holding the number sought
+        Oddity Odd;
+        const char* Typed;
+        long Expect;                 // the record shown, from 0; -1: not found
+    };
+    const Case cases[] = {
+        {"expense: first of the second block", false, 2 * expense_block + 5, {expense_block}, Oddity::None, "777777", expense_block},
+        {"expense: last of the first block", false, 2 * expense_block + 5, {expense_block - 1}, Oddity::None, "777777",
+         expense_block - 1},
+        {"expense: the last record", false, 2 * expense_block + 5, {2 * expense_block + 4}, Oddity::None, "777777",
+         2 * expense_block + 4},
+        {"expense: the earlier of two in different blocks", false, 3 * expense_block, {expense_block + 3, 2 * expense_block + 1},
+         Oddity::None, "777777", expense_block + 3},
+        {"expense: a length byte above the width reads as the width", false, expense_block + 2, {expense_block + 1},
+         Oddity::Long_Length, "777777", expense_block + 1},
+        {"expense: longer than the field never matches", false, 10, {9}, Oddity::None, "7777777", -1},
+        {"expense: a torn record after the last is not read", false, expense_block, {}, Oddity::Torn_Tail, "777777", -1},
+        {"expense: in no record", false, 2 * expense_block + 5, {}, Oddity::None, "777777", -1},
+        {"receipt: first of the second block", true, 2 * receipt_block + 7, {receipt_block}, Oddity::None, "777777", receipt_block},
+        {"receipt: the last record", true, 2 * receipt_block + 7, {2 * receipt_block + 6}, Oddity::None, "777777",
+         2 * receipt_block + 6},
+        {"receipt: a one-record file", true, 1, {0}, Oddity::None, "777777", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::string bytes;
+        for (long k = 0; k < c.Count; ++k) {
+            const bool match = std::find(c.Matches.begin(), c.Matches.end(), k) != c.Matches.end();
+            const std::string number = match ? "777777" : std::to_string(k);
+            const std::string name = "REC " + std::to_string(k);
+            bytes += c.Receipts ? Goods_Receipt("910302", name.c_str(), number.c_str(), "1", 0, 1)
+                                : Expense_Bytes("910115", name, "03", number, 1, "Paper");
+            if (match && c.Odd == Oddity::Long_Length) bytes[bytes.size() - Expense_Size + Expense_Layout::CheckNo.Offset] = '\xC8';
+        }
+        if (c.Odd == Oddity::Torn_Tail) bytes += Expense_Bytes("910115", "TORN", "03", "777777", 1, "Paper").substr(0, 50);
+        Write_Bytes(c.Receipts ? "Receipts.Dat" : "Expenses.Dat", bytes);
+        const std::string before = All_Files();
+        Fresh_Run();
+        Type(std::string(c.Typed) + "{Enter}");
+        RunResult r = Run_Headless(c.Receipts ? Find_Invoice_No : Find_Our_Check_No);
+        ASSERT_TRUE(r.Script_Ran_Out) << Screen_Dump();
+        if (c.Expect < 0) {
+            const std::string line = c.Receipts ? std::string(" Did not find invoice number ") + c.Typed + " in the file. "
+                                                : std::string(" Your check number ") + c.Typed + " was not found in file. ";
+            EXPECT_NE(Row_Text(12).find(line), std::string::npos) << Screen_Dump();
+        } else {
+            const std::string name = "REC " + std::to_string(c.Expect);
+            EXPECT_EQ(Screen_Text(42, c.Receipts ? 7 : 9, static_cast<int>(name.size()) + 1), name + " ") << Screen_Dump();
+            EXPECT_NE(Row_Text(c.Receipts ? 24 : 18).find("Displaying record Number " + std::to_string(c.Expect + 1) + " "),
+                      std::string::npos)
+                << Screen_Dump();
+        }
+        EXPECT_EQ(All_Files(), before);
+    }
 }
 
 TEST_F(Maintenance, DeletedExpenseIsFoundByItsChequeNumber)
