@@ -1,5 +1,6 @@
 // Post, Amend, Void and Recompute, and the one write path they share.
 #include "books/books.h"
+#include "books/change_log_hooks.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,6 +15,7 @@ Books_Context Current_Books()
     books.Data_Dir = DataDir;
     books.Files = Data_File_Names;
     books.Company = &Company;
+    books.Hooks = Change_Log_Hooks(DataDir);   // every change of the books logged first
     return books;
 }
 

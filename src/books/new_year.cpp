@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "data/bank_files.h"
+#include "data/company.h"
+#include "data/data_set_copy.h"
 #include "data/datafiles.h"
 #include "data/records.h"
 #include "platform/files.h"
@@ -94,4 +96,34 @@ void Create_Missing_Year_Files()
     // Anything in a file's place (a folder, a link) counts as there and is left to fail on use.
     for (const Set_File& file : Data_Set())
         if (!File_Exists(file.Name) || (file.Derived_From >= 0 && gone[file.Derived_From])) Create_Set_File(file);
+}
+
+namespace {
+constexpr const char* Create_Step = "new year: make the new set";
+}  // namespace
+
+std::vector<std::string> Year_Create_Notes(const std::string& folder, const Kept_Lists& keep)
+{
+    std::string kept;
+    for (bool k : keep) kept += k ? 'Y' : 'N';
+    return {Create_Step, folder, kept};
+}
+
+int Heal_New_Year(const std::string& dir, const Change_Entry& entry, bool& forward)
+{
+    const std::vector<std::string>& notes = entry.Notes;
+    if (Heal_Year_Archive(entry, forward)) return 0;
+    if (notes.size() < 3 || notes[0] != Create_Step || notes[2].size() != 3) return Runtime_Code::Read_Past_End;
+    forward = true;
+    Kept_Lists keep{};
+    for (size_t i = 0; i < keep.size(); ++i) keep[i] = notes[2][i] == 'Y';
+    // The set is made where the log lies.
+    const std::string data_dir = DataDir;
+    DataDir = dir;
+    Build_File_Names();
+    Make_Year_Dir();
+    Create_Year_Files(keep);
+    DataDir = data_dir;
+    Build_File_Names();
+    return Start_New_Log(dir, entry.What);
 }

@@ -2,6 +2,10 @@
 // keeping the three reference lists. Nothing here draws or asks; the new year screen does.
 #pragma once
 #include <array>
+#include <string>
+#include <vector>
+
+#include "data/change_log.h"
 
 // The lists a new year may keep, in the order it asks about them.
 enum class Kept_List { Accounts = 0, Suppliers = 1, Customers = 2 };
@@ -18,3 +22,13 @@ void Make_Missing_Data_Dir();
 // Expenses.Dat or Receipts.Dat also starts its own totals and month index again; every other
 // existing file is left as it is.
 void Create_Missing_Year_Files();
+
+// The new year's steps in the change log. The keeping of the old year is logged before its folder
+// is made (Year_Archive_Notes), the new files before the first is touched (Year_Create_Notes): a
+// stop in the first is rolled back (the folder goes, the old year stays), a stop in the second is
+// finished (the new set made, a new log started), by Heal_New_Year at the next start. `folder`
+// is the archive's DOS-style name ending with "\" (empty when nothing was kept).
+// (Year_Archive_Notes and Remove_Year_Archive are the archive's, data/data_set_copy.h.)
+std::vector<std::string> Year_Create_Notes(const std::string& folder, const Kept_Lists& keep);
+// Returns the runtime error number of a failure, 0 when done; `forward` says which way it went.
+int Heal_New_Year(const std::string& dir, const Change_Entry& entry, bool& forward);

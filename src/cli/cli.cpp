@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "books/books.h"
+#include "books/change_log_hooks.h"
 #include "cli/books.h"
 #include "cli/check.h"
 #include "cli/export.h"
@@ -522,9 +523,11 @@ Cli_Status Run_Repair(const Command_Line& cl, Output_Target& target)
             Say(target, "Would rewrite " + what + ".\n");
             continue;
         }
-        if (int code = Replace_Books_File(books_open, {f.File, 0, 0, f.New_Bytes}))
+        if (int code = Replace_Books_File(books_open, {f.File, 0, 0, f.New_Bytes})) {
+            Heal_The_Books(DataDir);   // the log's entry of the attempt marked as not made
             throw Cli_Failure{Cli_Status::Output_Failed,
                               "cannot rewrite " + Shown_Name(f.File) + ": " + Error_Text(code) + "; it is as it was"};
+        }
         Say(target, "Rewrote " + what + ".\n");
     }
     return Cli_Status::Ok;

@@ -3,6 +3,7 @@
 
 #include <set>
 
+#include "books/change_log_hooks.h"
 #include "cli/books.h"
 #include "cli/export.h"
 #include "data/change_words.h"
@@ -36,7 +37,7 @@ std::vector<std::string> Heal_Before_Command()
     DirLock books;
     long holder = 0;
     if (Dir_Try_Lock(books, DataDir, holder) == Lock_Result::Taken) return {};
-    return Heal_Books(DataDir).Lines;
+    return Heal_The_Books(DataDir).Lines;
 }
 
 std::string Since_Day(const std::string& text)

@@ -8,6 +8,7 @@
 #include <map>
 #include <set>
 
+#include "data/data_set_copy.h"
 #include "platform/clock.h"
 #include "platform/files.h"
 #include "platform/host.h"
@@ -367,12 +368,8 @@ int Log_Begin(const std::string& dir, Change_Entry& entry)
 
 int Log_Complete(const std::string& dir, uint64_t id, Change_End end)
 {
-    std::string body;
-    Put_U8(body, Body_End);
-    Put_U64(body, id);
-    Put_U8(body, static_cast<uint8_t>(end));
     int64_t at = 0;
-    return Append_Frames(dir, Frame(body), at);
+    return Append_Frames(dir, Log_End_Frame(id, end), at);
 }
 
 int Write_Images(const std::string& dir, const std::vector<Change_Image>& images, bool forward)
@@ -416,7 +413,7 @@ bool Current_Bytes(const std::string& dir, const Change_Image& im, std::string& 
     return true;
 }
 
-Heal_Report Heal_Books(const std::string& dir)
+Heal_Report Heal_Books(const std::string& dir, Year_Healer year_healer)
 {
     Heal_Report report;
     Change_Log log = Read_Change_Log(dir);
@@ -445,22 +442,64 @@ Heal_Report Heal_Books(const std::string& dir)
     bool forward = true;
     if (!last.Images.empty() && !Holds(dir, last.Images.front(), true) && Holds(dir, last.Images.front(), false))
         forward = false;
-    if (int code = Write_Images(dir, last.Images, forward)) {
+    // A restore or a new year carries its steps in its notes; a change of records its images.
+    const bool swap = !last.Notes.empty() && last.Notes.front() == "swap";
+    const bool new_year = last.Kind == Change_Kind::New_Year && !last.Notes.empty();
+    int code = 0;
+    if (swap) {
+        code = Heal_Swap(last, forward);
+    } else if (new_year) {
+        if (!Heal_Year_Archive(last, forward)) {
+            if (!year_healer) {
+                report.Lines.push_back("An interrupted new year (" + last.What + ") is finished when Ledgerly starts");
+                return report;
+            }
+            code = year_healer(dir, last, forward);
+        }
+    } else {
+        code = Write_Images(dir, last.Images, forward);
+    }
+    if (code) {
         report.Code = code;
         report.Lines.push_back("Could not mend an interrupted change (" + last.What + "): " + Runtime_Error_Name(code) +
                                "; ledgerly check tells what disagrees");
         return report;
     }
-    report.Books_Changed = !last.Images.empty();
-    if (int code = Log_Complete(dir, last.Id, forward ? Change_End::Healed : Change_End::Rolled_Back)) {
-        report.Code = code;
-        report.Lines.push_back("Mended an interrupted change (" + last.What + ") but could not mark it in " +
-                               Change_Log_Name + ": " + Runtime_Error_Name(code));
-        return report;
+    report.Books_Changed = !last.Images.empty() || swap || new_year;
+    // A new year finished forward has started a log of its own.
+    if (!(new_year && forward)) {
+        if (int end = Log_Complete(dir, last.Id, forward ? Change_End::Healed : Change_End::Rolled_Back)) {
+            report.Code = end;
+            report.Lines.push_back("Mended an interrupted change (" + last.What + ") but could not mark it in " +
+                                   Change_Log_Name + ": " + Runtime_Error_Name(end));
+            return report;
+        }
     }
-    report.Lines.push_back(forward ? "Finished an interrupted change: " + last.What
-                                   : "Took back an interrupted change that had not reached the files: " + last.What);
+    if (forward)
+        report.Lines.push_back("Finished an interrupted change: " + last.What);
+    else if (swap || new_year)
+        report.Lines.push_back("Took back an interrupted change: " + last.What + "; the books are as they were");
+    else
+        report.Lines.push_back("Took back an interrupted change that had not reached the files: " + last.What);
     return report;
+}
+
+std::string Log_End_Frame(uint64_t id, Change_End end)
+{
+    std::string body;
+    Put_U8(body, Body_End);
+    Put_U64(body, id);
+    Put_U8(body, static_cast<uint8_t>(end));
+    return Frame(body);
+}
+
+int Start_New_Log(const std::string& dir, const std::string& what)
+{
+    Change_Entry e;
+    e.Kind = Change_Kind::New_Year;
+    e.What = what;
+    e.When = Now_Text();
+    return Try_Write_File_Safely(Change_Log_File(dir), Frame(Begin_Body(e)) + Log_End_Frame(0, Change_End::Done));
 }
 
 Undo_Plan Plan_Undo(const std::string& dir)

@@ -98,6 +98,10 @@ std::vector<std::string> Log_Damage_Lines(const Change_Log& log);
 int Log_Begin(const std::string& dir, Change_Entry& entry);
 int Log_Complete(const std::string& dir, uint64_t id, Change_End end = Change_End::Done);
 int Write_Images(const std::string& dir, const std::vector<Change_Image>& images, bool forward);
+// The completion mark of an entry as bytes (for a copy of the log that should show it complete).
+std::string Log_End_Frame(uint64_t id, Change_End end);
+// Replaces the log with a new one holding only a complete new-year entry: a new year's log.
+int Start_New_Log(const std::string& dir, const std::string& what);
 // All three in a row: the change logged, written and marked complete.
 int Log_Change(const std::string& dir, Change_Entry& entry);
 
@@ -114,7 +118,10 @@ struct Heal_Report {
     bool Books_Changed = false;
     int Code = 0;   // a file that could not be mended: its error number (the log left as it was)
 };
-Heal_Report Heal_Books(const std::string& dir);
+// A new year's making of the new set is finished by the books (Year_Healer: Heal_New_Year); without
+// one such an entry is left for the program to finish.
+using Year_Healer = int (*)(const std::string& dir, const Change_Entry& entry, bool& forward);
+Heal_Report Heal_Books(const std::string& dir, Year_Healer year_healer = nullptr);
 
 // What undo would take back now: the newest change that is complete, not itself an undo, and not
 // taken back yet. Refused (with Reason) at an event that rewrote whole files, at a change whose

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "data/bank_files.h"
+#include "data/change_log.h"
 #include "data/company.h"
 #include "data/datafiles.h"
 #include "data/records.h"
@@ -27,7 +28,11 @@ std::vector<std::string> Data_Set_Names()
 std::string Copy_Temp_Name(const std::string& to) { return to + ".cpy$"; }
 std::string Copy_Old_Name(const std::string& to) { return to + ".old$"; }
 
-Copy_Report Copy_And_Verify(const std::vector<Copy_Item>& items)
+namespace {
+constexpr const char* Swap_Note = "swap";
+}
+
+Copy_Report Copy_And_Verify(const std::vector<Copy_Item>& items, const Copy_Marker* marker)
 {
     Copy_Report report;
     auto fail = [&report](Copy_Outcome outcome, int code, const std::string& name) {
@@ -65,6 +70,19 @@ Copy_Report Copy_And_Verify(const std::vector<Copy_Item>& items)
             return fail(Copy_Outcome::Verify_Failed, code, items[i].Name);
         }
     }
+    // The swap logged before its first rename: a stop from here on is finished or rolled back at
+    // the next start.
+    Change_Entry entry;
+    if (marker) {
+        entry.Kind = marker->Kind;
+        entry.What = marker->What;
+        entry.Notes.push_back(Swap_Note);
+        for (const std::string& to : target) entry.Notes.push_back((File_Exists(to) ? "1" : "0") + to);
+        if (int code = Log_Begin(marker->Log_Dir, entry)) {
+            drop_temps(0);
+            return fail(Copy_Outcome::Write_Failed, code, Change_Log_Name);
+        }
+    }
     // Each old file is moved aside before its copy takes its place, so that a failure part way
     // can put every file back as it was.
     std::vector<bool> had_old(items.size(), false), placed(items.size(), false);
@@ -87,6 +105,7 @@ Copy_Report Copy_And_Verify(const std::vector<Copy_Item>& items)
         for (size_t i = 0; i < items.size(); ++i)
             if (had_old[i]) Delete_File(Copy_Old_Name(target[i]));
         report.Copied = static_cast<int>(items.size());
+        if (marker) Log_Complete(marker->Log_Dir, entry.Id);
         return report;
     }
     drop_temps(stopped);
@@ -99,8 +118,39 @@ Copy_Report Copy_And_Verify(const std::vector<Copy_Item>& items)
             if (placed[i]) ++report.Copied;
         }
     }
+    // Put back whole, the swap never happened; otherwise the next start tries again.
+    if (marker && all_back) Log_Complete(marker->Log_Dir, entry.Id, Change_End::Rolled_Back);
     return fail(all_back ? Copy_Outcome::Replace_Failed : Copy_Outcome::Put_Back_Failed, Runtime_Code::Access_Denied,
                 items[stopped].Name);
+}
+
+int Heal_Swap(const Change_Entry& entry, bool& forward)
+{
+    struct Swapped {
+        std::string To;
+        bool Had_Old;
+    };
+    std::vector<Swapped> files;
+    for (size_t k = 1; k < entry.Notes.size(); ++k)
+        if (entry.Notes[k].size() > 1) files.push_back({entry.Notes[k].substr(1), entry.Notes[k][0] == '1'});
+    forward = true;
+    for (const Swapped& f : files)
+        if (!File_Exists(Copy_Temp_Name(f.To)) && !File_Exists(f.To)) forward = false;
+    for (const Swapped& f : files) {
+        const std::string temp = Copy_Temp_Name(f.To), old = Copy_Old_Name(f.To);
+        if (forward) {
+            if (!File_Exists(temp)) continue;   // already in place
+            if (f.Had_Old && File_Exists(f.To) && !File_Exists(old) && !Rename_File(f.To, old)) return Runtime_Code::Access_Denied;
+            if (!Rename_File(temp, f.To)) return Runtime_Code::Access_Denied;
+        } else {
+            if (f.Had_Old && File_Exists(old) && !Rename_File(old, f.To)) return Runtime_Code::Access_Denied;
+            if (!f.Had_Old && !File_Exists(temp) && File_Exists(f.To) && !Delete_File(f.To)) return Runtime_Code::Access_Denied;
+            Delete_File(temp);
+        }
+    }
+    for (const Swapped& f : files)
+        if (f.Had_Old) Delete_File(Copy_Old_Name(f.To));
+    return 0;
 }
 
 std::string Copy_Failure_Text(const Copy_Report& report)
@@ -169,7 +219,19 @@ Archive_Result Archive_Data_Set(const std::string& today_text)
     std::string folder = base;
     for (int n = 2; File_Exists(folder); ++n) folder = base + "-" + std::to_string(n);
     result.Folder = folder + "\\";
+    // Logged before the folder is made: a stop from here on takes the folder away at the next start.
+    Change_Entry entry;
+    entry.Kind = Change_Kind::New_Year;
+    entry.What = "new year: the old year kept in " + result.Folder.substr(DataDir.size());
+    entry.Notes = Year_Archive_Notes(result.Folder);
+    if (int code = Log_Begin(DataDir, entry)) {
+        result.Failed = true;
+        result.Folder_Code = code;
+        return result;
+    }
+    auto given_up = [&entry] { Log_Complete(DataDir, entry.Id, Change_End::Rolled_Back); };
     if (!Make_Dir(folder)) {
+        given_up();
         result.Failed = true;
         result.Folder_Code = Dir_Exists(DataDir.empty() ? "." : DataDir) ? Runtime_Code::Access_Denied : Runtime_Code::Path_Not_Found;
         return result;
@@ -179,18 +241,49 @@ Archive_Result Archive_Data_Set(const std::string& today_text)
     for (const std::string& name : Data_Set_Names())
         if (File_Exists(DataDir + name)) items.push_back({DataDir + name, result.Folder + name, name, {}});
     if (File_Exists(Company_File)) items.push_back({Company_File, result.Folder + Company_File, Company_File, {}});
+    // The old year's log goes with it, its last entry (this one) shown complete there.
+    const uint64_t id = entry.Id;
+    items.push_back({Change_Log_File(DataDir), result.Folder + Change_Log_Name, Change_Log_Name,
+                     [id](std::string& bytes) { bytes += Log_End_Frame(id, Change_End::Done); }});
     result.Report = Copy_And_Verify(items);
     if (result.Report.Outcome != Copy_Outcome::Done) {
         // The folder is new: whatever reached it goes again, so no half year is left to be taken for a whole one.
-        for (const Copy_Item& item : items) {
-            Delete_File(item.To);
-            Delete_File(Copy_Temp_Name(item.To));
-            Delete_File(Copy_Old_Name(item.To));
-        }
-        Remove_Dir(folder);
+        Remove_Year_Archive(result.Folder);
+        given_up();
         result.Failed = true;
         return result;
     }
+    result.Marker = entry.Id;
     result.Archived = true;
     return result;
+}
+
+namespace {
+constexpr const char* Archive_Step = "new year: keep the old year";
+}
+
+std::vector<std::string> Year_Archive_Notes(const std::string& folder) { return {Archive_Step, folder}; }
+
+void Remove_Year_Archive(const std::string& folder)
+{
+    std::vector<std::string> names = Data_Set_Names();
+    names.push_back(Company_File);
+    names.push_back(Change_Log_Name);
+    for (const std::string& name : names) {
+        Delete_File(folder + name);
+        Delete_File(Copy_Temp_Name(folder + name));
+        Delete_File(Copy_Old_Name(folder + name));
+        Delete_Rewrite_Leftovers(Copy_Temp_Name(folder + name));   // a copy stopped while it was written
+    }
+    std::string dir = folder;
+    if (!dir.empty() && (dir.back() == '\\' || dir.back() == '/')) dir.pop_back();
+    if (!dir.empty()) Remove_Dir(dir);
+}
+
+bool Heal_Year_Archive(const Change_Entry& entry, bool& forward)
+{
+    if (entry.Notes.size() < 2 || entry.Notes[0] != Archive_Step) return false;
+    forward = false;
+    if (!entry.Notes[1].empty()) Remove_Year_Archive(entry.Notes[1]);
+    return true;
 }

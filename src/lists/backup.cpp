@@ -216,11 +216,12 @@ bool Confirm_Replacing(const std::string& heading, const std::vector<std::string
     return Is_Yes(key);
 }
 
-Copy_Report Copy_Standing_By(const std::vector<Copy_Item>& items, const std::string& notice)
+Copy_Report Copy_Standing_By(const std::vector<Copy_Item>& items, const std::string& notice,
+                             const Copy_Marker* marker = nullptr)
 {
     Open_Popup(10, 10, 70, 14, Colors[Role::Popup_Fg], Colors[Role::Popup_Bg], Colors[Role::Popup_Style]);
     Put_Centred(12, Colors[Role::Message_Fg], Colors[Role::Message_Bg], notice);
-    Copy_Report r = Copy_And_Verify(items);
+    Copy_Report r = Copy_And_Verify(items, marker);
     Close_Popup();
     return r;
 }
@@ -247,6 +248,10 @@ void Backup_Data_Files()
     if (!Lock_Target(target, folder)) return;
 
     std::vector<Copy_Item> items = Items_Present(DataDir, folder, "", folder);
+    // The change log goes with the books it tells of; a restore keeps the books' own log and adds
+    // the restore to it.
+    if (!items.empty() && File_Exists(Change_Log_File(DataDir)))
+        items.push_back({Change_Log_File(DataDir), folder + Change_Log_Name, Change_Log_Name, {}});
     if (items.empty()) {
         Tell({" There are no data files to copy. ", " Nothing was copied. "});
         return;
@@ -319,6 +324,9 @@ void Restore_Data_Files()
         Tell({" The data directory " + Fit(DataDir, 40) + " could not be made. ", " Nothing was copied. "});
         return;
     }
-    Copy_Report r = Copy_Standing_By(items, " Stand by... Copying data files back... ");
+    // Logged before the first file is replaced, so that a stop part way is finished at the next start.
+    const Copy_Marker marker{DataDir, Change_Kind::Restore,
+                             "restore of " + std::to_string(items.size()) + " files from " + folder};
+    Copy_Report r = Copy_Standing_By(items, " Stand by... Copying data files back... ", &marker);
     Report_Copy(r, items.size(), folder, true);
 }

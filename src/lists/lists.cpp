@@ -59,18 +59,10 @@ std::string Pick_From(const std::string* list, int count, bool cut, const std::s
 
 Pick_Result Pick_Entry(const std::string* list, int count, const std::string& second_line, const std::string& note)
 {
-    Pick_Settings pick = Pick_Defaults();
+    Pick_Settings pick = Pick_Table_Colours();
     pick.Col = 48;
     pick.Top = 5;
     pick.Rows = 15;
-    pick.Box_Style = Colors[Role::Pick_Style];
-    pick.Box_Fg = Colors[Role::Pick_Frame_Fg];
-    pick.Box_Bg = Colors[Role::Pick_Frame_Bg];
-    pick.Hot_Fg = Colors[Role::Pick_Hot_Fg];
-    pick.Low_Bg = Colors[Role::Pick_Low_Bg];
-    pick.Low_Fg = Colors[Role::Pick_Low_Fg];
-    pick.High_Fg = Colors[Role::Pick_High_Fg];
-    pick.High_Bg = Colors[Role::Pick_High_Bg];
     pick.Left_Mark = 26;
     pick.Right_Mark = 27;
     pick.Allow_Tick = true;

@@ -75,10 +75,10 @@ void Start_New_Year()
         Old_Year_Not_Kept(kept);
         return;
     }
-    Create_Data_Files(kept.Archived ? Kept_Line(kept.Folder) : std::string());
+    Create_Data_Files(kept.Archived ? Kept_Line(kept.Folder) : std::string(), kept.Archived ? kept.Folder : std::string());
 }
 
-void Create_Data_Files(const std::string& old_year_line)
+void Create_Data_Files(const std::string& old_year_line, const std::string& archive_folder)
 {
     Console_Clear();
     Open_Popup(10, 10, 70, 15, Colors[Role::Popup_Fg], Colors[Role::Popup_Bg], Colors[Role::Popup_Style]);
@@ -96,9 +96,19 @@ void Create_Data_Files(const std::string& old_year_line)
     }
     Close_Popup();
 
+    // Logged before the first file is emptied: a stop from here on is finished at the next start.
+    Make_Missing_Data_Dir();
+    Change_Entry entry;
+    entry.Kind = Change_Kind::New_Year;
+    entry.What = archive_folder.empty() ? std::string("new year: a new set of data files")
+                                        : "new year: the old year kept in " + archive_folder.substr(DataDir.size());
+    entry.Notes = Year_Create_Notes(archive_folder, keep);
+    if (int code = Log_Begin(DataDir, entry)) Runtime_Error(code, Change_Log_File(DataDir));
     Make_Year_Dir();
     Stand_By_Popup();
     Create_Year_Files(keep);
+    // The new year's log replaces the old one (kept in the archive) whole: the new year's last step.
+    if (int code = Start_New_Log(DataDir, entry.What)) Runtime_Error(code, Change_Log_File(DataDir));
     if (!old_year_line.empty()) {
         // The window stays until a key: it says so in place of the stand-by line.
         Put_Centred(12, Colors[Role::Message_Fg], Colors[Role::Message_Bg], " Data files created.  Press any key to continue. ");

@@ -9,6 +9,7 @@
 void Start_New_Year();
 // Asks which lists to keep and creates every data file (making the data directory when it is
 // missing). A line saying where the old year went is shown in the stand-by window until a key.
-void Create_Data_Files(const std::string& old_year_line = "");
+// archive_folder: where the old year was kept (empty when nothing was), for the change log.
+void Create_Data_Files(const std::string& old_year_line = "", const std::string& archive_folder = "");
 // Creates only the files of the set that are missing, under the stand-by window.
 void Create_Missing_Data_Files();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "books/change_log_hooks.h"
 #include "data/change_log.h"
 #include "data/company.h"
 #include "data/data_set_copy.h"
@@ -44,7 +45,7 @@ void Heal_Books_Once()
     if (!Dir_Exists(DataDir.empty() ? "." : DataDir)) return;
     Healed = true;
     Healed_Dir = DataDir;
-    Heal_Report r = Heal_Books(DataDir);
+    Heal_Report r = Heal_The_Books(DataDir);
     if (r.Lines.empty()) return;
     std::vector<MessageLine> lines;
     int row = 9;
@@ -67,7 +68,9 @@ void Clear_Leftovers()
     for (const std::string& name : Data_Set_Names()) {
         Delete_Rewrite_Leftovers(DataDir + name);
         Delete_Leftover(Copy_Temp_Name(DataDir + name));
+        Delete_Rewrite_Leftovers(Copy_Temp_Name(DataDir + name));   // a copy stopped while it was written
     }
+    Delete_Rewrite_Leftovers(Change_Log_File(DataDir));
     Delete_Rewrite_Leftovers(Company_File);
     Delete_Rewrite_Leftovers(Cfg_Name);
 }

@@ -106,17 +106,9 @@ void Choose_Printer()
                 " Printing goes to: " + Printer_Dest_Text(Printer_In_Use()) + " ");
     Put_Centred(22, Colors[Role::Message_Fg], Colors[Role::Message_Bg],
                 " Use the Arrow keys and press <Enter>, or <Esc> to leave it as it is ");
-    Pick_Settings pick = Pick_Defaults();
+    Pick_Settings pick = Pick_Table_Colours();
     pick.Top = 7;
     pick.Allow_Tick = false;
-    pick.Box_Style = Colors[Role::Pick_Style];
-    pick.Box_Fg = Colors[Role::Pick_Frame_Fg];
-    pick.Box_Bg = Colors[Role::Pick_Frame_Bg];
-    pick.Low_Fg = Colors[Role::Pick_Low_Fg];
-    pick.Low_Bg = Colors[Role::Pick_Low_Bg];
-    pick.High_Fg = Colors[Role::Pick_High_Fg];
-    pick.High_Bg = Colors[Role::Pick_High_Bg];
-    pick.Hot_Fg = Colors[Role::Pick_Hot_Fg];
     Cursor_Off();
     Pick_Result picked = Pick_List(pick, entries.data(), Entry_Width, static_cast<int>(entries.size()));
     Cursor_Underline();

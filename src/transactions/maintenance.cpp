@@ -7,6 +7,7 @@
 #include "transactions/entry_checks.h"
 #include "transactions/expense.h"
 #include "transactions/receipt.h"
+#include "books/change_log_hooks.h"
 #include "data/change_log.h"
 #include "data/datafiles.h"
 #include "data/entry_state.h"
@@ -248,7 +249,7 @@ KeyCode Change_Box(const std::string& heading, const std::string& text, const st
 void Undo_Last_Change()
 {
     // An interrupted change is mended before anything is taken back.
-    Heal_Report healed = Heal_Books(DataDir);
+    Heal_Report healed = Heal_The_Books(DataDir);
     if (!healed.Lines.empty()) Change_Box(" First mended: ", healed.Lines.front(), " Press any key to continue. ");
     Undo_Plan plan = Plan_Undo(DataDir);
     if (!plan.Possible) {

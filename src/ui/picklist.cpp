@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/display.h"
+#include "ui/colors.h"
 #include "ui/screen.h"
 #include "core/text.h"
 
@@ -168,6 +169,20 @@ Pick_Settings Pick_Defaults()
     s.Box_Bg = Display_Colour ? 1 : 0;
     s.Low_Bg = Display_Colour ? 1 : 0;
     s.High_Bg = Display_Colour ? 4 : 0;
+    return s;
+}
+
+Pick_Settings Pick_Table_Colours()
+{
+    Pick_Settings s = Pick_Defaults();
+    s.Box_Style = Colors[Role::Pick_Style];
+    s.Box_Fg = Colors[Role::Pick_Frame_Fg];
+    s.Box_Bg = Colors[Role::Pick_Frame_Bg];
+    s.Hot_Fg = Colors[Role::Pick_Hot_Fg];
+    s.Low_Bg = Colors[Role::Pick_Low_Bg];
+    s.Low_Fg = Colors[Role::Pick_Low_Fg];
+    s.High_Fg = Colors[Role::Pick_High_Fg];
+    s.High_Bg = Colors[Role::Pick_High_Bg];
     return s;
 }
 

@@ -31,6 +31,8 @@ struct Pick_Settings {
     std::vector<KeyCode> Tick_Keys = {Key::Space};
 };
 Pick_Settings Pick_Defaults();
+// The start values with the frame, style and entry colours of the colour table's pick-list roles.
+Pick_Settings Pick_Table_Colours();
 
 // How a list ended.
 struct Pick_Result {

@@ -23,7 +23,9 @@ protected:
     static std::map<std::string, std::string> Files_Of(const std::string& dir)
     {
         std::map<std::string, std::string> m;
-        for (const auto& e : std::filesystem::directory_iterator(dir)) m[e.path().filename().string()] = Read_Bytes(e.path().string());
+        // The change log tells a group from single operations (one entry or many): it is left out.
+        for (const auto& e : std::filesystem::directory_iterator(dir))
+            if (e.path().filename() != "Changes.Log") m[e.path().filename().string()] = Read_Bytes(e.path().string());
         return m;
     }
 };

@@ -79,8 +79,10 @@ void Make_Books()
     Write_Bytes("books/Creditor.Dat", Cp437("OFFICE DEPOT\r\nSMITH, \"BIG\" JOHN\r\nCAFÉ ROYAL\r\n"));
     Write_Bytes("books/Customer.Dat", Cp437("ACME, INC.\r\nÇA VA\r\n\x1A"));
 
-    // Each record saved as the entry screens save it: posted by the books.
+    // Each record saved as the entry screens save it: posted by the books (a set given as it is,
+    // with no change log of its making).
     Books_Context books = Current_Books();
+    books.Hooks = {};
     for (const Fixture_Expense& x : Fixture_Expenses()) {
         std::string bytes = Expense_Bytes(x.Date, x.PaidTo, x.Account, x.CheckNo, x.Amount, x.Description);
         Post(books, Expense_From_Bytes(reinterpret_cast<const uint8_t*>(bytes.data())));

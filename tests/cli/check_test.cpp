@@ -1,11 +1,15 @@
 // check and repair: the totals files recomputed from the records, per file and record, to the cent;
 // repair rewrites only the files that disagree, each through a new file, and touches no other.
 #include "books_fixture.h"
+#include "data/change_log.h"
+
+#include <filesystem>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/files.h"
+#include "platform/keyboard.h"
 #include "data/company.h"
 #include "data/datafiles.h"
 #include "transactions/expense.h"
@@ -84,7 +88,8 @@ TEST_F(Command_Line, TotalsChangedByHandAreNamedAndRepaired)
     // The repaired records are the bytes the entry screens had written; the cell that agreed to
     // the cent keeps its own, and no other file is touched.
     Files_Map repaired = Snapshot();
-    EXPECT_EQ(Changed(damaged, repaired), "books/ExpTotal.Dat books/Expnse01.Dat books/RecTotal.Dat ");
+    // The repair is logged (an event that undo does not go past).
+    EXPECT_EQ(Changed(damaged, repaired), "books/ExpTotal.Dat books/Expnse01.Dat books/RecTotal.Dat books/Changes.Log ");
     EXPECT_EQ(repaired["books/ExpTotal.Dat"], good["books/ExpTotal.Dat"]);
     EXPECT_EQ(repaired["books/Expnse01.Dat"], good["books/Expnse01.Dat"]);
     EXPECT_EQ(repaired["books/RecTotal.Dat"].substr(0, 72), good["books/RecTotal.Dat"].substr(0, 72));
@@ -94,30 +99,46 @@ TEST_F(Command_Line, TotalsChangedByHandAreNamedAndRepaired)
 
 TEST_F(Command_Line, EntryWhoseTotalsUpdateFailedIsRepaired)
 {
-    Make_Books();
-    Use_Company_Data_Dir();
-    // The record is written, then the year total's write fails (March's index is set already).
-    Fault_Set(Fault_Op::Write, 2, false, 101);
-    Type("OFFICE DEPOT{Enter}03{Enter}031599{Enter}108{Enter}500{Enter}Stamps{F10}{Enter}");
-    RunResult run = Run_Headless([] { Enter_Expense(); });
-    Fault_Clear();
-    ASSERT_TRUE(run.Halted) << Screen_Dump();
-    ASSERT_EQ(run.Exit_Code, 101);
-    ASSERT_EQ(Read_Bytes("books/Expenses.Dat").size(), 9u * 80u);
-    DataDir = "";
-    Build_File_Names();
+    // The record is written, then the year total's write fails (the change log's entry first,
+    // then the record; March's index comes last). Books whose log went (an older set) need repair;
+    // with the log the next command finishes the save itself.
+    for (bool with_log : {false, true}) {
+        SCOPED_TRACE(with_log ? "with the change log" : "without the change log");
+        std::filesystem::remove_all("books");
+        Make_Books();
+        Use_Company_Data_Dir();
+        Fault_Set(Fault_Op::Write, 3, false, 101);
+        Keys_Clear();
+        Type("OFFICE DEPOT{Enter}03{Enter}031599{Enter}108{Enter}500{Enter}Stamps{F10}{Enter}");
+        RunResult run = Run_Headless([] { Enter_Expense(); });
+        Fault_Clear();
+        ASSERT_TRUE(run.Halted) << Screen_Dump();
+        ASSERT_EQ(run.Exit_Code, 101);
+        ASSERT_EQ(Read_Bytes("books/Expenses.Dat").size(), 9u * 80u);
+        DataDir = "";
+        Build_File_Names();
+        if (with_log) {
+            Cli_Result r = Cli({"check"});
+            EXPECT_EQ(r.Code, 0) << r.Out;
+            EXPECT_EQ(r.Err, "ledgerly: Finished an interrupted change: expense 9 OFFICE DEPOT 5.00 entered\n");
+            EXPECT_EQ(r.Out, "All totals agree with the records.\n");
+            Expect_Agrees({"--indexes"});
+            continue;
+        }
+        std::filesystem::remove("books/Changes.Log");
 
-    Cli_Result r = Cli({"check"});
-    EXPECT_EQ(r.Code, 1);
-    EXPECT_EQ(r.Out,
-              "ExpTotal.Dat record 3 (account 03): holds 19.75, the records give 24.75 (5.00 short)\n"
-              "Expnse03.Dat record 3 (account 03): holds 0.00, the records give 5.00 (5.00 short)\n"
-              "2 records in 2 files disagree with the records (ledgerly repair rewrites them).\n");
-    Files_Map before = Snapshot();
-    r = Cli({"repair"});
-    EXPECT_EQ(r.Code, 0) << r.Err;
-    EXPECT_EQ(Changed(before, Snapshot()), "books/ExpTotal.Dat books/Expnse03.Dat ");
-    Expect_Agrees({"--indexes"});
+        Cli_Result r = Cli({"check"});
+        EXPECT_EQ(r.Code, 1);
+        EXPECT_EQ(r.Out,
+                  "ExpTotal.Dat record 3 (account 03): holds 19.75, the records give 24.75 (5.00 short)\n"
+                  "Expnse03.Dat record 3 (account 03): holds 0.00, the records give 5.00 (5.00 short)\n"
+                  "2 records in 2 files disagree with the records (ledgerly repair rewrites them).\n");
+        Files_Map before = Snapshot();
+        r = Cli({"repair"});
+        EXPECT_EQ(r.Code, 0) << r.Err;
+        EXPECT_EQ(Changed(before, Snapshot()), "books/ExpTotal.Dat books/Expnse03.Dat books/Changes.Log ");
+        Expect_Agrees({"--indexes"});
+    }
 }
 
 TEST_F(Command_Line, MonthIndexesOnlyWithTheirOption)
@@ -142,7 +163,7 @@ TEST_F(Command_Line, MonthIndexesOnlyWithTheirOption)
     Files_Map before = Snapshot();
     r = Cli({"repair", "--indexes"});
     EXPECT_EQ(r.Code, 0) << r.Err;
-    EXPECT_EQ(Changed(before, Snapshot()), "books/Expenses.Idx ");
+    EXPECT_EQ(Changed(before, Snapshot()), "books/Expenses.Idx books/Changes.Log ");
     EXPECT_EQ(Read_Bytes("books/Expenses.Idx"), idx);
 }
 
@@ -205,7 +226,9 @@ TEST_F(Command_Line, RepairThatCannotWriteLeavesTheFileAsItWas)
     Fault_Clear();
     EXPECT_EQ(r.Code, 4);
     EXPECT_EQ(r.Err, "ledgerly: cannot rewrite books/ExpTotal.Dat: access denied; it is as it was\n");
-    EXPECT_EQ(Changed(before, Snapshot()), "");
+    // The log holds the attempt, marked as not made.
+    EXPECT_EQ(Changed(before, Snapshot()), "books/Changes.Log ");
+    EXPECT_EQ(Read_Change_Log("BOOKS\\").Entries.back().End, Change_End::Rolled_Back);
     // Damaged totals are named, not guessed at.
     Write_Bytes("books/Expnse07.Dat", std::string(594, '\0'));
     for (const char* command : {"check", "repair"}) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "books/change_log_hooks.h"
+#include "data/change_log.h"
 #include "data/datafiles.h"
 #include "lists/new_year.h"
 #include "platform/files.h"
@@ -248,10 +250,24 @@ TEST_F(Faults, NewYearStopsAtTheFailingStepAndCanBeRunAgain)
                 }
             }
             EXPECT_LE(partial, 1);
-            EXPECT_EQ(after.size(), before.size()) << Changed(before, after);
-            // Running it again mends the year (after each failed create, and now and then a failed
-            // write: the states a failed write leaves differ only in how far one file got).
+            // The change log is the one file the failed year may add: it holds the year's entry.
+            Files_Map files = after;
+            files.erase("DATA/Changes.Log");
+            EXPECT_EQ(files.size(), before.size()) << Changed(before, after);
+            // The next start, or running it again, mends the year (after each failed create, and
+            // now and then a failed write: the states a failed write leaves differ only in how far
+            // one file got).
             if (op_now == Fault_Op::Write && nth % 10 != 1) return;
+            // The next start finishes a year whose first file was touched: then every file of the
+            // set is the new year's, else each is as it was.
+            Heal_The_Books("C:\\DATA\\");
+            bool all_new = true, all_old = true;
+            for (const char* name : Fresh_Names) {
+                std::string path = std::string("DATA/") + name, now = Exists(path) ? Read_Bytes(path) : "";
+                all_new = all_new && now == Fresh_Bytes(name);
+                all_old = all_old && before.count(path) && before.at(path) == now;
+            }
+            EXPECT_TRUE(all_new || all_old) << "after the next start the year is neither old nor new";
             Fresh_Run(c.Keys);
             ASSERT_TRUE(::Run([] { Create_Data_Files(); }).Returned);
             for (const char* name : Fresh_Names)

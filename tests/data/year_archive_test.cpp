@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "data/change_log.h"
 #include "data/company.h"
 #include "data/data_set_copy.h"
 #include "data/datafiles.h"
@@ -60,11 +61,18 @@ protected:
         m["Company.NFO"] = Read_Bytes("Company.NFO");
         return m;
     }
+    // The files of a folder but its change log, which the tests read as a log.
     static Files_Map Folder(const std::string& dir)
     {
         Files_Map m;
         for (const auto& e : std::filesystem::directory_iterator(dir))
-            m[e.path().filename().string()] = Read_Bytes(e.path().string());
+            if (e.path().filename() != Change_Log_Name) m[e.path().filename().string()] = Read_Bytes(e.path().string());
+        return m;
+    }
+    static Files_Map Live_Files()
+    {
+        Files_Map m = Snapshot(true);
+        m.erase(std::string("DATA/") + Change_Log_Name);
         return m;
     }
     static bool Has_Year_Folder()
@@ -97,6 +105,16 @@ TEST_F(YearArchive, TheOldYearIsKeptByteForByteAndTheNewYearIsFresh)
     Type(std::string(Two_Yes_And_Lists) + "x");
     ASSERT_TRUE(::Run(Start_New_Year).Returned) << Screen_Dump();
     EXPECT_EQ(Folder("DATA/YEAR1991"), old_year);
+    // The old year's log goes with it, its last entry complete there; the new year starts a log
+    // of its own.
+    Change_Log kept = Read_Change_Log("C:\\DATA\\YEAR1991\\");
+    ASSERT_FALSE(kept.Entries.empty());
+    EXPECT_EQ(kept.Entries.back().End, Change_End::Done);
+    EXPECT_EQ(kept.Entries.back().What, "new year: the old year kept in YEAR1991\\");
+    Change_Log fresh = Read_Change_Log("C:\\DATA\\");
+    ASSERT_EQ(fresh.Entries.size(), 1u);
+    EXPECT_EQ(fresh.Entries[0].End, Change_End::Done);
+    EXPECT_EQ(fresh.Entries[0].What, "new year: the old year kept in YEAR1991\\");
 
     EXPECT_EQ(Read_Bytes("DATA/Expenses.Dat"), "");
     EXPECT_EQ(Read_Bytes("DATA/Receipts.Dat"), "");
@@ -173,7 +191,7 @@ TEST_F(YearArchive, AFailingCopyChangesNothingLiveAndLeavesNoHalfArchive)
             SCOPED_TRACE(std::string(Op_Name(op)) + " " + std::to_string(n));
             std::filesystem::remove_all("DATA");
             A_Year_Of_Entries();
-            const Files_Map before = Snapshot(true);
+            const Files_Map before = Live_Files();
             const Files_Map old_year = Data_Files();
             Keys_Clear();
             Type("Y{Enter}Y{Enter}");   // the message, or the first keep question, then waits
@@ -189,7 +207,12 @@ TEST_F(YearArchive, AFailingCopyChangesNothingLiveAndLeavesNoHalfArchive)
             EXPECT_NE(Row_Text(10).find(" The old year could not be kept: the new year was not started. "),
                       std::string::npos)
                 << Screen_Dump();
-            EXPECT_EQ(Changed(before, Snapshot(true)), "");
+            EXPECT_EQ(Changed(before, Live_Files()), "");
+            // The log says the year was given up, or (its own write failing) holds nothing of it.
+            Change_Log log = Read_Change_Log("C:\\DATA\\");
+            if (!log.Entries.empty()) {
+                EXPECT_EQ(log.Entries.back().End, Change_End::Rolled_Back);
+            }
             ++failed;
         }
         EXPECT_GT(failed, 0) << Op_Name(op);

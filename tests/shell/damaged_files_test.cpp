@@ -266,6 +266,7 @@ TEST_F(Damaged_Files, EntryScreensOnDamagedDataFiles)
             Expect_Clean_End(r, name);
             const Files_Map after = Snapshot(true);
             std::vector<std::string> may_change = c.Save_Writes;
+            may_change.push_back("Changes.Log");   // the save's entry in the change log
             if (c.File.Rec_Size == 1) may_change.push_back(name);   // a line the user was offered
             Expect_Only_Changed(before, after, may_change);
 

@@ -3,6 +3,7 @@
 // could not clear away (a sort's work file, an unfinished new copy) is cleared by the next start,
 // which leaves nothing behind.
 #include <csignal>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -16,6 +17,8 @@
 #include "shell/sort_screens.h"
 #include "sort/sort_engine.h"
 #include "transactions/expense.h"
+#include "lists/backup.h"
+#include "lists/new_year.h"
 
 namespace {
 int Kill_At = 0, Operations = 0;
@@ -23,16 +26,30 @@ void Kill_Here(Fault_Op)
 {
     if (++Operations == Kill_At) raise(SIGKILL);
 }
+void Count_Here(Fault_Op) { ++Operations; }
 
 bool Leftover(const std::string& name)
 {
-    return name == "SOWRK.$$$" || (name.size() > 5 && name.substr(name.size() - 5) == ".new$");
+    auto ends = [&name](const char* tail) { return name.size() > 5 && name.substr(name.size() - 5) == tail; };
+    return name == "SOWRK.$$$" || ends(".new$") || ends(".cpy$") || ends(".old$");
+}
+
+// The change log grows with every change and is read as a log, not as one of the set's files.
+bool Is_Log(const std::string& name)
+{
+    return name.size() >= 11 && name.substr(name.size() - 11) == "Changes.Log";
 }
 
 struct Killed_Run {
     const char* Title;
     std::function<void()> Setup;   // files and keys
     std::function<void()> Operation;
+    // A set swapped whole (a restore, a new year): between its steps files are moved aside, and the
+    // next start makes the whole set old or new again, never some of each.
+    bool Whole_After_Start = false;
+    // Past the first and before the last Edge operations, a kill only every Stride-th: for long
+    // runs of writes that are all alike (a new year filling its totals files record by record).
+    int Stride = 1, Edge = 120;
 };
 
 class KilledRun : public Entry {
@@ -66,17 +83,36 @@ protected:
     // leftover for the next start to clear.
     int Leftovers_Seen = 0;
     int Mixed_Sets = 0;   // kills after which some files were new and others still old
+
+    // 1 when some of the files the operation changes are new and others still old (a file the
+    // operation makes counts as old while it is missing); the log is left out.
+    static int Mixed(const Files_Map& before, const Files_Map& clean, const Files_Map& now)
+    {
+        int now_new = 0, still_old = 0;
+        for (const auto& [name, bytes] : clean) {
+            if (Is_Log(name) || (before.count(name) && before.at(name) == bytes)) continue;
+            bool is_new = now.count(name) && now.at(name) == bytes;
+            (is_new ? now_new : still_old) += 1;
+        }
+        for (const auto& [name, bytes] : before)   // files the operation removes
+            if (!clean.count(name) && !Is_Log(name)) (now.count(name) ? still_old : now_new) += 1;
+        return now_new > 0 && still_old > 0;
+    }
     int Sweep(const Killed_Run& k)
     {
         SCOPED_TRACE(k.Title);
         Prepare(k);
         const Files_Map before = Snapshot(true);
+        Operations = 0;
+        Fault_Set_Hook(Count_Here);
         RunResult clean_run = Run_Headless(k.Operation);
+        Fault_Set_Hook(nullptr);
+        const int total = Operations;
         EXPECT_TRUE(clean_run.Returned) << Screen_Dump();
         const Files_Map clean = Snapshot(true);
         EXPECT_NE(Changed(before, clean), "");
         int kills = 0;
-        for (int at = 1;; ++at) {
+        for (int at = 1;; at += at > k.Edge && at < total - k.Edge ? k.Stride : 1) {
             SCOPED_TRACE(testing::Message() << "killed before file operation " << at);
             Prepare(k);
             pid_t pid = fork();
@@ -99,26 +135,37 @@ protected:
                     left = true;
                     continue;
                 }
+                if (k.Whole_After_Start || Is_Log(name)) continue;
                 bool old_bytes = before.count(name) && before.at(name) == bytes;
                 bool new_bytes = clean.count(name) && clean.at(name) == bytes;
                 EXPECT_TRUE(old_bytes || new_bytes) << name << " is neither old nor new";
             }
-            for (const auto& [name, bytes] : before)
-                EXPECT_TRUE(after.count(name)) << name << " is gone";
-            Leftovers_Seen += left;
-            int now_new = 0, still_old = 0;
-            for (const auto& [name, bytes] : clean) {
-                if (before.count(name) && before.at(name) == bytes) continue;   // not changed by the operation
-                bool is_new = after.count(name) && after.at(name) == bytes;
-                (is_new ? now_new : still_old) += 1;
+            if (!k.Whole_After_Start) {
+                for (const auto& [name, bytes] : before)
+                    EXPECT_TRUE(after.count(name)) << name << " is gone";
             }
-            Mixed_Sets += now_new > 0 && still_old > 0;
+            Leftovers_Seen += left;
+            Mixed_Sets += Mixed(before, clean, after);
             // The next start clears what the killed run left.
             Reset_Program_State();
             Keys_Clear();
-            EXPECT_TRUE(Run_Headless(Start_Up).Returned) << Screen_Dump();
-            for (const auto& [name, bytes] : Snapshot(true))
+            Type("x");   // the word on what the start mended, when it has one
+            RunResult start = Run_Headless(Start_Up);
+            EXPECT_TRUE(start.Returned || start.Script_Ran_Out) << Screen_Dump();
+            const Files_Map started = Snapshot(true);
+            for (const auto& [name, bytes] : started)
                 EXPECT_TRUE(before.count(name) || clean.count(name)) << name << " left behind";
+            if (k.Whole_After_Start) {
+                for (const auto& [name, bytes] : started) {
+                    if (Is_Log(name)) continue;
+                    bool old_bytes = before.count(name) && before.at(name) == bytes;
+                    bool new_bytes = clean.count(name) && clean.at(name) == bytes;
+                    EXPECT_TRUE(old_bytes || new_bytes) << name << " is neither old nor new after the next start";
+                }
+                EXPECT_EQ(Mixed(before, clean, started), 0)
+                    << "some files old, some new after the next start: " << Changed(before, started) << "/ "
+                    << Changed(clean, started);
+            }
             if (testing::Test::HasFailure()) break;
         }
         return kills;
@@ -174,4 +221,44 @@ TEST_F(KilledRun, ASortKilledAnywhereLeavesTheFileOldOrSortedAndTheNextStartClea
     kills = Sweep(list_sort);
     RecordProperty("list_sort_kills", kills);
     EXPECT_GT(kills, 2);
+}
+
+// A restore and a new year killed before any file operation: the next start finishes or takes
+// back the swap, so the set is wholly the old one or wholly the new one, and no copy or old file
+// stays behind.
+TEST_F(KilledRun, ARestoreKilledAnywhereIsWholeAfterTheNextStart)
+{
+    const Killed_Run restore{"restore from a backup folder",
+                             [] {
+                                 std::filesystem::remove("Changes.Log");
+                                 std::filesystem::create_directory("BACK");
+                                 for (const char* name : {"Expenses.Dat", "ExpTotal.Dat", "Expnse01.Dat", "Accounts.Dat"})
+                                     Write_Bytes(std::string("BACK/") + name, Read_Bytes(name));
+                                 Write_Bytes("BACK/Expenses.Dat", Expense("910105", 1));
+                                 Write_Bytes("BACK/ExpTotal.Dat", std::string(18, '\0') + "AMOUNT" + std::string(576, '\0'));
+                                 Write_Bytes("BACK/Expnse01.Dat", std::string(18, '\0') + "AMOUNT" + std::string(576, '\0'));
+                                 Write_Bytes("BACK/Accounts.Dat", "03 Advertising\r\n05 Rent\r\n");
+                                 Type("BACK{F10}YYx");   // the set is not whole: copied back all the same
+                             },
+                             [] { Restore_Data_Files(); },
+                             true};
+    int kills = Sweep(restore);
+    RecordProperty("restore_kills", kills);
+    EXPECT_GT(kills, 10);
+}
+
+TEST_F(KilledRun, ANewYearKilledAnywhereIsWholeAfterTheNextStart)
+{
+    const Killed_Run new_year{"a new year keeping the old one",
+                              [] {
+                                  std::filesystem::remove("Changes.Log");
+                                  std::filesystem::remove_all("YEAR1991");
+                                  Write_Bytes("Expenses.Dat", Expense("910105", 1) + Expense("910210", 2));
+                                  Type("Y{Enter}Y{Enter}Y{Enter}N{Enter}Y{Enter}x");
+                              },
+                              [] { Start_New_Year(); },
+                              true, 40};
+    int kills = Sweep(new_year);
+    RecordProperty("new_year_kills", kills);
+    EXPECT_GT(kills, 20);
 }

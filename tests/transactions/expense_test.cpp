@@ -338,8 +338,9 @@ TEST_F(Expense, CreatingAMissingTransactionFileRestartsOnlyItsOwnTotalsAndIndex)
 
 TEST_F(Expense, StopWhileUpdatingTotalsKeepsTheRecord)
 {
-    // Writes: the record, then the year total, which fails; the month index comes last.
-    Fault_Set(Fault_Op::Write, 2, false, 101);
+    // Writes: the change log's entry, the record, then the year total, which fails; the month
+    // index comes last.
+    Fault_Set(Fault_Op::Write, 3, false, 101);
     Type(First_Expense);
     RunResult r = Run_Headless([] { Enter_Expense(); });
     ASSERT_TRUE(r.Halted);
@@ -476,14 +477,16 @@ TEST_F(Expense, NewAccountLineIsAskedForInItsOwnBox)
 
 TEST_F(Expense, EachSaveStepReachesTheFileBeforeTheNext)
 {
-    // Writes of a save, in order: the record, the year total, the month total, the month index.
-    // Making the Nth one fail stops the program with everything before it on disk, nothing after.
+    // Writes of a save, in order: the change log's entry, the record, the year total, the month
+    // total, the month index. Making the Nth one fail stops the program with everything before it
+    // on disk, nothing after.
     struct Case { int Failing; bool Record, Year, Month, Index; };
     const Case cases[] = {
         {1, false, false, false, false},
-        {2, true, false, false, false},
-        {3, true, true, false, false},
-        {4, true, true, true, false},
+        {2, false, false, false, false},
+        {3, true, false, false, false},
+        {4, true, true, false, false},
+        {5, true, true, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Failing);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "books/change_log_hooks.h"
+#include "data/change_log.h"
 #include "platform/files.h"
 #include "platform/host.h"
 #include "transactions/expense.h"
@@ -16,6 +18,19 @@
 #include "transactions/receipt.h"
 
 namespace {
+// The files of the folder but the change log, which grows with every change and is read as a log.
+Files_Map Books_Snapshot()
+{
+    Files_Map m = Snapshot();
+    m.erase(Change_Log_Name);
+    return m;
+}
+
+bool Is_List_File(const std::string& name)
+{
+    return name == "Accounts.Dat" || name == "Creditor.Dat" || name == "Customer.Dat";
+}
+
 // One save: the keys that make it, the files it changes in the order it changes them, and how it
 // is started.
 struct SaveRec {
@@ -50,9 +65,9 @@ protected:
     {
         SCOPED_TRACE(testing::Message() << s.Title << (persistent ? ", failing from then on" : ""));
         Prepare(s);
-        const Files_Map before = Snapshot();
+        const Files_Map before = Books_Snapshot();
         ASSERT_TRUE(Run_Headless(s.Operation).Returned) << Screen_Dump();
-        const Files_Map clean = Snapshot();
+        const Files_Map clean = Books_Snapshot();
         for (const auto& [name, bytes] : clean) {
             bool step = std::find(s.Steps.begin(), s.Steps.end(), name) != s.Steps.end();
             ASSERT_EQ(before.count(name) && before.at(name) == bytes, !step) << name;
@@ -66,7 +81,7 @@ protected:
             Fault_Set(op, nth, persistent, code);
             RunResult r = Run_Headless(s.Operation);
             Fault_Clear();
-            const Files_Map after = Snapshot();
+            const Files_Map after = Books_Snapshot();
             // A window for a list that cannot be opened takes a key of its own: the script may end early.
             ASSERT_TRUE(r.Returned || r.Halted || (op == Fault_Op::Not_Regular && r.Script_Ran_Out))
                 << "waited for a key the script did not hold\n" << Screen_Dump();
@@ -110,6 +125,20 @@ protected:
                 }
             }
             EXPECT_EQ(after.size(), before.size());   // no temporary file left behind
+            // The next start makes the change whole: the files the books write in it are then all
+            // old or all saved, never some of each (the lists are added to before the change).
+            Heal_The_Books("");
+            const Files_Map healed = Books_Snapshot();
+            int now_new = 0, still_old = 0;
+            for (const std::string& step : s.Steps) {
+                if (Is_List_File(step)) continue;
+                const std::string now = healed.count(step) ? healed.at(step) : "(none)";
+                const std::string old = before.count(step) ? before.at(step) : "(none)";
+                if (now == clean.at(step) && now != old) ++now_new;
+                else if (now == old && now != clean.at(step)) ++still_old;
+                else EXPECT_TRUE(now == old) << step << " is neither old nor saved after the next start";
+            }
+            EXPECT_FALSE(now_new > 0 && still_old > 0) << "the next start left the save half made";
             if (HasFailure()) return;
         }
     }
@@ -244,10 +273,10 @@ TEST_F(SaveFaults, MissingFileFromTheEntryScreenKeepsTheListsWhenACreateFails)
         Type("ACME SUPPLY{Enter}3{Enter}010591{Enter}1234{Enter}1250{Enter}Paper{F10}{Enter}");
     };
     prepare();
-    const Files_Map before = Snapshot();
+    const Files_Map before = Books_Snapshot();
     ASSERT_TRUE(Run_Headless([] { Enter_Expense(); }).Returned) << Screen_Dump();
     ASSERT_EQ(Read_Bytes("Expenses.Dat").size(), 80u);
-    const Files_Map clean = Snapshot();
+    const Files_Map clean = Books_Snapshot();
     int clean_in_a_row = 0;
     for (int nth = 1; clean_in_a_row < 2; ++nth) {
         ASSERT_LT(nth, 100);
@@ -256,7 +285,7 @@ TEST_F(SaveFaults, MissingFileFromTheEntryScreenKeepsTheListsWhenACreateFails)
         Fault_Set(Fault_Op::Create, nth, false, 5);
         RunResult r = Run_Headless([] { Enter_Expense(); });
         Fault_Clear();
-        const Files_Map after = Snapshot();
+        const Files_Map after = Books_Snapshot();
         if (r.Returned && after == clean) {
             ++clean_in_a_row;
             continue;

@@ -410,13 +410,13 @@ TEST_F(Maintenance, DeletedReceiptKeepsItsDateAndNumbersWithNoAmounts)
 
 TEST_F(Maintenance, EditWritesTheRecordFirstThenMovesTheTotals)
 {
-    // Writes of an edit from January to February: the record, then each totals cell once with the
-    // old amount out and the new one in: January, then February (the year total of the same
-    // account is left as it holds). A failure stops with its error number, everything before it on
-    // disk and nothing after.
+    // Writes of an edit from January to February: the change log's entry, the record, then each
+    // totals cell once with the old amount out and the new one in: January, then February (the
+    // year total of the same account is left as it holds). A failure stops with its error number,
+    // everything before it on disk and nothing after.
     struct Case { int Failing; bool Record; double Year; double January; double February; };
     const Case cases[] = {
-        {1, false, 10, 10, 0}, {2, true, 10, 10, 0}, {3, true, 10, 0, 0},
+        {1, false, 10, 10, 0}, {2, false, 10, 10, 0}, {3, true, 10, 10, 0}, {4, true, 10, 0, 0},
     };
     // A write cut short (a full disk) is undone before the stop: the same states as a failed write.
     for (Fault_Op op : {Fault_Op::Write, Fault_Op::Short_Write})

@@ -195,9 +195,10 @@ TEST_F(Receipt, EnterWalksTheFieldsTopToBottomWithTheirMessages)
 
 TEST_F(Receipt, EachSaveStepReachesTheFileBeforeTheNext)
 {
-    // Writes of a save, in order: the record, the month total, the month index.
+    // Writes of a save, in order: the change log's entry, the record, the month total, the month
+    // index.
     struct Case { int Failing; bool Record, Total, Index; };
-    const Case cases[] = {{1, false, false, false}, {2, true, false, false}, {3, true, true, false}};
+    const Case cases[] = {{1, false, false, false}, {2, false, false, false}, {3, true, false, false}, {4, true, true, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.Failing);
         Make_Data_Set();

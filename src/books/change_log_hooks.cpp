@@ -1,0 +1,100 @@
+// Logging the books' changes and healing them.
+#include "books/change_log_hooks.h"
+
+#include <memory>
+
+#include "books/new_year.h"
+#include "data/change_words.h"
+#include "platform/host.h"
+
+namespace {
+std::string Plain_Name(const std::string& data_dir, const std::string& file)
+{
+    if (file.size() > data_dir.size() && file.compare(0, data_dir.size(), data_dir) == 0) return file.substr(data_dir.size());
+    return file;
+}
+
+bool Is_Record_File(const std::string& plain) { return plain == "Expenses.Dat" || plain == "Receipts.Dat"; }
+
+// The words and kind of a change of one transaction record, from its bytes.
+const std::string& Name_Of(const ExpenseRec& r) { return r.PaidTo; }
+const std::string& Name_Of(const ReceiptRec& r) { return r.ReceivedFrom; }
+
+template <class Rec>
+void Describe(Change_Entry& e, const Change_Image& im, long size, bool expense)
+{
+    Rec before{}, after{};
+    if (im.Before.size() == static_cast<size_t>(size)) Fields_From_Bytes(reinterpret_cast<const uint8_t*>(im.Before.data()), before);
+    if (im.After.size() == static_cast<size_t>(size)) Fields_From_Bytes(reinterpret_cast<const uint8_t*>(im.After.data()), after);
+    const std::string& old_name = Name_Of(before);
+    const std::string& new_name = Name_Of(after);
+    if (im.Before.empty())
+        e.Kind = expense ? Change_Kind::Expense_Entered : Change_Kind::Receipt_Entered;
+    else if (new_name == Deleted_Record_Name && old_name != Deleted_Record_Name)
+        e.Kind = expense ? Change_Kind::Expense_Voided : Change_Kind::Receipt_Voided;
+    else
+        e.Kind = expense ? Change_Kind::Expense_Edited : Change_Kind::Receipt_Edited;
+    long record_no = static_cast<long>(im.Offset / size) + 1;
+    if constexpr (std::is_same_v<Rec, ExpenseRec>)
+        e.What = Expense_Change_Words(e.Kind, record_no, before, after);
+    else
+        e.What = Receipt_Change_Words(e.Kind, record_no, before, after);
+}
+}  // namespace
+
+Change_Entry Change_Log_Entry(const std::string& data_dir, const Books_Change& change)
+{
+    Change_Entry e;
+    e.What = change.What;
+    int records = 0, whole_files = 0;
+    const Change_Image* record = nullptr;
+    for (const Books_Write& w : change.Writes) {
+        Change_Image im;
+        im.File = Plain_Name(data_dir, w.File);
+        im.Form = w.Record < 0 ? Image_Form::Whole_File : Image_Form::Bytes;
+        im.Offset = w.Record < 0 ? 0 : static_cast<int64_t>(w.Record) * w.Rec_Size;
+        im.Before = w.Before;
+        im.After = w.After;
+        e.Images.push_back(std::move(im));
+        whole_files += w.Record < 0;
+        records += w.Record >= 0 && Is_Record_File(e.Images.back().File);
+    }
+    for (const Change_Image& im : e.Images)
+        if (im.Form == Image_Form::Bytes && Is_Record_File(im.File)) record = &im;
+    if (records == 1 && record) {
+        if (record->File == "Expenses.Dat")
+            Describe<ExpenseRec>(e, *record, Expense_Size, true);
+        else
+            Describe<ReceiptRec>(e, *record, Receipt_Size, false);
+    } else if (records > 1) {
+        e.Kind = Change_Kind::Import;
+        e.What = change.What + " (" + std::to_string(records) + " records)";
+    } else if (whole_files > 0) {
+        // A totals or index file rewritten whole from the records: a repair.
+        e.Kind = Change_Kind::Repair;
+        e.What = "repair: " + e.Images.front().File + " rewritten from the records";
+    } else {
+        e.Kind = Change_Kind::Expense_Edited;
+    }
+    return e;
+}
+
+Books_Hooks Change_Log_Hooks(const std::string& data_dir)
+{
+    auto entry = std::make_shared<Change_Entry>();
+    Books_Hooks hooks;
+    hooks.Before_First_Write = [data_dir, entry](const Books_Change& change) {
+        *entry = Change_Log_Entry(data_dir, change);
+        // A log that cannot be written stops the program before any file changes, as a data file
+        // write that fails does.
+        if (int code = Log_Begin(data_dir, *entry)) Runtime_Error(code, Change_Log_File(data_dir));
+        return 0;
+    };
+    hooks.After_Last_Write = [data_dir, entry](const Books_Change&) {
+        // Every write is on the disk: a mark that cannot be written is finished by the next start.
+        if (int code = Log_Complete(data_dir, entry->Id)) Runtime_Error(code, Change_Log_File(data_dir));
+    };
+    return hooks;
+}
+
+Heal_Report Heal_The_Books(const std::string& data_dir) { return Heal_Books(data_dir, Heal_New_Year); }
