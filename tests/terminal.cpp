@@ -36,10 +36,13 @@ bool Tmux_Run::Start(const std::string& prefix, const std::function<void(const s
     Dir = mkdtemp(tmpl.data());
     Socket = Dir + "/tmux.sock";
     if (prepare) prepare(Dir);
+    // HOME is the test's folder: a shell started from the program reads none of the user's start-up
+    // files (a slow or half-written one would decide the test), and a killed shell leaves nothing
+    // behind in the user's home.
     // A recorded run starts only once the recording is on, so its first screen is recorded whole.
     std::string wait = Record ? "while [ ! -f go ]; do sleep 0.05; done; " : "";
     std::string cmd = "tmux -S " + Socket + " -f /dev/null new-session -d -s lt -x 80 -y 25 \"cd " + Dir + " && " +
-                      (Prelude.empty() ? "" : Prelude + "; ") + wait + "TERM=xterm-256color " + Env + " " +
+                      (Prelude.empty() ? "" : Prelude + "; ") + wait + "TERM=xterm-256color HOME=" + Dir + " " + Env + " " +
                       Wrapper + " " + bin + "; echo \\$? > " + Dir + "/rc; sleep " +
                       std::to_string(linger) + "\"";
     if (std::system(cmd.c_str()) != 0) return false;

@@ -121,6 +121,21 @@ std::vector<ExpenseRec> Load_Expenses() { return Load_Records<ExpenseRec>(Data_F
 
 std::vector<ReceiptRec> Load_Receipts() { return Load_Records<ReceiptRec>(Data_File_Names.Receipts, Receipt_Size); }
 
+void Open_Record_File(RecFile& f, const std::string& file, long rec_size)
+{
+    if (int64_t size = Size_Of(file); size >= 0) {
+        Refuse_Oversized(file, size);
+        Need_Whole_Records(file, static_cast<size_t>(size), rec_size);
+    }
+    if (int code = Rec_Try_Open(f, file, rec_size)) Unreadable(file, code);
+}
+
+void Read_Record_At(RecFile& f, const std::string& file, long record, uint8_t* bytes)
+{
+    if (!Rec_Try_Read_At(f, static_cast<int64_t>(record) * f.Rec_Size, bytes, f.Rec_Size))
+        Unreadable(file, Runtime_Code::Read_Past_End);
+}
+
 void Each_Expense_Record(const std::function<void(long, const ExpenseRec&)>& visit)
 {
     Visit_Records<ExpenseRec>(Data_File_Names.Expenses, Expense_Size, Each_Expense, visit);
@@ -184,6 +199,13 @@ std::string Account_Line(const std::vector<std::string>& accounts, int account)
     for (const std::string& line : accounts)
         if (Text_To_Int(Left_Part(line, 2)) == account) return line;
     return "";
+}
+
+std::vector<std::string> Account_Lines_By_Number(const std::vector<std::string>& accounts)
+{
+    std::vector<std::string> lines(100);
+    for (int n = 0; n < 100; ++n) lines[static_cast<size_t>(n)] = Account_Line(accounts, n);
+    return lines;
 }
 
 bool Is_Deleted(const std::string& name) { return name == Deleted_Record_Name; }

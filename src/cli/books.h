@@ -46,6 +46,12 @@ std::vector<ReceiptRec> Load_Receipts();
 // size the format holds takes little memory. Failures throw as the loads do.
 void Each_Expense_Record(const std::function<void(long record_no, const ExpenseRec&)>& visit);
 void Each_Receipt_Record(const std::function<void(long record_no, const ReceiptRec&)>& visit);
+// A transaction file opened for reading records where they lie, after the checks a whole read
+// makes (missing, unreadable, too large, not whole records: Cli_Failure with Bad_Data).
+struct RecFile;
+void Open_Record_File(RecFile& f, const std::string& file, long rec_size);
+// The bytes of record `record` (from 0) of a file so opened; a failed read throws as above.
+void Read_Record_At(RecFile& f, const std::string& file, long record, uint8_t* bytes);
 std::vector<std::string> Load_List(const std::string& file);
 // The bytes of a totals or index file that must hold exactly `records` records of `rec_size`.
 std::string Load_Fixed_File(const std::string& file, long rec_size, int records);
@@ -61,5 +67,7 @@ int64_t Record_Cents(Real48 value, const std::string& file, long record_no);
 // The first line of the account list whose first two characters, read as a number, equal the
 // account number (as the reports find an account's line); empty when the account is not listed.
 std::string Account_Line(const std::vector<std::string>& accounts, int account);
+// Account_Line of every account number 0..99, found once for a pass over many records.
+std::vector<std::string> Account_Lines_By_Number(const std::vector<std::string>& accounts);
 // A record's deleted mark.
 bool Is_Deleted(const std::string& name);

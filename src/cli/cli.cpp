@@ -320,7 +320,7 @@ std::optional<Csv_Table> Table_Named(const std::string& name)
     return std::nullopt;
 }
 
-std::string Run_Export(const Command_Line& cl)
+void Run_Export(const Command_Line& cl, Text_Out& out)
 {
     if (cl.Words.size() < 2) Usage("export needs a form: export csv TABLE or export journal");
     const std::string& form = cl.Words[1];
@@ -331,13 +331,15 @@ std::string Run_Export(const Command_Line& cl)
         std::optional<Csv_Table> table = Table_Named(cl.Words[2]);
         if (!table) Usage("unknown table \"" + cl.Words[2] + "\" for export csv");
         Open_Books(cl);
-        return Export_Csv(*table);
+        Export_Csv(*table, out);
+        return;
     }
     if (form == "journal") {
         Allow_Flags(cl, {}, "export journal");
         Expect_Words(cl, 2, "export journal");
         Open_Books(cl);
-        return Export_Journal();
+        Export_Journal(out);
+        return;
     }
     Usage("unknown export form \"" + form + "\"");
 }
@@ -375,7 +377,9 @@ std::string Print_Report(const std::string& name, const std::string& bytes, cons
     throw Cli_Failure{Cli_Status::Output_Failed, "cannot print to " + Printer_Dest_Text(dest) + ": " + r.Said};
 }
 
-std::string Run_Report(const Command_Line& cl)
+// The report's text; with `out`, a report written as printer bytes is passed on there as it is made
+// and the text returned is empty.
+std::string Run_Report(const Command_Line& cl, Text_Out* out = nullptr)
 {
     Allow_Flags(cl, {"--list", "--pdf", "--ascii"}, "report");
     bool pdf = Has_Flag(cl, "--pdf");
@@ -421,8 +425,19 @@ std::string Run_Report(const Command_Line& cl)
     Open_Books(cl);
     Today_Text = Day_Number_Text(Today_Number(), 1);   // the default date range ends today
     std::vector<std::string> notes;
+    auto say_notes = [&] {
+        for (const std::string& note : notes) *cl.Err << "ledgerly: " << note << "\n";
+    };
+    if (out && !cl.Printer && !pdf) {
+        Printed_Report(cl.Words[1], o, [out](const std::string& piece) {
+            out->Put(out->Context, piece);
+            return 0;
+        }, notes);
+        say_notes();
+        return "";
+    }
     std::string bytes = Printed_Report(cl.Words[1], o, notes);
-    for (const std::string& note : notes) *cl.Err << "ledgerly: " << note << "\n";
+    say_notes();
     if (cl.Printer) return Print_Report(cl.Words[1], bytes, *cl.Printer);
     if (!pdf) return bytes;
     std::string made;
@@ -431,30 +446,64 @@ std::string Run_Report(const Command_Line& cl)
     return made;
 }
 
-// Where a command's text goes: standard output as it is said, or the -o file, written whole
-// when the command has finished.
+// Where a command's text goes: standard output, or the -o file, whose new copy is written beside
+// it and put in its place only when the command has finished. Text is held until a large piece
+// has gathered, so a command that fails early has written nothing anywhere.
 struct Output_Target {
     std::ostream& Out;
     std::optional<std::string> File;
     std::string Held;
+    RecReplacement Copy;    // the -o file's new copy, begun with the first piece
+    bool Begun = false;
+    int64_t Written = 0;
 };
+constexpr size_t Output_Piece = 1 << 20;
+
+[[noreturn]] void Output_Failure(const Output_Target& target, int code)
+{
+    if (!target.File) throw Cli_Failure{Cli_Status::Output_Failed, "cannot write to standard output"};
+    throw Cli_Failure{Cli_Status::Output_Failed, "cannot write " + *target.File + ": " + Error_Text(code)};
+}
+
+void Pass_On(Output_Target& target)
+{
+    if (target.Held.empty()) return;
+    if (!target.File) {
+        target.Out.write(target.Held.data(), static_cast<std::streamsize>(target.Held.size()));
+        target.Out.flush();
+        if (!target.Out) Output_Failure(target, 0);
+    } else {
+        if (!target.Begun) {
+            if (int code = Rec_Try_Begin_Replace(target.Copy, *target.File, 1)) Output_Failure(target, code);
+            target.Begun = true;
+        }
+        if (!Rec_Try_Write_At(target.Copy.File, target.Written, target.Held.data(), static_cast<long>(target.Held.size())))
+            Output_Failure(target, Runtime_Code::Disk_Full);
+        target.Written += static_cast<int64_t>(target.Held.size());
+    }
+    target.Held.clear();
+}
 
 void Say(Output_Target& target, const std::string& text)
 {
-    if (target.File) {
-        target.Held += text;
-        return;
-    }
-    target.Out << text;
-    target.Out.flush();
-    if (!target.Out) throw Cli_Failure{Cli_Status::Output_Failed, "cannot write to standard output"};
+    target.Held += text;
+    if (target.Held.size() >= Output_Piece) Pass_On(target);
 }
+
+void Say_Piece(void* target, const std::string& text) { Say(*static_cast<Output_Target*>(target), text); }
 
 void Finish(Output_Target& target)
 {
-    if (!target.File) return;
-    if (int code = Try_Write_File_Safely(*target.File, target.Held))
-        throw Cli_Failure{Cli_Status::Output_Failed, "cannot write " + *target.File + ": " + Error_Text(code)};
+    if (!target.File) {
+        Pass_On(target);
+        return;
+    }
+    if (!target.Begun) {   // all of it held: one safe write
+        if (int code = Try_Write_File_Safely(*target.File, target.Held)) Output_Failure(target, code);
+        return;
+    }
+    Pass_On(target);
+    if (int code = Rec_Try_Finish_Replace(target.Copy)) Output_Failure(target, code);
 }
 
 std::string Count_Text(size_t n, const char* one, const char* many)
@@ -604,7 +653,6 @@ std::string Run(const Command_Line& cl)
     }
     const std::string& command = cl.Words[0];
     if (command == "help") return Help_Text;
-    if (command == "export") return Run_Export(cl);
     if (command == "report") return Run_Report(cl);
     if (command == "import") return Run_Import_Command(cl);
     Usage("unknown command \"" + command + "\"");
@@ -621,7 +669,17 @@ Cli_Status Run_Command(const Command_Line& cl, Output_Target& target)
     if (!cl.Words.empty() && cl.Words[0] == "repair") return Run_Repair(cl, target);
     if (!cl.Words.empty() && cl.Words[0] == "log") return Run_Log(cl, target);
     if (!cl.Words.empty() && cl.Words[0] == "undo") return Run_Undo(cl, target);
-    // Everything else makes its whole text before any of it is written.
+    // The exports and the printed reports pass their text on as they make it; everything else makes
+    // its whole text first.
+    Text_Out out{Say_Piece, &target, !target.File};
+    if (!cl.Words.empty() && cl.Words[0] == "export") {
+        Run_Export(cl, out);
+        return Cli_Status::Ok;
+    }
+    if (!cl.Words.empty() && cl.Words[0] == "report") {
+        Say(target, Run_Report(cl, &out));
+        return Cli_Status::Ok;
+    }
     Say(target, Run(cl));
     return Cli_Status::Ok;
 }
@@ -637,7 +695,7 @@ int Run_Command_Line(const std::vector<std::string>& args, std::ostream& out, st
         Check_Output_Name(cl);
         // "-o -" is standard output.
         std::optional<std::string> file = cl.Output && *cl.Output != "-" ? cl.Output : std::nullopt;
-        Output_Target target{out, file, ""};
+        Output_Target target{out, file, "", {}, false, 0};
         Cli_Status status = Run_Command(cl, target);
         Finish(target);
         return static_cast<int>(status);

@@ -214,9 +214,13 @@ std::string Report_Names_Text()
     return out;
 }
 
-std::string Printed_Report(const std::string& name, const Report_Options& options, std::vector<std::string>& notes)
+void Printed_Report(const std::string& name, const Report_Options& options, const Byte_Writer& writer,
+                    std::vector<std::string>& notes)
 {
-    if (name == "unreconciled") return Unreconciled_Report(options);
+    if (name == "unreconciled") {
+        writer(Unreconciled_Report(options));
+        return;
+    }
     const Named_Report* found = nullptr;
     for (const Named_Report& r : Named_Reports())
         if (name == r.Name) found = &r;
@@ -224,15 +228,14 @@ std::string Printed_Report(const std::string& name, const Report_Options& option
     const Named_Report& r = *found;
     ReportSelection sel = Selection_For(r, options);
 
-    std::string bytes;
-    ReportSink sink = Printer_Sink(String_Writer(bytes));
+    ReportSink sink = Printer_Sink(writer);
     if (r.Kind == Report_Kind::List) {
         const std::string& file = Printed_List_File(r.List);
         if (int code = Write_Printed_List(r.List, sink)) {
             if (code == Runtime_Code::File_Not_Found || code == Runtime_Code::Path_Not_Found) Bad_File(file, "missing data file");
             Bad_File(file, "cannot be read: " + Error_Text(code));
         }
-        return bytes;
+        return;
     }
     // Profit and loss goes on past an empty or missing file, as from the menu, with 0 for it: the
     // report says what it could, and the note says what it lacked.
@@ -250,5 +253,11 @@ std::string Printed_Report(const std::string& name, const Report_Options& option
     Report_Result result = Write_Report(r.Id, sink, sel, notice);
     if (!unreadable.empty()) Unusable_File(unreadable);
     if (result.Outcome != Report_Outcome::Done) Report_Failed(r, sel, result);
+}
+
+std::string Printed_Report(const std::string& name, const Report_Options& options, std::vector<std::string>& notes)
+{
+    std::string bytes;
+    Printed_Report(name, options, String_Writer(bytes), notes);
     return bytes;
 }

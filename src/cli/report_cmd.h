@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "reports/report_sink.h"
+
 struct Report_Options {
     std::optional<std::string> From, To;          // MM/DD/YY
     std::optional<std::string> Month;             // MM
@@ -19,3 +21,6 @@ std::string Report_Names_Text();
 // but profit and loss, as on the screen, goes on past a missing Expenses.Dat or Receipts.Dat with
 // 0 for it, and says so in a line added to notes.
 std::string Printed_Report(const std::string& name, const Report_Options& options, std::vector<std::string>& notes);
+// The same bytes handed to `writer` a large piece at a time as the report is made.
+void Printed_Report(const std::string& name, const Report_Options& options, const Byte_Writer& writer,
+                    std::vector<std::string>& notes);

@@ -236,9 +236,16 @@ bool Parse_Stored_Date(const std::string& stored, Calendar_Date& date)
 
 std::string Iso_Date(const Calendar_Date& d)
 {
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.Year, d.Month, d.Day);
-    return text;
+    if (d.Year < 0 || d.Year > 9999 || d.Month < 0 || d.Month > 99 || d.Day < 0 || d.Day > 99) {
+        char text[40];
+        std::snprintf(text, sizeof text, "%04d-%02d-%02d", d.Year, d.Month, d.Day);
+        return text;
+    }
+    // Written digit by digit: the exports write one for every record.
+    char text[10] = {char('0' + d.Year / 1000), char('0' + d.Year / 100 % 10), char('0' + d.Year / 10 % 10),
+                     char('0' + d.Year % 10), '-', char('0' + d.Month / 10), char('0' + d.Month % 10), '-',
+                     char('0' + d.Day / 10), char('0' + d.Day % 10)};
+    return std::string(text, sizeof text);
 }
 
 int Date_Key(const Calendar_Date& d) { return d.Year * 10000 + d.Month * 100 + d.Day; }

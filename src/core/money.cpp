@@ -1,26 +1,26 @@
 #include "core/money.h"
 
+#include <bit>
 #include <cmath>
 
+// Both conversions work on the IEEE bits of the double: the 39 fraction bits are the double's 52
+// rounded half up, and the exponents differ only in their bias. The bytes are the ones the
+// frexp/round/ldexp reckoning gives, without a library call on every addition.
 Real48 Real48_From_Double(double value)
 {
     Real48 r;
-    if (value == 0.0 || !std::isfinite(value)) return r;
-    bool negative = value < 0;
-    double mag = std::fabs(value);
-    int exp2 = 0;
-    double frac = std::frexp(mag, &exp2);   // mag = frac * 2^exp2, frac in [0.5, 1)
-    // 1.f x 2^(exp2 - 1): the fraction bits are (2 * frac - 1) scaled by 2^39, rounded to nearest.
-    double scaled = std::round((2.0 * frac - 1.0) * 549755813888.0);   // 2^39
-    uint64_t f = static_cast<uint64_t>(scaled);
-    int k = exp2 - 1;
-    if (f >= (uint64_t(1) << 39)) {   // rounding carried into the next power of two
+    const uint64_t bits = std::bit_cast<uint64_t>(value);
+    const int biased = static_cast<int>((bits >> 52) & 0x7FF);
+    if (biased == 0 || biased == 0x7FF) return r;   // zero, values too small to hold, inf, NaN
+    const bool negative = (bits >> 63) != 0;
+    uint64_t f = ((bits & ((uint64_t(1) << 52) - 1)) + (uint64_t(1) << 12)) >> 13;
+    int e = biased - 1023 + 129;
+    if (f >> 39) {   // rounding carried into the next power of two
         f = 0;
-        ++k;
+        ++e;
     }
-    int e = k + 129;
-    if (e < 1) return r;              // too small to hold: zero
-    if (e > 255) e = 255;             // never reached by amounts of this program
+    if (e < 1) return r;
+    if (e > 255) e = 255;   // never reached by amounts of this program
     r.B[0] = static_cast<uint8_t>(e);
     r.B[1] = static_cast<uint8_t>(f & 0xFF);
     r.B[2] = static_cast<uint8_t>((f >> 8) & 0xFF);
@@ -33,10 +33,11 @@ Real48 Real48_From_Double(double value)
 double Real48_To_Double(Real48 v)
 {
     if (v.B[0] == 0) return 0.0;
-    uint64_t f = (uint64_t(v.B[5] & 0x7F) << 32) | (uint64_t(v.B[4]) << 24) | (uint64_t(v.B[3]) << 16) |
-                 (uint64_t(v.B[2]) << 8) | uint64_t(v.B[1]);
-    double mag = std::ldexp(1.0 + double(f) / 549755813888.0, int(v.B[0]) - 129);
-    return (v.B[5] & 0x80) ? -mag : mag;
+    const uint64_t f = (uint64_t(v.B[5] & 0x7F) << 32) | (uint64_t(v.B[4]) << 24) | (uint64_t(v.B[3]) << 16) |
+                       (uint64_t(v.B[2]) << 8) | uint64_t(v.B[1]);
+    const uint64_t biased = uint64_t(v.B[0]) - 129 + 1023;   // 895..1149: always a normal double
+    const uint64_t sign = (v.B[5] & 0x80) ? uint64_t(1) << 63 : 0;
+    return std::bit_cast<double>(sign | (biased << 52) | (f << 13));
 }
 
 Real48 Real48_Add(Real48 a, Real48 b) { return Real48_From_Double(Real48_To_Double(a) + Real48_To_Double(b)); }

@@ -14,21 +14,20 @@
 #include "ui/screen.h"
 #include "core/text.h"
 
-std::string Name_List[List_Capacity + 1];
-int16_t Name_Count = 0;
-std::string Account_List[List_Capacity + 1];
-int16_t Account_Count = 0;
 namespace {
-// True when the last load of that list found more lines than it holds.
-bool Name_List_Cut = false, Account_List_Cut = false;
+Loaded_List Names, Accounts;
 }  // namespace
+
+const Loaded_List& Name_Picks() { return Names; }
+const Loaded_List& Account_Picks() { return Accounts; }
 
 void Reset_Lists()
 {
-    for (auto& e : Name_List) e.clear();
-    for (auto& e : Account_List) e.clear();
-    Name_Count = Account_Count = 0;
-    Name_List_Cut = Account_List_Cut = false;
+    for (Loaded_List* l : {&Names, &Accounts}) {
+        for (auto& e : l->Entries) e.clear();
+        l->Count = 0;
+        l->Cut = false;
+    }
 }
 
 namespace {
@@ -78,21 +77,21 @@ Pick_Result Pick_Entry(const std::string* list, int count, const std::string& se
     return picked;
 }
 
-bool Load_Name_List(const std::string& file) { return Load_List(file, Name_List, Name_Count, Name_List_Cut); }
+bool Load_Name_List(const std::string& file) { return Load_List(file, Names.Entries, Names.Count, Names.Cut); }
 
 bool Load_Account_List()
 {
-    return Load_List(Data_File_Names.Accounts, Account_List, Account_Count, Account_List_Cut);
+    return Load_List(Data_File_Names.Accounts, Accounts.Entries, Accounts.Count, Accounts.Cut);
 }
 
 std::string Pick_Name()
 {
-    return Pick_From(Name_List, Name_Count, Name_List_Cut, " to highlight selection, then press <Enter>      ");
+    return Pick_From(Names.Entries, Names.Count, Names.Cut, " to highlight selection, then press <Enter>      ");
 }
 
 std::string Pick_Account()
 {
-    return Pick_From(Account_List, Account_Count, Account_List_Cut, "   to highlight selection, then press <Enter>    ");
+    return Pick_From(Accounts.Entries, Accounts.Count, Accounts.Cut, "   to highlight selection, then press <Enter>    ");
 }
 
 // The one-key question of the list checks: two lines centred on rows 10 and 12.

@@ -1,7 +1,7 @@
 // The three reference lists as the entry screens use them: the two lists in memory that the name
 // pickers show, their loading from the list files, and the checks that add an unlisted account
 // number, supplier or customer to its list at save time.
-// Owns Name_List / Account_List and their counts.
+// Owns the two lists in memory (Name_Picks, Account_Picks).
 #pragma once
 #include <cstdint>
 #include <string>
@@ -12,19 +12,26 @@ constexpr int List_Capacity = 200;   // entries a list in memory holds
 constexpr int List_Entry_Width = 25; // each entry is a Str(25)
 
 // Entries 1..count (index 0 unused).
-extern std::string Name_List[List_Capacity + 1];
-extern int16_t Name_Count;
-extern std::string Account_List[List_Capacity + 1];
-extern int16_t Account_Count;
+// A list as the pickers hold it: entries 1..Count, each a Str(25); Cut when the file had more
+// lines than the list holds.
+struct Loaded_List {
+    std::string Entries[List_Capacity + 1];
+    int16_t Count = 0;
+    bool Cut = false;
+};
+// The names last loaded (suppliers or customers) and the account lines, as the lists module
+// holds them; Load_Name_List and Load_Account_List fill them, Reset_Lists empties them.
+const Loaded_List& Name_Picks();
+const Loaded_List& Account_Picks();
 
 void Reset_Lists();
 
-// Read a list file into Name_List / Account_List. A file that cannot be opened shows the
+// Read a list file into the names or the account lines. A file that cannot be opened shows the
 // "Bad or Missing file" window, keeps the list as it was, sets EntryStatus to Give_Up, gives false.
 bool Load_Name_List(const std::string& file);
 bool Load_Account_List();
 
-// The name pickers: show Name_List / Account_List at the right of the screen and return the
+// The name pickers: show the names or the account lines at the right of the screen and return the
 // highlighted entry, whichever key ended the list. The screen is restored afterwards.
 std::string Pick_Name();
 std::string Pick_Account();

@@ -95,6 +95,10 @@ std::string Cp437(std::string_view utf8)
 
 std::string Cp437_To_Utf8(std::string_view bytes)
 {
+    // Printable ASCII is the same in both: most texts of the books need no conversion.
+    bool plain = true;
+    for (char byte : bytes) plain = plain && byte >= 0x20 && byte <= 0x7E;
+    if (plain) return std::string(bytes);
     std::string out;
     for (char byte : bytes) {
         unsigned char c = static_cast<unsigned char>(byte);

@@ -10,9 +10,8 @@
 #include "ui/screen.h"
 #include "core/text.h"
 
-int16_t Calendar_Month = 1, Calendar_Year = 1900;
-
 namespace {
+Calendar_Page Shown;
 
 constexpr int White = 15, Blue = 1, Black = 0, Light_Grey = 7;
 
@@ -41,7 +40,7 @@ const OrnamentRec Ornaments[] = {
 
 void Draw_Month()
 {
-    int month = Calendar_Month, year = Calendar_Year;
+    int month = Shown.Month, year = Shown.Year;
     int first = Weekday_Of(1, month, year);
     int days = Days_In_Month(month, year);
     ClockRec now = Clock_Now();
@@ -90,10 +89,11 @@ void Set_Calendar(int month, int year)
         month -= 12;
         ++year;
     }
-    Calendar_Year = static_cast<int16_t>(year);
-    Calendar_Month = static_cast<int16_t>(month);
+    Shown = {month, year};
     Draw_Month();
 }
+
+Calendar_Page Calendar_Shown() { return Shown; }
 
 void Show_Calendar()
 {
@@ -116,7 +116,7 @@ void Show_Calendar()
     Set_Calendar(now.Month, now.Year);
     for (;;) {
         KeyCode key = Calendar_Key();
-        int month = Calendar_Month, year = Calendar_Year;
+        int month = Shown.Month, year = Shown.Year;
         if (key == Key::Esc) break;
         if (key == Key::Up) ++month;
         else if (key == Key::Down) --month;

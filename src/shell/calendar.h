@@ -2,7 +2,11 @@
 #pragma once
 #include <cstdint>
 
-extern int16_t Calendar_Month, Calendar_Year;
+// The month on the screen (month 1..12 and year).
+struct Calendar_Page {
+    int Month = 1, Year = 1900;
+};
+Calendar_Page Calendar_Shown();
 
 // The whole calendar screen, starting at today's month; returns on Esc.
 void Show_Calendar();

@@ -1,5 +1,8 @@
 // Real48: the six bytes of every amount and total, both ways.
+#include <bit>
 #include <cmath>
+#include <limits>
+#include <random>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -83,3 +86,67 @@ TEST(Real48, SumsOfAmountsStayExactInCents)
 }
 
 }  // namespace
+
+// The reckoning the conversions were first written with, kept as the reference: the bit
+// arithmetic must give the very same bytes and values.
+namespace reference {
+Real48 From_Double(double value)
+{
+    Real48 r;
+    if (value == 0.0 || !std::isfinite(value)) return r;
+    int exp2 = 0;
+    double frac = std::frexp(std::fabs(value), &exp2);
+    uint64_t f = static_cast<uint64_t>(std::round((2.0 * frac - 1.0) * 549755813888.0));
+    int k = exp2 - 1;
+    if (f >= (uint64_t(1) << 39)) {
+        f = 0;
+        ++k;
+    }
+    int e = k + 129;
+    if (e < 1) return r;
+    if (e > 255) e = 255;
+    r.B[0] = static_cast<uint8_t>(e);
+    for (int i = 0; i < 4; ++i) r.B[1 + i] = static_cast<uint8_t>((f >> (8 * i)) & 0xFF);
+    r.B[5] = static_cast<uint8_t>(((f >> 32) & 0x7F) | (value < 0 ? 0x80 : 0));
+    return r;
+}
+double To_Double(Real48 v)
+{
+    if (v.B[0] == 0) return 0.0;
+    uint64_t f = (uint64_t(v.B[5] & 0x7F) << 32) | (uint64_t(v.B[4]) << 24) | (uint64_t(v.B[3]) << 16) |
+                 (uint64_t(v.B[2]) << 8) | uint64_t(v.B[1]);
+    double mag = std::ldexp(1.0 + double(f) / 549755813888.0, int(v.B[0]) - 129);
+    return (v.B[5] & 0x80) ? -mag : mag;
+}
+}  // namespace reference
+
+TEST(Real48, BitArithmeticGivesTheReferenceBytes)
+{
+    std::mt19937_64 rng(48);
+    std::vector<double> values = {0.0, -0.0, 0.005, 0.01, 999999.99, -999999.99, 1e-40, -1e-40, 1e38, 1.7e38,
+                                  1e300, std::numeric_limits<double>::denorm_min(),
+                                  std::numeric_limits<double>::infinity(), std::nan(""),
+                                  // halfway between two Real48 fractions, and just either side
+                                  1.0 + std::ldexp(1.0, -40), 1.0 + std::ldexp(3.0, -40),
+                                  std::nextafter(1.0 + std::ldexp(1.0, -40), 2.0), 2.0 - std::ldexp(1.0, -41)};
+    for (int i = 0; i < 200000; ++i) {
+        values.push_back(static_cast<double>(static_cast<int64_t>(rng() % 200000000) - 100000000) / 100.0);
+        values.push_back(std::bit_cast<double>(rng()));
+    }
+    for (double v : values) {
+        SCOPED_TRACE(v);
+        const Real48 mine = Real48_From_Double(v), theirs = reference::From_Double(v);
+        ASSERT_EQ(Bytes_Of(mine), Bytes_Of(theirs));
+        const double back = Real48_To_Double(mine), reference_back = reference::To_Double(theirs);
+        ASSERT_EQ(std::bit_cast<uint64_t>(back), std::bit_cast<uint64_t>(reference_back));
+    }
+    // every exponent byte and fraction edge read back
+    for (int e = 1; e < 256; ++e)
+        for (uint64_t f : {uint64_t(0), uint64_t(1), (uint64_t(1) << 39) - 1, uint64_t(0x2A5A5A5A5A)}) {
+            Real48 r;
+            r.B[0] = static_cast<uint8_t>(e);
+            for (int i = 0; i < 4; ++i) r.B[1 + i] = static_cast<uint8_t>((f >> (8 * i)) & 0xFF);
+            r.B[5] = static_cast<uint8_t>((f >> 32) & 0x7F);
+            ASSERT_EQ(std::bit_cast<uint64_t>(Real48_To_Double(r)), std::bit_cast<uint64_t>(reference::To_Double(r)));
+        }
+}

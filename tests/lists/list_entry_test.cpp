@@ -76,7 +76,7 @@ TEST_F(ListEntry, AnAccountLineEnteredTwiceGivesTwoLines)
     }
     EXPECT_EQ(Read_Bytes("Accounts.Dat"), "03 Advertising\r\n03 Advertising\r\n");
     // The list in memory was reloaded after the addition.
-    EXPECT_EQ(Account_List[2], "03 Advertising");
+    EXPECT_EQ(Account_Picks().Entries[2], "03 Advertising");
 }
 
 TEST_F(ListEntry, TheListKeyShowsTheListAndTheFieldKeepsWhatWasTyped)

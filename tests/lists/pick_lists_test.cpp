@@ -158,8 +158,8 @@ TEST_F(PickList, LongLineIsCutToTwentyFiveCharacters)
     std::string line = "Abcdefghijklmnopqrstuvwxyz0123456789ABCD";
     Write_Bytes("Creditor.Dat", line + "\r\nBrown\r\n");
     ASSERT_TRUE(Load_Name_List("Creditor.Dat"));
-    EXPECT_EQ(Name_Count, 2);
-    EXPECT_EQ(Name_List[1], line.substr(0, 25));
+    EXPECT_EQ(Name_Picks().Count, 2);
+    EXPECT_EQ(Name_Picks().Entries[1], line.substr(0, 25));
     Type("{Down}");
     ASSERT_TRUE(::Run([] { Pick_Name(); }).Script_Ran_Out);
     EXPECT_EQ(Char_At(79, 5), 0xBB);   // 26 columns of text: the box reaches column 79
@@ -171,7 +171,7 @@ TEST_F(PickList, EmptyFileGivesOneEmptyEntry)
 {
     Write_Bytes("Customer.Dat", "");
     ASSERT_TRUE(Load_Name_List("Customer.Dat"));
-    EXPECT_EQ(Name_Count, 1);
+    EXPECT_EQ(Name_Picks().Count, 1);
     Type("{Enter}");
     Result = "x";
     ASSERT_TRUE(::Run([] { Result = Pick_Name(); }).Returned);
@@ -196,15 +196,15 @@ TEST_F(PickList, MissingFileShowsTheWindowAndKeepsTheList)
     EXPECT_FALSE(ok);
     EXPECT_EQ(EntryStatus, Entry_Status::Give_Up);
     EXPECT_EQ(Popups_Open(), 0);
-    EXPECT_EQ(Name_Count, 3);
-    EXPECT_EQ(Name_List[2], "ACME Supply");
+    EXPECT_EQ(Name_Picks().Count, 3);
+    EXPECT_EQ(Name_Picks().Entries[2], "ACME Supply");
 }
 
 TEST_F(PickList, AccountListAndItsOwnHelpLine)
 {
     Write_Bytes("Accounts.Dat", "03 Advertising\r\n04 Rent\r\n\x1A");
     ASSERT_TRUE(Load_Account_List());
-    EXPECT_EQ(Account_Count, 2);
+    EXPECT_EQ(Account_Picks().Count, 2);
     Type("r");
     ASSERT_TRUE(::Run([] { Pick_Account(); }).Script_Ran_Out);
     EXPECT_EQ(Screen_Text(16, 23, 49), "   to highlight selection, then press <Enter>    ");
@@ -220,8 +220,8 @@ TEST_F(PickList, MoreThanTwoHundredLinesAreCutAndTheUserIsTold)
     for (int i = 1; i <= 230; ++i) bytes += "Name " + std::to_string(i) + "\r\n";
     Write_Bytes("Creditor.Dat", bytes);
     ASSERT_TRUE(Load_Name_List("Creditor.Dat"));
-    EXPECT_EQ(Name_Count, 200);
-    EXPECT_EQ(Name_List[200], "Name 200");
+    EXPECT_EQ(Name_Picks().Count, 200);
+    EXPECT_EQ(Name_Picks().Entries[200], "Name 200");
     Type("{End}");
     ASSERT_TRUE(::Run([] { Pick_Name(); }).Script_Ran_Out);
     EXPECT_NE(Row_Text(24).find("more than 200"), std::string::npos) << Row_Text(24);
@@ -269,7 +269,7 @@ TEST_F(PickList, EngineDefaultsCentreTheBoxAndTickEntries)
 
 TEST_F(PickList, NoEntriesShowNothing)
 {
-    Name_Count = 0;
+    Reset_Lists();
     ASSERT_TRUE(::Run([] { Result = Pick_Name(); }).Returned);
     EXPECT_EQ(Result, "");
 }

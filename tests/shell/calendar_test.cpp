@@ -124,7 +124,7 @@ TEST_F(Calendar, PagingKeys)
         ::Run(Show_Calendar);
         EXPECT_EQ(Screen_Text(34, 5, static_cast<int>(std::string(c.Title).size())), c.Title) << c.Keys;
         EXPECT_EQ(Popups_Open(), 2) << c.Keys << ": one month window beside the key window";
-        EXPECT_EQ(Calendar_Month >= 1 && Calendar_Month <= 12, true);
+        EXPECT_EQ(Calendar_Shown().Month >= 1 && Calendar_Shown().Month <= 12, true);
         Window_Kit_Init();
     }
 }
@@ -155,8 +155,8 @@ TEST_F(Calendar, MonthsOutOfRangeAreNormalised)
     };
     for (Case c : {Case{0, 1994, 12, 1993}, {13, 1993, 1, 1994}, {25, 1990, 1, 1992}, {-12, 1991, 12, 1989}}) {
         ::Run([&] { Set_Calendar(c.Month, c.Year); });
-        EXPECT_EQ(Calendar_Month, c.Want_Month);
-        EXPECT_EQ(Calendar_Year, c.Want_Year);
+        EXPECT_EQ(Calendar_Shown().Month, c.Want_Month);
+        EXPECT_EQ(Calendar_Shown().Year, c.Want_Year);
     }
 }
 

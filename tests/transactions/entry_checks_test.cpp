@@ -106,8 +106,8 @@ TEST_F(List_Check, AddingModesOfTheAccountAndNameChecks)
         EXPECT_EQ(Popups_Open(), 0);
     }
     // The account pick list was loaded again after the addition.
-    EXPECT_EQ(Account_Count, 2);
-    EXPECT_EQ(Account_List[2], "07");
+    EXPECT_EQ(Account_Picks().Count, 2);
+    EXPECT_EQ(Account_Picks().Entries[2], "07");
 
     Make_Data_Set();
     Fresh_Run();
@@ -120,7 +120,7 @@ TEST_F(List_Check, AddingModesOfTheAccountAndNameChecks)
     ASSERT_TRUE(r.Returned);
     EXPECT_EQ(Read_Bytes("Customer.Dat"), "SMITH CO\r\nJONES\r\n");
     EXPECT_EQ(Read_Bytes("Creditor.Dat"), "ACME SUPPLY\r\nBAKER\r\n");
-    EXPECT_EQ(Name_List[2], "BAKER");
+    EXPECT_EQ(Name_Picks().Entries[2], "BAKER");
 }
 
 TEST_F(List_Check, MissingListFileShowsTheBoxAndAddsNothing)

@@ -196,8 +196,8 @@ TEST_F(Expense, UnlistedAccountAcceptedAppendsTheTypedLine)
     EXPECT_EQ(Read_Bytes("Accounts.Dat"), "03 Advertising\r\n07 Travel\r\n");
     EXPECT_EQ(Read_Bytes("Expenses.Dat").substr(33, 3), Str_Field("07", 2));
     // The pick list was read again with the new line.
-    EXPECT_EQ(Account_Count, 2);
-    EXPECT_EQ(Account_List[2], "07 Travel");
+    EXPECT_EQ(Account_Picks().Count, 2);
+    EXPECT_EQ(Account_Picks().Entries[2], "07 Travel");
 }
 
 TEST_F(Expense, EmptyAccountIsSavedAsZeroAfterTheOffer)

@@ -131,7 +131,7 @@ TEST_F(Receipt, UnlistedCustomerIsOfferedAndDecliningStillSaves)
     r = Run_Headless([] { Enter_Receipt(); });
     ASSERT_TRUE(r.Returned);
     EXPECT_EQ(Read_Bytes("Customer.Dat"), "SMITH CO\r\nJONES\r\n");
-    EXPECT_EQ(Name_List[2], "JONES");
+    EXPECT_EQ(Name_Picks().Entries[2], "JONES");
 }
 
 TEST_F(Receipt, MissingReceiptFileOffersToCreate)
