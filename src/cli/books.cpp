@@ -209,3 +209,13 @@ std::vector<std::string> Account_Lines_By_Number(const std::vector<std::string>&
 }
 
 bool Is_Deleted(const std::string& name) { return name == Deleted_Record_Name; }
+
+Bank_State Load_Bank_State()
+{
+    try {
+        return Read_Bank_State();
+    } catch (const Bank_File_Error& e) {
+        throw Cli_Failure{Cli_Status::Bad_Data, Shown_Name(e.File) + (e.Line > 0 ? ": line " + std::to_string(e.Line) : "") +
+                                                    ": " + e.What};
+    }
+}

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "data/bank_files.h"
 #include "data/records.h"
 #include "core/dates.h"
 #include "core/money.h"
@@ -53,6 +54,8 @@ void Open_Record_File(RecFile& f, const std::string& file, long rec_size);
 // The bytes of record `record` (from 0) of a file so opened; a failed read throws as above.
 void Read_Record_At(RecFile& f, const std::string& file, long record, uint8_t* bytes);
 std::vector<std::string> Load_List(const std::string& file);
+// The bank files (links, seen and waiting lines); a damaged one throws Cli_Failure with Bad_Data.
+Bank_State Load_Bank_State();
 // The bytes of a totals or index file that must hold exactly `records` records of `rec_size`.
 std::string Load_Fixed_File(const std::string& file, long rec_size, int records);
 Real48 Total_At(const std::string& bytes, int record);

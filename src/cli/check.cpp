@@ -139,13 +139,7 @@ std::string Differences_Text(const std::vector<File_Check>& files)
 
 std::vector<std::string> Check_Bank_Links()
 {
-    Bank_State state;
-    try {
-        state = Read_Bank_State();
-    } catch (const Bank_File_Error& e) {
-        throw Cli_Failure{Cli_Status::Bad_Data, Shown_Name(e.File) + (e.Line > 0 ? ": line " + std::to_string(e.Line) : "") +
-                                                    ": " + e.What};
-    }
+    Bank_State state = Load_Bank_State();
     std::vector<std::string> found;
     if (state.Links.empty()) return found;
     std::vector<ExpenseRec> expenses = Load_Expenses();

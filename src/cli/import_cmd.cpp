@@ -107,13 +107,7 @@ std::string Run_Import(const Import_Options& o)
                               "; nothing was imported"};
     std::vector<ExpenseRec> expenses = Load_Expenses();
     std::vector<ReceiptRec> receipts = Load_Receipts();
-    Bank_State state;
-    try {
-        state = Read_Bank_State();
-    } catch (const Bank_File_Error& e) {
-        throw Cli_Failure{Cli_Status::Bad_Data, Shown_Name(e.File) + (e.Line > 0 ? ": line " + std::to_string(e.Line) : "") +
-                                                    ": " + e.What};
-    }
+    Bank_State state = Load_Bank_State();
     std::vector<Line_Plan> plans = Plan_Import(statement, expenses, receipts, state);
     Books_Context books_context = Current_Books();
     books_context.Lock = &books;

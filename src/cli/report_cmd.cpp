@@ -193,12 +193,7 @@ std::string Unreconciled_Report(const Report_Options& o)
     std::string to = o.To ? Stored_Option_Date("--to", *o.To) : "";
     std::vector<ExpenseRec> expenses = Load_Expenses();
     std::vector<ReceiptRec> receipts = Load_Receipts();
-    Bank_State state;
-    try {
-        state = Read_Bank_State();
-    } catch (const Bank_File_Error& e) {
-        Bad_File(e.File, (e.Line > 0 ? "line " + std::to_string(e.Line) + ": " : std::string()) + e.What);
-    }
+    Bank_State state = Load_Bank_State();
     std::string bytes;
     ReportSink sink = Printer_Sink(String_Writer(bytes));
     Write_Unreconciled(sink, expenses, receipts, state.Links, to);

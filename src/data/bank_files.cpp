@@ -1,6 +1,8 @@
 // Reading and writing the bank files of the data directory.
 #include "data/bank_files.h"
 
+#include <unordered_map>
+
 #include "data/datafiles.h"
 #include "platform/files.h"
 #include "platform/host.h"
@@ -118,3 +120,55 @@ void Delete_Bank_Files()
 {
     for (const std::string& name : Bank_File_Names()) Delete_File(DataDir + name);
 }
+
+Bank_Relink Begin_Bank_Relink(Record_Kind kind, const std::string& file, long rec_size)
+{
+    Bank_Relink r;
+    r.Kind = kind;
+    r.File = file;
+    r.Rec_Size = rec_size;
+    try {
+        r.State = Read_Bank_State();
+    } catch (const Bank_File_Error&) {
+        return r;   // a damaged bank file is check's to name; the sort goes on without it
+    }
+    bool any = false;
+    for (const Bank_Link& l : r.State.Links) any = any || l.Kind == kind;
+    std::string bytes;
+    if (!any || Try_Read_File(file, bytes, Max_Data_File) != 0) return r;
+    const size_t size = static_cast<size_t>(rec_size);
+    for (const Bank_Link& l : r.State.Links) {
+        size_t at = static_cast<size_t>(l.Record) * size;
+        bool here = l.Kind == kind && l.Record >= 0 && at + size <= bytes.size();
+        r.Linked.push_back(here ? bytes.substr(at, size) : std::string());
+    }
+    r.Active = true;
+    return r;
+}
+
+int Finish_Bank_Relink(Bank_Relink& r)
+{
+    if (!r.Active) return 0;
+    std::string bytes;
+    if (int code = Try_Read_File(r.File, bytes, Max_Data_File)) return code;
+    // Where each record's bytes stand now, in file order; equal records are handed out in turn.
+    const size_t size = static_cast<size_t>(r.Rec_Size);
+    std::unordered_map<std::string, std::vector<long>> places;
+    for (size_t at = 0; at + size <= bytes.size(); at += size) places[bytes.substr(at, size)].push_back(static_cast<long>(at / size));
+    std::unordered_map<std::string, size_t> used;
+    std::vector<Bank_Link> kept;
+    for (size_t i = 0; i < r.State.Links.size(); ++i) {
+        Bank_Link l = r.State.Links[i];
+        if (l.Kind == r.Kind) {
+            if (r.Linked[i].empty()) continue;
+            auto found = places.find(r.Linked[i]);
+            size_t& next = used[r.Linked[i]];
+            if (found == places.end() || next >= found->second.size()) continue;   // dropped by the sort
+            l.Record = found->second[next++];
+        }
+        kept.push_back(l);
+    }
+    r.State.Links = kept;
+    return Try_Write_File_Safely(DataDir + Bank_Link_Name, Links_Text(r.State.Links));
+}
+

@@ -57,3 +57,19 @@ std::string Seen_Text(const std::vector<std::string>& seen);
 std::string Waiting_Text(const std::vector<Waiting_Line>& waiting);
 // A new account year starts without them (the old year's copies go with its archive).
 void Delete_Bank_Files();
+
+// Links kept across a sort of a transaction file, which moves records and drops deleted ones:
+// the bytes of every linked record are read before the sort and found again after it, each link
+// then naming its record's new number (a link to a record the sort dropped goes).
+struct Bank_Relink {
+    bool Active = false;          // links of this kind exist and the files could be read
+    Record_Kind Kind = Record_Kind::Expense;
+    std::string File;
+    long Rec_Size = 0;
+    Bank_State State;
+    std::vector<std::string> Linked;   // per link: its record's bytes, empty for another kind
+};
+Bank_Relink Begin_Bank_Relink(Record_Kind kind, const std::string& file, long rec_size);
+// After the sort put the file in place: 0, or the runtime error number of the bank file write.
+int Finish_Bank_Relink(Bank_Relink& relink);
+

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "books/set_check.h"
+#include "data/bank_files.h"
 #include "data/company.h"
 #include "data/data_set_copy.h"
 #include "data/datafiles.h"
@@ -328,5 +329,9 @@ void Restore_Data_Files()
     const Copy_Marker marker{DataDir, Change_Kind::Restore,
                              "restore of " + std::to_string(items.size()) + " files from " + folder};
     Copy_Report r = Copy_Standing_By(items, " Stand by... Copying data files back... ", &marker);
+    // Bank links and seen lines of the books replaced would name records the copies do not hold.
+    if (r.Outcome == Copy_Outcome::Done)
+        for (const std::string& name : Bank_File_Names())
+            if (!File_Exists(folder + name)) Delete_File(DataDir + name);
     Report_Copy(r, items.size(), folder, true);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/dates.h"
+#include "data/bank_files.h"
 #include "data/datafiles.h"
 #include "data/records.h"
 #include "platform/files.h"
@@ -241,8 +242,28 @@ void List_Output(ListRunRec& run)
 }
 }  // namespace
 
-Sort_Outcome Sort_Expenses(const Sort_Watch& watch) { return Sort_Transaction_File(Expense_Sort, watch); }
-Sort_Outcome Sort_Receipts(const Sort_Watch& watch) { return Sort_Transaction_File(Receipt_Sort, watch); }
+namespace {
+// A transaction sort with the bank links following their records to their new places.
+template <class Spec>
+Sort_Outcome Sort_Keeping_Links(const Spec& spec, Record_Kind kind, const std::string& file, long rec_size,
+                                const Sort_Watch& watch)
+{
+    Bank_Relink relink = Begin_Bank_Relink(kind, file, rec_size);
+    Sort_Outcome out = Sort_Transaction_File(spec, watch);
+    // The sorted file stands either way; links the bank file could not take are check's to name.
+    if (out.Status == Sort_Status::Sorted) Finish_Bank_Relink(relink);
+    return out;
+}
+}  // namespace
+
+Sort_Outcome Sort_Expenses(const Sort_Watch& watch)
+{
+    return Sort_Keeping_Links(Expense_Sort, Record_Kind::Expense, Data_File_Names.Expenses, Expense_Size, watch);
+}
+Sort_Outcome Sort_Receipts(const Sort_Watch& watch)
+{
+    return Sort_Keeping_Links(Receipt_Sort, Record_Kind::Receipt, Data_File_Names.Receipts, Receipt_Size, watch);
+}
 
 Sort_Outcome Sort_List(const std::string& file, int key_col, const Sort_Watch& watch)
 {

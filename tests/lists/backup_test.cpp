@@ -99,6 +99,22 @@ TEST_F(Backup, ARoundTripRestoresEveryByte)
     EXPECT_FALSE(Exists("DATA/Expenses.Dat.cpy$"));
 }
 
+// A backup made before any bank statement was imported: its restore takes the live links and seen
+// lines away, since they name records of the books it replaces.
+TEST_F(Backup, ARestoreWithoutBankFilesTakesTheLiveOnesAway)
+{
+    Make_Dir("BOOKS91");
+    Type("books91{F10}");
+    ::Run(Backup_Data_Files);
+    for (const char* bank : {"BankLink.Dat", "BankSeen.Dat", "BankWait.Dat"}) Delete_File(std::string("BOOKS91/") + bank);
+    Keys_Clear();
+    Type("books91{F10}yy");
+    ::Run(Restore_Data_Files);
+    EXPECT_TRUE(Says(" 23 files copied and verified ")) << Screen_Dump();
+    for (const char* bank : {"DATA/BankLink.Dat", "DATA/BankSeen.Dat", "DATA/BankWait.Dat"}) EXPECT_FALSE(Exists(bank)) << bank;
+    EXPECT_TRUE(Exists("DATA/Expenses.Dat"));
+}
+
 // The printer choice goes with the colours: into the backup and back.
 TEST_F(Backup, ThePrinterChoiceGoesAndComesBack)
 {
