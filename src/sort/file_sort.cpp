@@ -1,6 +1,11 @@
 // Sorting the transaction files by date and the list files by name, through the sort engine.
 #include "sort/file_sort.h"
 
+#include <functional>
+
+#include "data/change_log.h"
+#include "data/datafiles.h"
+
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -12,6 +17,7 @@
 #include "data/datafiles.h"
 #include "data/records.h"
 #include "platform/files.h"
+#include "platform/host.h"
 #include "sort/sort_engine.h"
 
 namespace {
@@ -129,6 +135,22 @@ void Transaction_Input(TransactionRunRec& run)
     }
 }
 
+// A sort rewrites a whole file: logged as an event of the books around the rename that puts the
+// sorted copy in place (undo does not go past it), and marked as not made when the rename fails.
+int Logged_Sort(const std::string& file, const char* how, const std::function<int()>& put_in_place)
+{
+    Change_Entry e;
+    e.Kind = Change_Kind::Sort;
+    std::string name = file.compare(0, DataDir.size(), DataDir) == 0 ? file.substr(DataDir.size()) : file;
+    e.What = name + " sorted " + how;
+    // A log that cannot be written stops the program before the file is replaced, as a failed
+    // write of the sorted records does.
+    if (int code = Log_Begin(DataDir, e)) Runtime_Error(code, Change_Log_File(DataDir));
+    int code = put_in_place();
+    Log_Complete(DataDir, e.Id, code ? Change_End::Rolled_Back : Change_End::Done);
+    return code;
+}
+
 void Cannot_Write(TransactionRunRec& run, const std::string& file)
 {
     Tell(run.Watch, Sort_Event::Cannot_Write, run.Released, file);
@@ -162,7 +184,8 @@ void Transaction_Output(TransactionRunRec& run)
     }
     flush();
     // Only a complete file replaces the old one; a sort that ended early keeps the old file.
-    if (written == run.Released && Rec_Try_Finish_Replace(replacement) != 0) Cannot_Write(run, file);
+    if (written == run.Released && Logged_Sort(file, "by date", [&replacement] { return Rec_Try_Finish_Replace(replacement); }) != 0)
+        Cannot_Write(run, file);
     Tell(run.Watch, Sort_Event::Written, written, file);
 }
 
@@ -234,7 +257,7 @@ void List_Output(ListRunRec& run)
     }
     if (written != run.Released) return;   // ended early: the old list stays as it was
     text += List_End;
-    if (Try_Write_File_Safely(run.Name, text) != 0) {
+    if (Logged_Sort(run.Name, "by name", [&run, &text] { return Try_Write_File_Safely(run.Name, text); }) != 0) {
         run.Write_Failed = true;
         return;
     }

@@ -22,6 +22,15 @@
 #include "ui/screen.h"
 
 namespace {
+// The folder's files but the change log, which records each sort as an event (its own tests
+// read it).
+Files_Map Books_Snapshot()
+{
+    Files_Map m = Snapshot();
+    m.erase("books/Changes.Log");
+    return m;
+}
+
 class SortFaults : public Sort_Books {
 protected:
     void SetUp() override
@@ -85,7 +94,7 @@ protected:
         SCOPED_TRACE(testing::Message() << target << (persistent ? ", failing from then on" : ""));
         Write_Bytes(target, bytes);
         Fresh_Run();
-        const Files_Map before = Snapshot();
+        const Files_Map before = Books_Snapshot();
         ASSERT_TRUE(::Run(sort).Returned) << Screen_Dump();
         const std::string sorted = Read_Bytes(target);
         int clean_in_a_row = 0;
@@ -97,7 +106,7 @@ protected:
             Fault_Set(op, nth, persistent, code);
             RunResult r = ::Run(sort);
             Fault_Clear();
-            Files_Map after = Snapshot();
+            Files_Map after = Books_Snapshot();
             ASSERT_TRUE(r.Returned || r.Halted) << Screen_Dump();
             const std::string now = after[target];
             if (r.Returned && now == sorted) {
@@ -231,7 +240,7 @@ TEST_F(SortFaults, DamagedTransactionFilesAreSortedOnTheirWholeRecords)
             SCOPED_TRACE(testing::Message() << f.Host << ": " << d.Title);
             const std::string bytes = d.Bytes(f.Size);
             Write_Bytes(f.Host, bytes);
-            const Files_Map before = Snapshot();
+            const Files_Map before = Books_Snapshot();
             Fresh_Run();
             ASSERT_TRUE(::Run(f.Sort).Returned) << Screen_Dump();
             std::vector<std::string> kept;
@@ -253,7 +262,7 @@ TEST_F(SortFaults, DamagedTransactionFilesAreSortedOnTheirWholeRecords)
             std::sort(got.begin(), got.end());
             std::sort(kept.begin(), kept.end());
             EXPECT_TRUE(got == kept);
-            Files_Map after = Snapshot();
+            Files_Map after = Books_Snapshot();
             after[f.Host] = before.at(f.Host);
             EXPECT_TRUE(after == before);
         }
@@ -275,7 +284,7 @@ TEST_F(SortFaults, DamagedListFilesAreSortedOnTheirLines)
         for (int key_col : {1, 4}) {
             SCOPED_TRACE(testing::Message() << c.Title << ", key column " << key_col);
             Write_Bytes("books/Creditor.Dat", c.Bytes);
-            const Files_Map before = Snapshot();
+            const Files_Map before = Books_Snapshot();
             Fresh_Run();
             ASSERT_TRUE(::Run([&] { Sort_List_File(Data_File_Names.Suppliers, key_col); }).Returned) << Screen_Dump();
             std::vector<std::string> expected;
@@ -299,7 +308,7 @@ TEST_F(SortFaults, DamagedListFilesAreSortedOnTheirLines)
                     return n;
                 }());
             }
-            Files_Map after = Snapshot();
+            Files_Map after = Books_Snapshot();
             after["books/Creditor.Dat"] = before.at("books/Creditor.Dat");
             EXPECT_TRUE(after == before);
         }

@@ -322,8 +322,11 @@ TEST_F(FileSort, ListThatCannotBeWrittenBackStaysAsItWas)
 {
     std::string original = "07 Rent\r\n03 Advertising\r\n";
     Write_Bytes("books/Accounts.Dat", original);
+    // The change log is there: the sort's entry in it is the first write, the list's copy the
+    // first create and rename.
+    Write_Bytes("books/Changes.Log", "");
     for (Fault_Op op : {Fault_Op::Create, Fault_Op::Write, Fault_Op::Rename}) {
-        Fault_Set(op, 1);
+        Fault_Set(op, op == Fault_Op::Write ? 2 : 1);
         Type("{Wait 1}{Enter}");   // a key waiting while the list is read would cancel the sort
         EXPECT_TRUE(::Run([] { Sort_List_File(Data_File_Names.Accounts, 4); }).Returned);
         EXPECT_EQ(Read_Bytes("books/Accounts.Dat"), original);
