@@ -26,8 +26,10 @@
 
 void Headless::SetUp()
 {
-    char tmpl[] = "/tmp/ledgerly-test-XXXXXX";
-    char* d = mkdtemp(tmpl);
+    // A folder in memory where the machine has one: the fault sweeps sync thousands of files, and
+    // a sync there costs nothing while it can cost milliseconds on a busy disk.
+    std::string tmpl = access("/dev/shm", W_OK) == 0 ? "/dev/shm/ledgerly-test-XXXXXX" : "/tmp/ledgerly-test-XXXXXX";
+    char* d = mkdtemp(tmpl.data());
     ASSERT_NE(d, nullptr);
     Dir = d;
     ASSERT_EQ(chdir(Dir.c_str()), 0);
@@ -248,12 +250,29 @@ std::string To_Hex(const std::string& bytes)
     return out;
 }
 
+namespace {
+// A file's bytes; for a file too large to hold twice (a sparse gigabyte made to test a size limit)
+// its size, its time of change and its first and last bytes stand for it.
+std::string Snapshot_Of(const std::filesystem::path& path)
+{
+    const uintmax_t size = std::filesystem::file_size(path);
+    if (size <= (16u << 20)) return Read_Bytes(path.string());
+    std::ifstream in(path, std::ios::binary);
+    std::string head(65536, '\0'), tail(65536, '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    in.seekg(-static_cast<std::streamoff>(tail.size()), std::ios::end);
+    in.read(tail.data(), static_cast<std::streamsize>(tail.size()));
+    const auto changed = std::filesystem::last_write_time(path).time_since_epoch().count();
+    return "large file of " + std::to_string(size) + " bytes changed at " + std::to_string(changed) + "\n" + head + tail;
+}
+}  // namespace
+
 Files_Map Snapshot(bool skip_printer)
 {
     Files_Map all;
     for (const auto& e : std::filesystem::recursive_directory_iterator("."))
         if (e.is_regular_file() && !(skip_printer && e.path().filename() == "LPT1"))
-            all[e.path().lexically_relative(".").string()] = Read_Bytes(e.path().string());
+            all[e.path().lexically_relative(".").string()] = Snapshot_Of(e.path());
     return all;
 }
 

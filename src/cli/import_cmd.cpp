@@ -108,6 +108,7 @@ std::string Run_Import(const Import_Options& o)
     std::vector<ExpenseRec> expenses = Load_Expenses();
     std::vector<ReceiptRec> receipts = Load_Receipts();
     Bank_State state = Load_Bank_State();
+    Drop_Links_Past_End(state, static_cast<long>(expenses.size()), static_cast<long>(receipts.size()));
     std::vector<Line_Plan> plans = Plan_Import(statement, expenses, receipts, state);
     Books_Context books_context = Current_Books();
     books_context.Lock = &books;

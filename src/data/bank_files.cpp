@@ -116,6 +116,27 @@ int Write_Bank_State(const Bank_State& state)
     return Try_Write_File_Safely(DataDir + Bank_Wait_Name, Waiting_Text(state.Waiting));
 }
 
+size_t Drop_Links_Past_End(Bank_State& state, long expenses, long receipts)
+{
+    std::vector<Bank_Link> kept;
+    std::unordered_map<std::string, bool> gone;
+    for (const Bank_Link& l : state.Links) {
+        long count = l.Kind == Record_Kind::Expense ? expenses : receipts;
+        if (l.Record >= count)
+            gone[l.Identity] = true;
+        else
+            kept.push_back(l);
+    }
+    if (gone.empty()) return 0;
+    size_t dropped = state.Links.size() - kept.size();
+    state.Links = kept;
+    std::vector<std::string> seen;
+    for (const std::string& id : state.Seen)
+        if (!gone.count(id)) seen.push_back(id);
+    state.Seen = seen;
+    return dropped;
+}
+
 void Delete_Bank_Files()
 {
     for (const std::string& name : Bank_File_Names()) Delete_File(DataDir + name);

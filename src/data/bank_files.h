@@ -55,6 +55,10 @@ int Write_Bank_State(const Bank_State& state);
 std::string Links_Text(const std::vector<Bank_Link>& links);
 std::string Seen_Text(const std::vector<std::string>& seen);
 std::string Waiting_Text(const std::vector<Waiting_Line>& waiting);
+// Links to records past the end of their file (a change taken back by undo cuts the file) are let
+// go, and their lines are no longer seen, so that the next import weighs them again. The number
+// of links let go.
+size_t Drop_Links_Past_End(Bank_State& state, long expenses, long receipts);
 // A new account year starts without them (the old year's copies go with its archive).
 void Delete_Bank_Files();
 

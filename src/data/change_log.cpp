@@ -528,13 +528,20 @@ Undo_Plan Plan_Undo(const std::string& dir)
                           " (" + e.What + "): it rewrote whole files";
             return plan;
         }
+        // Where the change's own appends end in each file: a change of many records (an import)
+        // appends several, and only what lies past the last of them came later.
+        std::map<std::string, int64_t> appended_to;
+        for (const Change_Image& im : e.Images)
+            if (im.Form == Image_Form::Bytes && im.Before.empty() && !im.After.empty()) {
+                int64_t& end = appended_to[Full_Name(dir, im)];
+                end = std::max(end, im.Offset + static_cast<int64_t>(im.After.size()));
+            }
         for (const Change_Image& im : e.Images) {
             bool later_records = false;
             if (im.Form == Image_Form::Bytes && im.Before.empty() && !im.After.empty()) {
                 // Taking back an append cuts the file after it: only while nothing came after it.
                 RecFile f;
-                if (Rec_Try_Open(f, Full_Name(dir, im), 1) == 0)
-                    later_records = Rec_Count(f) > im.Offset + static_cast<int64_t>(im.After.size());
+                if (Rec_Try_Open(f, Full_Name(dir, im), 1) == 0) later_records = Rec_Count(f) > appended_to[Full_Name(dir, im)];
             }
             if (later_records || !Holds(dir, im, true)) {
                 plan.Reason = "cannot undo " + e.What + ": " + Place_Text(im) +

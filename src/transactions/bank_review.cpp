@@ -158,6 +158,7 @@ bool Import_File(const std::string& file, Bank_State& state, std::vector<Review_
               "Nothing was imported."});
         return false;
     }
+    Drop_Links_Past_End(state, static_cast<long>(expenses.size()), static_cast<long>(receipts.size()));
     std::vector<Line_Plan> plans = Plan_Import(statement, expenses, receipts, state);
     Hold_Unlisted_Accounts(books, plans);
     Import_Outcome outcome = Apply_Import(books, statement, plans, state);

@@ -81,6 +81,26 @@ TEST_F(Import, EveryStatusThenIdempotenceAndOverlap)
     EXPECT_EQ(Cli({"check"}).Code, 0);
 }
 
+TEST_F(Import, UndoTakesTheImportBackAndTheNextImportPostsItAgain)
+{
+    Write_Bytes("dec.csv", Statement_Csv);
+    auto before = Read_Bytes("books/Expenses.Dat");
+    ASSERT_EQ(Cli({"import", "dec.csv"}).Code, 0);
+    Cli_Result undo = Cli({"undo"});
+    ASSERT_EQ(undo.Code, 0) << undo.Err;
+    EXPECT_EQ(Read_Bytes("books/Expenses.Dat"), before);
+    // The links to the records taken back are named, then let go by the next import.
+    Cli_Result check = Cli({"check"});
+    EXPECT_EQ(check.Code, 1);
+    EXPECT_NE(check.Out.find("a bank line is linked to expense record 9, which is no longer there"), std::string::npos)
+        << check.Out;
+    Cli_Result again = Cli({"import", "dec.csv", "--format", "csv"});
+    ASSERT_EQ(again.Code, 0) << again.Err;
+    EXPECT_NE(again.Out.find("3,new,2001-12-05,-23.40,expense,OFFICE DEPOT,03,,9\r\n"), std::string::npos) << again.Out;
+    EXPECT_NE(again.Out.find("2,seen,"), std::string::npos) << again.Out;   // the matched cheque stays linked
+    EXPECT_EQ(Cli({"check", "--indexes"}).Code, 0) << Cli({"check"}).Out;
+}
+
 TEST_F(Import, DryRunSaysTheSameAndChangesNothing)
 {
     Write_Bytes("dec.csv", Statement_Csv);
