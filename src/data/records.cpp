@@ -47,28 +47,7 @@ void Read_Record(RecFile& f, Rec& rec)
     Rec_Read(f, buf);
     Fields_From_Bytes(buf, rec);
 }
-
-template <typename Rec>
-void Write_Record(RecFile& f, const Rec& rec)
-{
-    uint8_t buf[sizeof rec.Raw];
-    Fields_To_Bytes(rec, buf);
-    Rec_Write(f, buf);
-}
-
-template <typename Rec>
-long Append_Record(RecFile& f, const Rec& rec)
-{
-    long n = Rec_Count(f);
-    Rec_Seek(f, n);
-    Write_Record(f, rec);
-    return n;
-}
 }  // namespace
 
 void Read_Expense(RecFile& f, ExpenseRec& rec) { Read_Record(f, rec); }
-void Write_Expense(RecFile& f, const ExpenseRec& rec) { Write_Record(f, rec); }
 void Read_Receipt(RecFile& f, ReceiptRec& rec) { Read_Record(f, rec); }
-void Write_Receipt(RecFile& f, const ReceiptRec& rec) { Write_Record(f, rec); }
-long Append_Expense(RecFile& f, const ExpenseRec& rec) { return Append_Record(f, rec); }
-long Append_Receipt(RecFile& f, const ReceiptRec& rec) { return Append_Record(f, rec); }

@@ -127,11 +127,6 @@ ReceiptRec Receipt_From_Bytes(const uint8_t* bytes);
 void Receipt_To_Bytes(const ReceiptRec& rec, uint8_t* bytes);
 
 // One record at the file's current position (which then moves on by one). Failures stop the
-// program with the runtime error number.
+// program with the runtime error number. The books write them (books/books.h).
 void Read_Expense(RecFile& f, ExpenseRec& rec);
-void Write_Expense(RecFile& f, const ExpenseRec& rec);
 void Read_Receipt(RecFile& f, ReceiptRec& rec);
-void Write_Receipt(RecFile& f, const ReceiptRec& rec);
-// Appends at the end; returns the record number it received.
-long Append_Expense(RecFile& f, const ExpenseRec& rec);
-long Append_Receipt(RecFile& f, const ReceiptRec& rec);

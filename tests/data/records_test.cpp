@@ -42,11 +42,10 @@ TEST_F(Headless, ExpenseOfTwelveFiftyGivesTheDocumentedBytes)
     e.CheckNo = "1234";
     e.Amount = Real48_From_Double(12.50);
     e.Description = "Paper";
-    RecFile f;
-    Rec_Create(f, "Expenses.Dat", Expense_Size);
-    EXPECT_EQ(Append_Expense(f, e), 0);
-    EXPECT_EQ(Append_Expense(f, e), 1);
-    Rec_Close(f);
+    uint8_t bytes[Expense_Size];
+    Expense_To_Bytes(e, bytes);
+    const std::string one(reinterpret_cast<const char*>(bytes), Expense_Size);
+    Write_Bytes("Expenses.Dat", one + one);
 
     std::string disk = Read_Bytes("Expenses.Dat");
     ASSERT_EQ(disk.size(), 160u);
@@ -59,6 +58,7 @@ TEST_F(Headless, ExpenseOfTwelveFiftyGivesTheDocumentedBytes)
     EXPECT_EQ(disk.substr(55, 25), std::string(25, '\0'));
     EXPECT_EQ(disk.substr(80), disk.substr(0, 80));
 
+    RecFile f;
     Rec_Open(f, "Expenses.Dat", Expense_Size);
     Rec_Seek(f, 1);
     ExpenseRec back;
