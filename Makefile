@@ -8,6 +8,8 @@ CMAKE_FLAGS ?=
 # Warnings are errors here and in CI; a plain `cmake` build (a packager's) only shows them.
 WERROR  ?= ON
 CMAKE_FLAGS += -DLEDGERLY_WERROR=$(WERROR)
+# make install PREFIX=... DESTDIR=...: the prefix is also where the program looks for its manual.
+PREFIX  ?= /usr/local
 ifeq ($(SANITIZE),1)
 BUILD := build-sanitize
 CMAKE_FLAGS += -DLEDGERLY_SANITIZE=ON
@@ -16,7 +18,7 @@ export ASAN_OPTIONS ?= detect_leaks=1:strict_string_checks=1:verify_asan_link_or
 export UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
 endif
 
-.PHONY: run test build deps bench clean fuzz
+.PHONY: run test build deps bench clean fuzz install deb
 
 deps:
 	@sh tools/install-deps.sh
@@ -33,6 +35,19 @@ run: build
 test: build
 	@sh tools/install-deps.sh test
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) --timeout 300
+
+install: deps
+	@cmake -S . -B $(BUILD) $(CMAKE_FLAGS) -DCMAKE_INSTALL_PREFIX="$(PREFIX)" >/dev/null
+	@cmake --build $(BUILD) -j $(JOBS)
+	@cmake --install $(BUILD)
+
+# A Debian package of the program alone (no tests), built in build-deb/ for /usr.
+deb: deps
+	@sh tools/install-deps.sh deb
+	@cmake -S . -B build-deb -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF -DCMAKE_INSTALL_PREFIX=/usr \
+		-DLEDGERLY_WERROR=$(WERROR) >/dev/null
+	@cmake --build build-deb -j $(JOBS)
+	@cd build-deb && cpack -G DEB >/dev/null && ls "$(CURDIR)"/build-deb/*.deb
 
 bench: build
 	@cmake --build $(BUILD) -j $(JOBS) --target $(patsubst bench/%.cpp,%,$(wildcard bench/*.cpp))

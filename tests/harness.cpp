@@ -22,6 +22,7 @@
 #include "platform/sound.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
+#include "shell/help.h"
 #include "shell/spine.h"
 
 void Headless::SetUp()
@@ -44,6 +45,10 @@ void Headless::SetUp()
     Text_Background(0);
     Keys_Init();
     Reset_Program_State();
+    // What the user's environment and an installed copy would change: the manual viewer, and a
+    // manual found outside the test's folder.
+    unsetenv("PAGER");
+    Installed_Manual_Dir.clear();
 }
 
 void Headless::TearDown()

@@ -19,6 +19,9 @@ if [ "$1" = test ]; then
   command -v hledger >/dev/null 2>&1 || need="$need hledger"
   command -v ledger >/dev/null 2>&1 || need="$need ledger"
   command -v faketime >/dev/null 2>&1 || need="$need faketime"
+  # The install tests render the man page and complete words with bash-completion.
+  command -v man >/dev/null 2>&1 || need="$need man-db"
+  [ -f /usr/share/bash-completion/bash_completion ] || need="$need bash-completion"
   # The printing tests read the PDFs back (pdfinfo, pdftotext) and print through a private spooler
   # with a PDF queue (cupsd lives outside a user's PATH; the PDF backend is readable by root alone).
   command -v pdftotext >/dev/null 2>&1 || need="$need poppler-utils"
@@ -26,9 +29,12 @@ if [ "$1" = test ]; then
   [ -e /usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd ] || need="$need cups-filters"
   [ -e /usr/lib/cups/backend/cups-pdf ] || need="$need printer-driver-cups-pdf"
 fi
-# CI also builds with clang.
+# CI also builds with clang and checks the Debian package, its man page and its completion.
 if [ "$1" = ci ]; then
   command -v clang++ >/dev/null 2>&1 || need="$need clang"
+fi
+if [ "$1" = ci ] || [ "$1" = deb ]; then
+  command -v dpkg-shlibdeps >/dev/null 2>&1 || need="$need dpkg-dev"
 fi
 # `make fuzz` alone needs clang and its libFuzzer runtime.
 if [ "$1" = fuzz ]; then

@@ -20,6 +20,7 @@ enum class Cli_Status : int {
     Bad_Data = 3,       // a missing or damaged data file
     Output_Failed = 4,  // the output (or a repaired file) could not be written
     Refused = 5,        // undo: nothing that may be taken back
+    Books_Busy = 6,     // another running Ledgerly holds the books (a writer refused, a save met)
 };
 
 // What ends a command early: its status and the one line that says what is wrong.

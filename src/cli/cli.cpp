@@ -7,13 +7,14 @@
 #include "books/change_log_hooks.h"
 #include "cli/books.h"
 #include "cli/check.h"
+#include "cli/commands.h"
 #include "cli/export.h"
 #include "cli/import_cmd.h"
 #include "cli/log_cmd.h"
 #include "cli/report_cmd.h"
-#include "data/change_log.h"
-#include "cli/version.h"
+#include "cli/build_info.h"
 #include "cli/year_cmd.h"
+#include "data/change_log.h"
 #include "data/company.h"
 #include "data/data_set_copy.h"
 #include "data/datafiles.h"
@@ -29,67 +30,6 @@
 const char* const Ledgerly_Version = LEDGERLY_VERSION;
 
 namespace {
-const char* const Help_Text =
-    "Usage: ledgerly                 start the full-screen program\n"
-    "       ledgerly COMMAND [OPTIONS]\n"
-    "\n"
-    "Commands:\n"
-    "  export csv expenses|receipts|accounts|suppliers|customers\n"
-    "                           a transaction file or a list as CSV (UTF-8, ISO dates)\n"
-    "  export journal           the live records as a plain-text accounting journal\n"
-    "                           (hledger -f FILE, ledger -f FILE)\n"
-    "  check [--indexes]        recompute every total from the records and say, per file and\n"
-    "                           record, where the totals files disagree (with --indexes also\n"
-    "                           the month indexes)\n"
-    "  repair [--dry-run] [--indexes]\n"
-    "                           say what check finds, then rewrite each file that disagrees\n"
-    "                           from the records (with --dry-run only say so; the month\n"
-    "                           indexes only with --indexes: each month its first record)\n"
-    "  report NAME [--from MM/DD/YY] [--to MM/DD/YY] [--month MM] [--account NN]\n"
-    "         [--supplier NAME] [--customer NAME]\n"
-    "                           a printed report or list, as the bytes it sends to the printer;\n"
-    "                           a date not given is the date window's default\n"
-    "         [--pdf | --printer DEST]\n"
-    "                           with --pdf the same pages as a PDF (give -o FILE.pdf, or -o -);\n"
-    "                           with --printer sent to DEST: LPT1 (the file in the working\n"
-    "                           folder), lp or lp:QUEUE (the print spooler), pdf:FOLDER\n"
-    "  report year-chart [--year YYYY] [--ascii]\n"
-    "                           the year at a glance: the months of an account year (this one,\n"
-    "                           or one kept in a YEARyyyy folder) as bars, as text\n"
-    "  report compare [--with DIR] [--format text|csv]\n"
-    "                           this year beside an archived one (DIR, or the newest YEARyyyy\n"
-    "                           folder) month by month, with the change in money and percent\n"
-    "  report --list            the names of the reports\n"
-    "  log [--since MM/DD/YY] [--format text|csv]\n"
-    "                           the changes made to the books, newest last (csv: when,change,\n"
-    "                           file,record,before,after, a row for each record a change touched)\n"
-    "  import STATEMENT [--rules FILE] [--dry-run] [--format text|csv]\n"
-    "                           a bank statement (CSV, OFX or QFX) into the books: lines seen\n"
-    "                           before are skipped, lines that stand for records already entered\n"
-    "                           are linked to them, new ones are posted with the name and account\n"
-    "                           guessed from earlier records (or the rules file, by default\n"
-    "                           STATEMENT.rules), doubtful ones are kept for the review screen\n"
-    "  report unreconciled [--to MM/DD/YY]\n"
-    "                           the records no bank line is linked to, with their total\n"
-    "  undo [--dry-run]         take back the newest change not yet undone (with --dry-run only\n"
-    "                           say which); again to go further back; it stops at a sort,\n"
-    "                           restore, repair or new year and at a change made over since\n"
-    "  --help                   this text\n"
-    "  --version                the program's version\n"
-    "\n"
-    "Options:\n"
-    "  --data DIR               the data directory (a folder, or a name such as C:\\BOOKS\\);\n"
-    "                           without it, the one named in Company.NFO in the working folder\n"
-    "  -o FILE                  write to FILE, put in place only when complete (default, or -o -:\n"
-    "                           standard output)\n"
-    "\n"
-    "Exit status: 0 done, 1 check found totals that disagree with the records, 2 a bad command\n"
-    "line or a bank statement that cannot be read, 3 a missing or damaged data file, 4 output\n"
-    "that could not be written or printed, 5 undo "
-    "found nothing it may take back.\n"
-    "\n"
-    "Before it reads the books every command finishes (or takes back) a change that a stop\n"
-    "interrupted, and says so on standard error.\n";
 
 [[noreturn]] void Usage(const std::string& what)
 {
@@ -144,6 +84,10 @@ Command_Line Parse(const std::vector<std::string>& args)
         if (Is_Option(arg, "--data")) {
             if (cl.Data_Dir) Usage("option --data given twice");
             cl.Data_Dir = Option_Value(args, i, "--data");
+        } else if (arg == "--") {
+            // The end of the options: a name that begins with "-" is a word after it.
+            cl.Words.insert(cl.Words.end(), args.begin() + static_cast<std::ptrdiff_t>(i) + 1, args.end());
+            break;
         } else if (arg == "-o" || Is_Option(arg, "--output")) {
             if (cl.Output) Usage("option -o given twice");
             cl.Output = Option_Value(args, i, arg == "-o" ? "-o" : "--output");
@@ -303,7 +247,7 @@ void Lock_Books(DirLock& books)
 {
     long holder = 0;
     if (Dir_Try_Lock(books, DataDir, holder) == Lock_Result::Taken)
-        throw Cli_Failure{Cli_Status::Output_Failed,
+        throw Cli_Failure{Cli_Status::Books_Busy,
                           "the books in " + Shown_Name(DataDir.empty() ? "." : DataDir) +
                               " are open in another copy of Ledgerly" +
                               (holder > 0 ? " (process " + std::to_string(holder) + ")" : std::string()) +
@@ -388,7 +332,7 @@ std::string Run_Report(const Command_Line& cl, Text_Out* out = nullptr)
     if (cl.Printer && cl.Output) Usage("report --printer prints; it takes no -o");
     if (Has_Flag(cl, "--list")) {
         if (cl.Words.size() > 1 || !cl.Values.empty() || pdf || cl.Printer) Usage("report --list takes nothing more");
-        return Report_Names_Text() + Year_Report_Names_Text();
+        return Report_List_Text();
     }
     if (cl.Words.size() < 2) Usage("report needs a name");
     Expect_Words(cl, 2, "report " + cl.Words[1]);
@@ -652,7 +596,13 @@ std::string Run(const Command_Line& cl)
         Usage("no command given");
     }
     const std::string& command = cl.Words[0];
-    if (command == "help") return Help_Text;
+    if (command == "help") {
+        Expect_Words(cl, 2, "help");
+        if (cl.Words.size() < 2) return Cli_Help_Text();
+        const Cli_Command_Doc* asked = Find_Cli_Command(cl.Words[1]);
+        if (!asked) Usage("unknown command \"" + cl.Words[1] + "\"");
+        return Cli_Command_Help(*asked);
+    }
     if (command == "report") return Run_Report(cl);
     if (command == "import") return Run_Import_Command(cl);
     Usage("unknown command \"" + command + "\"");
@@ -660,9 +610,10 @@ std::string Run(const Command_Line& cl)
 
 Cli_Status Run_Command(const Command_Line& cl, Output_Target& target)
 {
-    // Help wherever it is asked for ("ledgerly report --help").
+    // Help wherever it is asked for: "ledgerly report --help" is the report command's own.
     if (Has_Flag(cl, "--help") || Has_Flag(cl, "-h")) {
-        Say(target, Help_Text);
+        const Cli_Command_Doc* asked = cl.Words.empty() ? nullptr : Find_Cli_Command(cl.Words[0]);
+        Say(target, asked ? Cli_Command_Help(*asked) : Cli_Help_Text());
         return Cli_Status::Ok;
     }
     if (!cl.Words.empty() && cl.Words[0] == "check") return Run_Check(cl, target);

@@ -100,7 +100,7 @@ std::string Run_Import(const Import_Options& o)
     DirLock books;
     long holder = 0;
     if (!o.Dry_Run && Dir_Try_Lock(books, DataDir, holder) == Lock_Result::Taken)
-        throw Cli_Failure{Cli_Status::Output_Failed,
+        throw Cli_Failure{Cli_Status::Books_Busy,
                           "the books in " + Shown_Name(DataDir.empty() ? "." : DataDir) +
                               " are open in another copy of Ledgerly" +
                               (holder > 0 ? " (process " + std::to_string(holder) + ")" : std::string()) +

@@ -108,7 +108,7 @@ std::string One_Decimal(double v)
     long long tenths = std::llround(v * 10);
     bool negative = tenths < 0;
     unsigned long long mag = negative ? 0ULL - static_cast<unsigned long long>(tenths) : static_cast<unsigned long long>(tenths);
-    return (negative ? "-" : "") + std::to_string(mag / 10) + "." + std::to_string(mag % 10);
+    return Joined(negative ? "-" : "", std::to_string(mag / 10), ".", std::to_string(mag % 10));
 }
 
 std::string Percent_Field(const Compare_Row& r, bool csv)
@@ -116,7 +116,7 @@ std::string Percent_Field(const Compare_Row& r, bool csv)
     double p;
     if (!Change_Percent(Real48_To_Double(r.Now), Real48_To_Double(r.Before), p)) return csv ? "" : "-";
     if (!(std::fabs(p) < 1e12)) p = p < 0 ? -1e12 : 1e12;
-    return csv ? One_Decimal(p) : (p > 0 && std::llround(p * 10) > 0 ? "+" : "") + One_Decimal(p) + "%";
+    return csv ? One_Decimal(p) : Joined(p > 0 && std::llround(p * 10) > 0 ? "+" : "", One_Decimal(p), "%");
 }
 
 std::string Compare_Text(const Chart_Year& now, const Chart_Year& before)
@@ -125,11 +125,12 @@ std::string Compare_Text(const Chart_Year& now, const Chart_Year& before)
     if (!before.Kept.Folder.empty()) out += " (" + before.Kept.Folder + ")";
     out += ", months from " + Month_Name(Financial_Year_Month()) + "\n";
     for (const Measure& m : Measures) {
-        out += "\n" + Pad_Right(m.Name, 10, ' ') + "  " + Pad_Left_To(now.Kept.Label, 12) + "  " +
-               Pad_Left_To(before.Kept.Label, 12) + "  " + Pad_Left_To("Change", 12) + "  " + Pad_Left_To("%", 8) + "\n";
+        out += Joined("\n", Pad_Right(m.Name, 10, ' '), "  ", Pad_Left_To(now.Kept.Label, 12), "  ",
+                      Pad_Left_To(before.Kept.Label, 12), "  ", Pad_Left_To("Change", 12), "  ", Pad_Left_To("%", 8),
+                      "\n");
         for (const Compare_Row& r : Rows_Of(m, now.Figures, before.Figures))
-            out += Pad_Right(r.Name, 10, ' ') + "  " + Money_Text(r.Now) + "  " + Money_Text(r.Before) + "  " +
-                   Money_Text(Real48_Sub(r.Now, r.Before)) + "  " + Pad_Left_To(Percent_Field(r, false), 8) + "\n";
+            out += Joined(Pad_Right(r.Name, 10, ' '), "  ", Money_Text(r.Now), "  ", Money_Text(r.Before), "  ",
+                          Money_Text(Real48_Sub(r.Now, r.Before)), "  ", Pad_Left_To(Percent_Field(r, false), 8), "\n");
     }
     return out;
 }
@@ -158,8 +159,8 @@ std::string Compare_Csv(const Chart_Year& now, const Chart_Year& before)
         out += columns[0][row].Name;
         for (const auto& col : columns) {
             const Compare_Row& r = col[row];
-            out += "," + Csv_Amount(r.Now, now) + "," + Csv_Amount(r.Before, before) + "," +
-                   Csv_Amount(Real48_Sub(r.Now, r.Before), now) + "," + Percent_Field(r, true);
+            out += Joined(",", Csv_Amount(r.Now, now), ",", Csv_Amount(r.Before, before), ",",
+                          Csv_Amount(Real48_Sub(r.Now, r.Before), now), ",", Percent_Field(r, true));
         }
         out += "\r\n";
     }

@@ -76,7 +76,7 @@ bool Refused_As_Unclear(const std::string& folder)
     if (names.empty()) return false;
     std::string both = names[0];
     for (size_t i = 1; i < names.size(); ++i) both += (i + 1 == names.size() ? " and " : ", ") + names[i];
-    Tell({" " + Fit(folder, 56) + " could be " + Fit(both, 40) + ". ",
+    Tell({Joined(" ", Fit(folder, 56), " could be ", Fit(both, 40), ". "),
           " Rename one of them so that the name picks one. ", " Nothing was copied. "});
     return true;
 }
@@ -172,7 +172,7 @@ bool Refused_As_File(const std::string& folder)
 {
     const std::string name = Without_Separator(folder);
     if (Dir_Exists(folder) || !File_Exists(name)) return false;
-    Tell({" " + Fit(name, 44) + " is a file, not a folder. ", " Nothing was copied. "});
+    Tell({Joined(" ", Fit(name, 44), " is a file, not a folder. "), " Nothing was copied. "});
     return true;
 }
 

@@ -17,8 +17,23 @@
 
 std::string User_Shell()
 {
+    if (const char* shell = std::getenv("SHELL"); shell && shell[0]) return shell;
     if (passwd* pw = getpwuid(getuid()); pw && pw->pw_shell && pw->pw_shell[0]) return pw->pw_shell;
     return "/bin/sh";
+}
+
+std::vector<std::string> User_Pager()
+{
+    std::vector<std::string> words;
+    const char* pager = std::getenv("PAGER");
+    std::string text = pager ? pager : "";
+    size_t at = 0;
+    while ((at = text.find_first_not_of(" \t", at)) != std::string::npos) {
+        size_t end = text.find_first_of(" \t", at);
+        words.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        at = end;
+    }
+    return words;
 }
 
 namespace {

@@ -96,7 +96,7 @@ void Set_Scale(Bar_Chart& chart, double most)
 {
     chart.Scale = most;
     chart.Top_Label = most > 0 ? Figure_Texts({most}, 7)[0] : "";
-    chart.Zero_Label = "0";
+    chart.Zero_Label.assign(1, '0');   // not = "0": GCC 12 -O3 misreads that as an overlapping copy
 }
 
 // "2026  Receipts  123,456.78  Expenses   98,765.43  Profit   24,691.35"

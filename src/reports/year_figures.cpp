@@ -6,6 +6,7 @@
 #include "data/datafiles.h"
 #include "platform/files.h"
 #include "platform/folders.h"
+#include "core/text.h"
 #include "platform/host.h"
 #include "reports/summary_query.h"
 #include "ui/dates.h"
@@ -122,7 +123,8 @@ bool Kept_By_Name(const std::string& dir, const std::string& name, Kept_Year& k)
     if (!Archive_Folder_Year(name, k.Year, k.Copy)) return false;
     k.Dir = dir;
     k.Folder = name;
-    k.Label = std::to_string(k.Year) + (k.Copy > 1 ? "-" + std::to_string(k.Copy) : std::string());
+    k.Label = std::to_string(k.Year);
+    if (k.Copy > 1) k.Label += Joined("-", std::to_string(k.Copy));
     return true;
 }
 

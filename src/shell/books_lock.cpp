@@ -51,7 +51,7 @@ void Heal_Books_Once()
     int row = 9;
     for (const std::string& line : r.Lines) {
         if (row > 17) break;
-        lines.push_back({0, row++, " " + Left_Part(line, 72) + " "});
+        lines.push_back({0, row++, Joined(" ", Left_Part(line, 72), " ")});
     }
     lines.push_back({0, row + 1, " Press any key to continue. "});
     Message_Box(2, 8, 79, row + 3, lines, Message_Wait::Any_Key);

@@ -1,6 +1,7 @@
 // The help screen, the command shell, the manual viewer and the manual's printing.
 #include "shell/help.h"
 
+#include "cli/build_info.h"
 #include "platform/child.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
@@ -17,6 +18,15 @@
 std::string Shell_Program;
 std::vector<std::string> Manual_Viewers = {"less", "more"};
 const char* Manual_File = "Tallix.Doc";
+std::string Installed_Manual_Dir = LEDGERLY_DOC_DIR;
+
+std::string Manual_Path()
+{
+    if (File_Exists(Manual_File)) return Manual_File;
+    std::string installed = Joined(Installed_Manual_Dir, "/", Manual_File);
+    if (!Installed_Manual_Dir.empty() && File_Exists(installed)) return installed;
+    return "";
+}
 
 namespace {
 
@@ -151,16 +161,23 @@ void Read_Manual()
 {
     // Looked for before any viewer starts: a viewer would only say so on a screen that is gone
     // again at once.
-    if (!File_Exists(Manual_File)) {
+    std::string found = Manual_Path();
+    if (found.empty()) {
         Bad_Or_Missing_File();
         return;
     }
     Child_Title(" Stand by... Loading the documentation... ");
-    std::string manual = Host_Path(Manual_File);
+    std::string manual = Host_Path(found);
     int status = -1;
-    for (const std::string& viewer : Manual_Viewers) {
-        status = Run_Child(viewer, {manual});
-        if (status >= 0) break;
+    if (std::vector<std::string> pager = User_Pager(); !pager.empty()) {
+        std::vector<std::string> args(pager.begin() + 1, pager.end());
+        args.push_back(manual);
+        status = Run_Child(pager[0], args);
+    } else {
+        for (const std::string& viewer : Manual_Viewers) {
+            status = Run_Child(viewer, {manual});
+            if (status >= 0) break;
+        }
     }
     if (status < 0) Child_Failed(No_Viewer);
     else if (status > 0) Child_Ended_Badly("The manual viewer", status);
@@ -174,7 +191,7 @@ void Print_Manual()
     Child_Title(" Stand By... Printing the documentation... ");
     // The manual is copied as it is; a missing manual prints nothing.
     std::string bytes;
-    if (Try_Read_File(Manual_File, bytes) == 0 && !bytes.empty()) {
+    if (std::string manual = Manual_Path(); !manual.empty() && Try_Read_File(manual, bytes) == 0 && !bytes.empty()) {
         Begin_Printout("manual");
         Printer_Write(bytes);
         Printer_Flush();

@@ -3,11 +3,16 @@
 #include <string>
 #include <vector>
 
-// The programs the services start. Shell_Program empty means the user's login shell;
-// Manual_Viewers are tried in order until one starts.
+// The programs the services start. Shell_Program empty means the user's shell ($SHELL, else the
+// login shell); the manual is shown with $PAGER when it is set, else with the first of
+// Manual_Viewers that starts.
 extern std::string Shell_Program;
 extern std::vector<std::string> Manual_Viewers;
-extern const char* Manual_File;   // "Tallix.Doc", in the current directory
+extern const char* Manual_File;          // "Tallix.Doc": in the current directory,
+extern std::string Installed_Manual_Dir; // else in this folder (where the program is installed)
+
+// The manual to show or print: the working folder's, else the installed one; empty when neither.
+std::string Manual_Path();
 
 void Show_Help();      // the two-page help screen
 void Shell_To_Dos();   // the user's command interpreter, until it exits

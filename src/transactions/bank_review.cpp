@@ -58,7 +58,7 @@ void Tell(const std::vector<std::string>& lines)
 {
     std::vector<MessageLine> shown;
     int row = 10;
-    for (const std::string& line : lines) shown.push_back({0, row++, " " + Fit(line, 64) + " "});
+    for (const std::string& line : lines) shown.push_back({0, row++, Joined(" ", Fit(line, 64), " ")});
     shown.push_back({0, row + 1, " Press any key to continue "});
     Message_Box(5, 9, 75, row + 2, shown, Message_Wait::Any_Key);
 }

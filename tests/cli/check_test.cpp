@@ -268,7 +268,7 @@ TEST_F(Command_Line, RepairChangesNothingWhileTheBooksAreOpen)
     ASSERT_EQ(read(ready[0], &c, 1), 1);
     ASSERT_EQ(c, 1);
     Cli_Result r = Cli({"repair"});
-    EXPECT_EQ(r.Code, 4);
+    EXPECT_EQ(r.Code, 6) << "the exit status of books held by another running Ledgerly";
     EXPECT_NE(r.Err.find("are open in another copy of Ledgerly (process " + std::to_string(other) + "); nothing was changed"),
               std::string::npos) << r.Err;
     EXPECT_EQ(Changed(damaged, Snapshot()), "");

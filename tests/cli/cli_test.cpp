@@ -1,5 +1,6 @@
 // The command line: help and version, the data directory, -o, and every way a command fails
 // (one line on standard error, its exit code, nothing written).
+#include <algorithm>
 #include <cstdlib>
 
 #include "books_fixture.h"
@@ -16,9 +17,24 @@ TEST_F(Command_Line, HelpAndVersionPrintAndSucceed)
     Cli_Result version = Cli({"--version"});
     EXPECT_EQ(version.Code, 0);
     EXPECT_EQ(version.Out, std::string("Ledgerly ") + Ledgerly_Version + "\n");
-    Cli_Result asked = Cli({"report", "--help"});
-    EXPECT_EQ(asked.Code, 0);
-    EXPECT_EQ(asked.Out, help.Out);
+    // A command's own help, asked for either way, tells of its options and the exit statuses.
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"report", "--help"},
+                                                 std::vector<std::string>{"help", "report"},
+                                                 std::vector<std::string>{"report", "expense-summary", "-h"}}) {
+        Cli_Result asked = Cli(args);
+        EXPECT_EQ(asked.Code, 0) << args[0] << " " << args[1];
+        EXPECT_EQ(asked.Out.rfind("Usage: ledgerly report NAME", 0), 0u) << asked.Out;
+        EXPECT_NE(asked.Out.find("  --month MM "), std::string::npos) << asked.Out;
+        std::string one_line = asked.Out;
+        std::replace(one_line.begin(), one_line.end(), '\n', ' ');
+        EXPECT_NE(one_line.find("6 the books are held by another running Ledgerly"), std::string::npos);
+        EXPECT_EQ(asked.Out.find("export journal"), std::string::npos) << "only the report's help";
+        EXPECT_EQ(asked.Err, "");
+    }
+    EXPECT_EQ(Cli({"help"}).Out, help.Out);
+    Cli_Result unknown = Cli({"help", "frobnicate"});
+    EXPECT_EQ(unknown.Code, 2);
+    EXPECT_EQ(unknown.Err, "ledgerly: unknown command \"frobnicate\" (ledgerly --help lists the commands)\n");
     // Neither needs the books.
     EXPECT_FALSE(Exists("Company.NFO"));
 }

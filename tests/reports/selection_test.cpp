@@ -109,8 +109,9 @@ TEST_F(Reports, EscLeavesTheSelectionScreensWithoutAReport)
         {"customer", [&] { return Select_Customer(Destination::Printer, value); }},
         {"dates", [&] { return Enter_Date_Range(range); }},
     };
-    for (const auto& [name, run] : screens) {
-        SCOPED_TRACE(name);
+    for (const auto& screen : screens) {
+        const std::function<bool()>& run = screen.second;   // a lambda may not capture a structured binding in clang 14
+        SCOPED_TRACE(screen.first);
         Window_Kit_Init();
         Keys_Clear();
         Type("1{Esc}");

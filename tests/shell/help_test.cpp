@@ -1,5 +1,7 @@
 // Help screen, command shell, manual viewer and the manual's printing.
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -246,4 +248,73 @@ TEST_F(Help, PrintedManualLinesEndWithCarriageReturnAndLineFeed)
         }
     }
     EXPECT_EQ(printed.substr(printed.size() - 2), "\r\n") << "the last line is ended too";
+}
+
+// The manual is the working folder's when it has one, else the installed one, and it is shown
+// with $PAGER (its words split: "sh -e") when that is set, else with the viewers. The viewer here is
+// `sh`, and each manual a script that says which file it was.
+TEST_F(Help, TheManualIsFoundHereThenInstalledAndShownWithThePager)
+{
+    struct Case {
+        const char* Name;
+        bool Here, Installed;
+        const char* Pager;   // nullptr: not set
+        const char* Shown;   // "": no viewer ran
+    };
+    const Case cases[] = {
+        {"only the installed manual", false, true, nullptr, "installed by sh"},
+        {"the working folder's first", true, true, nullptr, "here by sh"},
+        {"the pager when set", true, false, "sh -e", "here by pager"},
+        {"the pager with the installed manual", false, true, " sh  -e ", "installed by pager"},
+        {"neither manual", false, false, "sh", ""},
+    };
+    std::filesystem::create_directory("doc");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::remove("Tallix.Doc");
+        std::remove("doc/Tallix.Doc");
+        std::remove("shown");
+        // Run by sh: the pager runs it with -e, the viewer list without.
+        auto script = [](const std::string& which) {
+            return "case $- in *e*) echo " + which + " by pager;; *) echo " + which + " by sh;; esac > shown\n";
+        };
+        if (c.Here) Write_Bytes("Tallix.Doc", script("here"));
+        if (c.Installed) Write_Bytes("doc/Tallix.Doc", script("installed"));
+        Installed_Manual_Dir = Dir + "/doc";
+        Manual_Viewers = {"sh"};
+        if (c.Pager) setenv("PAGER", c.Pager, 1);
+        else unsetenv("PAGER");
+        Keys_Clear();
+        const bool neither = !c.Here && !c.Installed;
+        RunResult r = ::Run(Read_Manual);
+        EXPECT_EQ(r.Script_Ran_Out, neither) << "only the missing-file box waits";
+        EXPECT_EQ(Exists("shown") ? Read_Bytes("shown") : "", *c.Shown ? std::string(c.Shown) + "\n" : "");
+        EXPECT_EQ(Row_Has(10, "Bad or Missing file."), neither) << Screen_Dump();
+    }
+    unsetenv("PAGER");
+}
+
+TEST_F(Help, TheShellPickRunsShellWhenSet)
+{
+    Write_Bytes("my-shell", "#!/bin/sh\necho ran > shell-ran\n");
+    std::filesystem::permissions("my-shell", std::filesystem::perms::owner_all);
+    const char* before = std::getenv("SHELL");
+    std::string saved = before ? before : "";
+    setenv("SHELL", (Dir + "/my-shell").c_str(), 1);
+    Shell_Program = "";
+    EXPECT_TRUE(::Run(Shell_To_Dos).Returned);
+    if (before) setenv("SHELL", saved.c_str(), 1);
+    else unsetenv("SHELL");
+    EXPECT_EQ(Exists("shell-ran") ? Read_Bytes("shell-ran") : "", "ran\n");
+}
+
+// Printing the manual prints the one the viewer would show.
+TEST_F(Help, PrintManualPrintsTheInstalledManualWhenTheFolderHasNone)
+{
+    std::filesystem::create_directory("doc");
+    Write_Bytes("doc/Tallix.Doc", "the installed manual\r\n");
+    Installed_Manual_Dir = Dir + "/doc";
+    Type("{Enter}");
+    EXPECT_TRUE(::Run(Print_Manual).Returned);
+    EXPECT_EQ(Printer_Bytes(), "the installed manual\r\n");
 }

@@ -53,6 +53,8 @@ TEST(Terminal_Hardening, AHugeListEndsWithItsRuntimeErrorAndTheTerminalBack)
 TEST(Terminal_Hardening, AHangUpDuringTheShellEndsBoth)
 {
     Tmux_Run t;
+    // The shell pick runs $SHELL: a plain sh, which reads none of the user's start-up files.
+    t.Env = "SHELL=/bin/sh";
     if (!t.Start("ledgerly-hangup", Empty_Company, 5)) GTEST_SKIP() << "needs tmux and the built program";
     ASSERT_TRUE(t.Wait_For("Quit/Return to DOS")) << t.Screen;
     t.Keys("D");
@@ -86,6 +88,8 @@ TEST(Terminal_Hardening, AHangUpDuringTheShellEndsBoth)
 TEST(Terminal_Hardening, ATerminalClosedDuringTheShellEndsTheProgram)
 {
     Tmux_Run t;
+    // The shell pick runs $SHELL: a plain sh, which reads none of the user's start-up files.
+    t.Env = "SHELL=/bin/sh";
     if (!t.Start("ledgerly-closed", Empty_Company, 5)) GTEST_SKIP() << "needs tmux and the built program";
     ASSERT_TRUE(t.Wait_For("Quit/Return to DOS")) << t.Screen;
     t.Keys("D");

@@ -229,6 +229,8 @@ TEST(Terminal, AMissingManualShowsTheMissingFileBox)
 TEST(Terminal, AShellGetsTheTerminalsOwnCursorAndQuitBringsBackTheTerminalsScreenNotTheShells)
 {
     Tmux_Run t;
+    // The shell pick runs $SHELL: a plain sh, which reads none of the user's start-up files.
+    t.Env = "SHELL=/bin/sh";
     t.Prelude = "echo BEFORE-LEDGERLY";
     t.Record = true;
     // A fresh folder: the company form (with its cursor style) comes first.
