@@ -115,5 +115,14 @@ struct Other_Copy {
         if (Pid > 0) waitpid(Pid, nullptr, 0);
         Pid = -1;
     }
+    // Another copy of the program holding the books lock on dir until End.
+    void Hold_Lock(const std::string& dir)
+    {
+        Start([dir] {
+            static DirLock lock;
+            long holder = 0;
+            if (Dir_Try_Lock(lock, dir, holder) != Lock_Result::Held) _exit(4);
+        });
+    }
     ~Other_Copy() { End(); }
 };

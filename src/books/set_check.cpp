@@ -1,24 +1,19 @@
 // Checking a whole set of books in a folder.
 #include "books/set_check.h"
 
-#include <filesystem>
+#include <algorithm>
 
 #include "books/books.h"
 #include "core/money.h"
+#include "data/bank_files.h"
 #include "data/data_set_copy.h"
 #include "data/datafiles.h"
 #include "data/query.h"
+#include "platform/file_names.h"
 #include "platform/files.h"
 #include "platform/host.h"
 
 namespace {
-// The size of a file that is there, or -1.
-int64_t Size_Of(const std::string& file)
-{
-    std::error_code error;
-    auto size = std::filesystem::file_size(Host_Path(file), error);
-    return error ? -1 : static_cast<int64_t>(size);
-}
 
 std::string Bytes_Text(int64_t n) { return std::to_string(n) + (n == 1 ? " byte" : " bytes"); }
 
@@ -86,11 +81,14 @@ std::vector<Set_Problem> Check_Data_Set(const std::string& folder)
             if (t == file) return Account_Total_Records * Total_Size;
         return -1;   // a transaction file or a list
     };
+    const std::vector<std::string> bank = Bank_File_Names();
     bool records_whole = true;
     std::vector<bool> size_right;
     for (const std::string& name : Data_Set_Names()) {
         const std::string file = folder + name;
-        int64_t size = Size_Of(file);
+        int64_t size = File_Size(file);
+        // The bank import's files come with the first import: a set without them is whole.
+        if (size < 0 && !File_Exists(file) && std::find(bank.begin(), bank.end(), name) != bank.end()) continue;
         if (size < 0) {
             problems.push_back({name, File_Exists(file) ? "cannot be read" : "missing"});
             if (file == set.Files.Expenses || file == set.Files.Receipts) records_whole = false;
@@ -119,7 +117,7 @@ std::vector<Set_Problem> Check_Data_Set(const std::string& folder)
     if (!expenses.empty() || !receipts.empty()) return problems;   // no sums to hold the totals to
     for (const Recomputed_File& f : Recomputed(set, sums).Totals) {
         std::string held;
-        if (Size_Of(f.File) != static_cast<int64_t>(f.Bytes.size()) || Try_Read_File(f.File, held) != 0) continue;
+        if (File_Size(f.File) != static_cast<int64_t>(f.Bytes.size()) || Try_Read_File(f.File, held) != 0) continue;
         if (int n = Cells_Differing(held, f.Bytes))
             problems.push_back({plain(f.File), std::to_string(n) + (n == 1 ? " record disagrees" : " records disagree") +
                                                    " with the records"});

@@ -3,10 +3,10 @@
 
 #include <cmath>
 #include <cstring>
-#include <filesystem>
 
 #include "data/datafiles.h"
 #include "data/query.h"
+#include "platform/file_names.h"
 #include "platform/files.h"
 #include "platform/host.h"
 #include "core/text.h"
@@ -33,13 +33,6 @@ namespace {
     throw Cli_Failure{Cli_Status::Bad_Data, Shown_Name(file) + ": " + what};
 }
 
-// The size of a file known to be there, or -1.
-int64_t Size_Of(const std::string& file)
-{
-    std::error_code error;
-    auto size = std::filesystem::file_size(Shown_Name(file), error);
-    return error ? -1 : static_cast<int64_t>(size);
-}
 }  // namespace
 
 void Refuse_Oversized(const std::string& file, int64_t size)
@@ -54,7 +47,7 @@ namespace {
 {
     if (code == Runtime_Code::File_Not_Found || code == Runtime_Code::Path_Not_Found)
         Bad_Data(file, "missing data file");
-    if (code == Runtime_Code::Read_Past_End) Refuse_Oversized(file, Size_Of(file));
+    if (code == Runtime_Code::Read_Past_End) Refuse_Oversized(file, File_Size(file));
     Bad_Data(file, "cannot be read: " + Error_Text(code));
 }
 
@@ -86,7 +79,7 @@ std::string Read_Records(const std::string& file, long rec_size)
 template <typename Rec, typename Each>
 void Visit_Records(const std::string& file, long rec_size, Each each, const std::function<void(long, const Rec&)>& visit)
 {
-    if (int64_t size = Size_Of(file); size >= 0) {
+    if (int64_t size = File_Size(file); size >= 0) {
         Refuse_Oversized(file, size);
         Need_Whole_Records(file, static_cast<size_t>(size), rec_size);
     }
@@ -114,7 +107,7 @@ std::vector<Rec> Load_Records(const std::string& file, long rec_size)
 
 void Refuse_Oversized_Transactions()
 {
-    for (const std::string& file : {Data_File_Names.Expenses, Data_File_Names.Receipts}) Refuse_Oversized(file, Size_Of(file));
+    for (const std::string& file : {Data_File_Names.Expenses, Data_File_Names.Receipts}) Refuse_Oversized(file, File_Size(file));
 }
 
 std::vector<ExpenseRec> Load_Expenses() { return Load_Records<ExpenseRec>(Data_File_Names.Expenses, Expense_Size); }
@@ -123,7 +116,7 @@ std::vector<ReceiptRec> Load_Receipts() { return Load_Records<ReceiptRec>(Data_F
 
 void Open_Record_File(RecFile& f, const std::string& file, long rec_size)
 {
-    if (int64_t size = Size_Of(file); size >= 0) {
+    if (int64_t size = File_Size(file); size >= 0) {
         Refuse_Oversized(file, size);
         Need_Whole_Records(file, static_cast<size_t>(size), rec_size);
     }

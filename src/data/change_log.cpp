@@ -39,6 +39,7 @@ const char* Change_Kind_Word(Change_Kind kind)
     case Change_Kind::Restore: return "restore";
     case Change_Kind::Sort: return "sort";
     case Change_Kind::New_Year: return "new year";
+    case Change_Kind::Backup: return "backup";
     }
     return "change";
 }
@@ -133,7 +134,7 @@ std::string Begin_Body(const Change_Entry& e)
     return b;
 }
 
-bool Known_Kind(uint8_t k) { return k >= 1 && k <= static_cast<uint8_t>(Change_Kind::New_Year); }
+bool Known_Kind(uint8_t k) { return k >= 1 && k <= static_cast<uint8_t>(Change_Kind::Backup); }
 
 bool Read_Begin(Reader& r, Change_Entry& e)
 {
@@ -522,7 +523,7 @@ Undo_Plan Plan_Undo(const std::string& dir)
             undone.insert(e.Undoes);
             continue;
         }
-        if (undone.count(e.Id)) continue;
+        if (undone.count(e.Id) || e.Kind == Change_Kind::Backup) continue;   // a backup changed no books
         if (Rewrites_Whole_Files(e.Kind)) {
             plan.Reason = "cannot undo past the " + std::string(Change_Kind_Word(e.Kind)) + " of " + e.When.substr(0, 16) +
                           " (" + e.What + "): it rewrote whole files";

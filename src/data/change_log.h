@@ -33,6 +33,7 @@ enum class Change_Kind : uint8_t {
     Restore,
     Sort,
     New_Year,
+    Backup,   // a copy of the books into another folder: nothing of the books changes
 };
 bool Rewrites_Whole_Files(Change_Kind kind);
 // "entered", "undo", "sort", ...: the word for the kind in the CSV form of the log.

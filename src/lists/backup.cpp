@@ -41,12 +41,7 @@ Screen_Table<Folder_Entry> Folder_Screen(const char* title, const char* label, c
 std::string Ask_For_Folder(const Screen_Table<Folder_Entry>& screen)
 {
     Folder_Entry rec;
-    Build_Screen(screen, rec);
-    bool escaped = false;
-    Set_Key_Hook([&escaped](KeyCode& key, int&, int&) {
-        if (key == Key::Esc || key == Key::Right_Button) escaped = true;
-    });
-    Run_Form(1);
+    bool escaped = Run_Screen_Escaped(screen, rec);
     std::string folder = Strip_Char(rec.Folder, 'B', ' ');
     if (escaped || folder.empty()) return "";
     if (folder.back() != '\\' && folder.back() != '/') folder += "\\";
@@ -272,7 +267,11 @@ void Backup_Data_Files()
         !Confirm_Replacing(Joined(" ", std::to_string(items.size()), " files will be copied to ", Fit(folder, 36), " "),
                            replaced, "there"))
         return;
-    Copy_Report r = Copy_Standing_By(items, " Stand by... Copying data files... ");
+    // Logged in the books' own log before the first file there is replaced: a stop part way is
+    // finished (or taken back) at the next start, so the folder holds the older copy or the new one.
+    const Copy_Marker marker{DataDir, Change_Kind::Backup,
+                             "backup of " + std::to_string(items.size()) + " files to " + folder};
+    Copy_Report r = Copy_Standing_By(items, " Stand by... Copying data files... ", &marker);
     if (r.Outcome == Copy_Outcome::Done)
         for (const std::string& name : stale)
             if (!Delete_File(folder + name)) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ui/form.h"
+#include "ui/keys.h"
 #include "ui/messages.h"
 
 // Field options as the form engine's bits; Field_Defaults leaves the defaults of a first binding.
@@ -59,4 +60,18 @@ void Build_Screen(const Screen_Table<Rec>& table, Rec& rec)
     }
     Set_Message_Row(21);
     Draw_Screen_Help(table.Help);
+}
+
+// Draws the screen, runs its form from the first field to F10 or Esc, and says whether Esc (or
+// the right button) ended it.
+template <class Rec>
+bool Run_Screen_Escaped(const Screen_Table<Rec>& table, Rec& rec)
+{
+    Build_Screen(table, rec);
+    bool escaped = false;
+    Set_Key_Hook([&escaped](KeyCode& key, int&, int&) {
+        if (key == Key::Esc || key == Key::Right_Button) escaped = true;
+    });
+    Run_Form(1);
+    return escaped;
 }

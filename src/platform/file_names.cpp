@@ -73,3 +73,11 @@ std::vector<std::string> Case_Clashes(const std::string& dos_name)
     }
     return {};
 }
+
+int64_t File_Size(const std::string& name)
+{
+    if (name.find('\0') != std::string::npos || name.empty()) return -1;
+    struct stat st;
+    if (stat(Host_Path(name).c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return -1;
+    return static_cast<int64_t>(st.st_size);
+}

@@ -2,6 +2,7 @@
 // letter case of its missing last part, and the names a lookup by letter case alone cannot choose
 // between.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,3 +14,6 @@ bool Same_Place(const std::string& a, const std::string& b);
 // case, when there are two or more ("w8b", "w8B" for ".../W8B"); empty when the name picks one
 // entry or none.
 std::vector<std::string> Case_Clashes(const std::string& dos_name);
+// The size in bytes of the file a name leads to (links followed); -1 when there is none or it
+// cannot be looked at.
+int64_t File_Size(const std::string& name);

@@ -14,16 +14,24 @@
 #include <string_view>
 #include <vector>
 
+#include <filesystem>
+#include <system_error>
+
 #include <curses.h>
 #include <term.h>
 #include <langinfo.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/cp437.h"
 #include "platform/display.h"
 #include "platform/host.h"
 #include "platform/key_translate.h"
+
+// The built-in terminal description, compiled (generated at build time).
+extern const unsigned char Builtin_Terminfo[];
+extern const size_t Builtin_Terminfo_Size;
 
 
 namespace {
@@ -160,7 +168,10 @@ bool Known_Cursor_Styles(const char* term)
 void Setup_Terminal()
 {
     T = Terminal_State{};
-    if (has_colors() && Cap("setaf") && Cap("setab")) {
+    // NO_COLOR set (and not empty) asks for no colour: the program starts as on a monochrome display.
+    const char* no_color = std::getenv("NO_COLOR");
+    bool colour_wanted = !(no_color && no_color[0]);
+    if (colour_wanted && has_colors() && Cap("setaf") && Cap("setab")) {
         start_color();
         // The library's own colour pair 0 is only used for the too-small notice and its blank screen.
         use_default_colors();
@@ -342,6 +353,43 @@ void Check_Size()
 
 bool Term_Active() { return Active; }
 
+namespace {
+// A terminal the database does not describe (TERM unknown or unset) starts on the description
+// built into the program (platform/ledgerly-ansi.ti, compiled by tic when the program is built),
+// read by the library from a private folder laid out as a terminfo database for the moment it
+// takes to load it.
+SCREEN* Start_On_Builtin_Description()
+{
+    char tmpl[] = "/tmp/ledgerly-terminfo-XXXXXX";
+    if (!mkdtemp(tmpl)) return nullptr;
+    const std::string dir = tmpl;
+    // By first letter, and by its hexadecimal code as some builds of the library look entries up.
+    for (const char* sub : {"/l", "/6c"}) {
+        std::string folder = dir + sub;
+        if (mkdir(folder.c_str(), 0700) != 0) continue;
+        if (FILE* f = std::fopen((folder + "/ledgerly-ansi").c_str(), "wb")) {
+            std::fwrite(Builtin_Terminfo, 1, Builtin_Terminfo_Size, f);
+            std::fclose(f);
+        }
+    }
+    const char* before = std::getenv("TERMINFO");
+    const std::string saved = before ? before : "";
+    setenv("TERMINFO", dir.c_str(), 1);
+    SCREEN* scr = newterm("ledgerly-ansi", Out, stdin);
+    if (before) setenv("TERMINFO", saved.c_str(), 1);
+    else unsetenv("TERMINFO");
+    std::error_code ignored;
+    std::filesystem::remove_all(dir, ignored);
+    if (scr) {
+        const char* term = std::getenv("TERM");
+        std::string why = term && term[0] ? "the terminal type \"" + std::string(term) + "\" is not in the terminfo database"
+                                          : "TERM is not set";
+        std::fprintf(stderr, "Ledgerly: %s; using its built-in ANSI description.\n", why.c_str());
+    }
+    return scr;
+}
+}  // namespace
+
 bool Term_Start()
 {
     if (Active) return true;
@@ -353,6 +401,7 @@ bool Term_Start()
     std::setlocale(LC_ALL, "");
     Out = stdout;
     Scr = newterm(nullptr, Out, stdin);
+    if (!Scr) Scr = Start_On_Builtin_Description();
     if (!Scr) {
         std::fprintf(stderr, "Ledgerly cannot use this terminal (TERM is not set or not known).\n");
         return false;

@@ -267,12 +267,12 @@ void List_Output(ListRunRec& run)
 
 namespace {
 // A transaction sort with the bank links following their records to their new places.
-template <class Spec>
-Sort_Outcome Sort_Keeping_Links(const Spec& spec, Record_Kind kind, const std::string& file, long rec_size,
+template <class Sort_Plan>
+Sort_Outcome Sort_Keeping_Links(const Sort_Plan& plan, Record_Kind kind, const std::string& file, long rec_size,
                                 const Sort_Watch& watch)
 {
     Bank_Relink relink = Begin_Bank_Relink(kind, file, rec_size);
-    Sort_Outcome out = Sort_Transaction_File(spec, watch);
+    Sort_Outcome out = Sort_Transaction_File(plan, watch);
     // The sorted file stands either way; links the bank file could not take are check's to name.
     if (out.Status == Sort_Status::Sorted) Finish_Bank_Relink(relink);
     return out;

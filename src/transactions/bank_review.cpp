@@ -39,12 +39,7 @@ const Screen_Table<Statement_Entry> Statement_Screen = {
 std::string Ask_For_Statement()
 {
     Statement_Entry rec;
-    Build_Screen(Statement_Screen, rec);
-    bool escaped = false;
-    Set_Key_Hook([&escaped](KeyCode& key, int&, int&) {
-        if (key == Key::Esc || key == Key::Right_Button) escaped = true;
-    });
-    Run_Form(1);
+    bool escaped = Run_Screen_Escaped(Statement_Screen, rec);
     std::string file = Strip_Char(rec.File, 'B', ' ');
     return escaped ? "" : file;
 }

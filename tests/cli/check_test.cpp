@@ -322,33 +322,16 @@ TEST_F(Command_Line, RepairChangesNothingWhileTheBooksAreOpen)
     Make_Books();
     Set_Total("books/ExpTotal.Dat", 3, 20.00);
     const Files_Map damaged = Snapshot();
-    int ready[2], go[2];
-    ASSERT_EQ(pipe(ready), 0);
-    ASSERT_EQ(pipe(go), 0);
-    pid_t other = fork();
-    if (other == 0) {
-        close(ready[0]);
-        close(go[1]);
-        DirLock lock;
-        long holder = 0;
-        char c = Dir_Try_Lock(lock, "books", holder) == Lock_Result::Held ? 1 : 0;
-        if (write(ready[1], &c, 1) != 1 || read(go[0], &c, 1) < 0) _exit(2);
-        _exit(0);
-    }
-    close(ready[1]);
-    close(go[0]);
-    char c = 0;
-    ASSERT_EQ(read(ready[0], &c, 1), 1);
-    ASSERT_EQ(c, 1);
+    Other_Copy other;
+    other.Hold_Lock("books");
     Cli_Result r = Cli({"repair"});
     EXPECT_EQ(r.Code, 6) << "the exit status of books held by another running Ledgerly";
-    EXPECT_NE(r.Err.find("are open in another copy of Ledgerly (process " + std::to_string(other) + "); nothing was changed"),
+    EXPECT_NE(r.Err.find("are open in another copy of Ledgerly (process " + std::to_string(other.Pid) + "); nothing was changed"),
               std::string::npos) << r.Err;
     EXPECT_EQ(Changed(damaged, Snapshot()), "");
     r = Cli({"repair", "--dry-run"});
     EXPECT_EQ(r.Code, 0) << r.Err;
-    close(go[1]);
-    waitpid(other, nullptr, 0);
+    other.End();
     r = Cli({"repair"});
     EXPECT_EQ(r.Code, 0) << r.Err;
     EXPECT_NE(Changed(damaged, Snapshot()), "");

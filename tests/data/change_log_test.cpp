@@ -344,6 +344,21 @@ TEST_F(ChangeLog, UndoStopsAtWholeFileEventsAndAtBytesChangedAgain)
     }
 }
 
+// A backup logged after a save changed nothing of the books: undo passes over it to the save.
+TEST_F(ChangeLog, UndoPassesOverABackup)
+{
+    Change_Entry save = Save_Of("RECORD02");
+    ASSERT_EQ(Log_Change("", save), 0);
+    Change_Entry backup;
+    backup.Kind = Change_Kind::Backup;
+    backup.What = "backup of 21 files to BK\\";
+    ASSERT_EQ(Log_Change("", backup), 0);
+    Undo_Plan plan = Plan_Undo("");
+    ASSERT_TRUE(plan.Possible) << plan.Reason;
+    EXPECT_EQ(plan.Target.Id, save.Id);
+    EXPECT_EQ(Read_Change_Log("").Entries.back().Kind, Change_Kind::Backup);
+}
+
 TEST_F(ChangeLog, CheckNamesThePlacesThatDisagreeWithTheLastAfterImages)
 {
     Change_Entry save = Save_Of("RECORD02");

@@ -2,7 +2,10 @@
 // failures of the file layer that leave the live data as it was and say so.
 #include "harness.h"
 
+#include <csignal>
+
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <tuple>
@@ -16,6 +19,7 @@
 #include "lists/backup.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
+#include "shell/spine.h"
 #include "ui/screen.h"
 
 namespace {
@@ -426,11 +430,7 @@ TEST_F(Backup, ABackupOntoBooksInUseIsRefusedWithTheHoldersProcess)
     Make_Dir("OPEN");
     Write_Bytes("OPEN/Expenses.Dat", "books in use");
     Other_Copy other;
-    other.Start([] {
-        static DirLock lock;
-        long holder = 0;
-        if (Dir_Try_Lock(lock, "OPEN", holder) != Lock_Result::Held) _exit(4);
-    });
+    other.Hold_Lock("OPEN");
     const Files_Map before = Snapshot(true);
     Type("open{F10}");
     ::Run(Backup_Data_Files);
@@ -589,4 +589,80 @@ TEST_F(Backup, ARestoreChecksTheCopiesAndAsksAgainForAnUnsoundSet)
         EXPECT_TRUE(Says(" files copied and verified ")) << Screen_Dump();
         EXPECT_EQ(Read_Bytes("DATA/Expenses.Dat"), Read_Bytes("COPY/Expenses.Dat"));
     }
+}
+
+namespace {
+int Kill_At = 0, Operations = 0;
+void Kill_Here(Fault_Op)
+{
+    if (++Operations == Kill_At) raise(SIGKILL);
+}
+}  // namespace
+
+// A backup stopped outright before any one of its file operations, then the program started
+// again: the folder holds the older backup or the new one, every file of it. Copies a stop left
+// unfinished (named with a "$") are cleared by the next backup there.
+TEST_F(Backup, ABackupKilledBetweenAnyTwoStepsIsTheOlderOrTheNewCopyAfterTheNextStart)
+{
+    auto folder_state = [] {
+        Files_Map m;
+        for (const auto& [path, bytes] : Snapshot(true))
+            if (path.rfind("BK/", 0) == 0 && path.find('$') == std::string::npos) m[path] = bytes;
+        return m;
+    };
+    auto older_backup = [] {
+        ASSERT_EQ(std::system("rm -rf BK DATA/Changes.Log"), 0);
+        Make_Dir("BK");
+        for (const std::string& name : Data_Set_Names()) Write_Bytes("BK/" + name, "older " + name);
+        Keys_Clear();
+        Type("BK{F10}y");
+    };
+    auto next_start = [] {
+        pid_t pid = fork();
+        if (pid == 0) {
+            Reset_Program_State();
+            Keys_Clear();
+            ::Run(Start_Up);
+            _exit(0);
+        }
+        waitpid(pid, nullptr, 0);
+    };
+    older_backup();
+    const Files_Map old_copy = folder_state();
+    ::Run(Backup_Data_Files);
+    ASSERT_TRUE(Says(" files copied and verified to ")) << Screen_Dump();
+    const Files_Map new_copy = folder_state();
+    int kills = 0, finished = 0, taken_back = 0;
+    for (int at = 1;; ++at) {
+        SCOPED_TRACE(testing::Message() << "killed before file operation " << at);
+        older_backup();
+        pid_t pid = fork();
+        if (pid == 0) {
+            Kill_At = at;
+            Operations = 0;
+            Fault_Set_Hook(Kill_Here);
+            ::Run(Backup_Data_Files);
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (WIFEXITED(status)) break;   // no operation left to be killed at
+        ++kills;
+        next_start();
+        const Files_Map now = folder_state();
+        EXPECT_TRUE(now == old_copy || now == new_copy) << "not as before: " << Changed(now, old_copy)
+                                                        << "\nnot as after: " << Changed(now, new_copy);
+        finished += now == new_copy;
+        taken_back += now == old_copy;
+        if (HasFailure()) break;
+    }
+    EXPECT_GT(kills, 40);
+    EXPECT_GT(finished, 0);
+    EXPECT_GT(taken_back, 0);
+    // Killed while the copies were written, then backed up again: nothing unfinished stays.
+    older_backup();
+    Write_Bytes("BK/Expenses.Dat.cpy$", "half a copy");
+    Write_Bytes("BK/Expenses.Dat.cpy$.new$", "half of half a copy");
+    ::Run(Backup_Data_Files);
+    for (const auto& [path, bytes] : Snapshot(true)) EXPECT_EQ(path.find('$'), std::string::npos) << path;
 }

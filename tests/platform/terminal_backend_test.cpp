@@ -5,6 +5,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <sstream>
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <string>
 #include <thread>
 
@@ -184,3 +187,48 @@ TEST(Terminal_Start, WithoutATerminalTheProgramSaysSoAndEnds)
 }
 
 }  // namespace
+
+// NO_COLOR starts the program in the monochrome colours: no colour reaches the terminal and the
+// highlight stands out in reverse. A TERM the terminfo database lacks starts on the built-in ANSI
+// description (in colour) after a one-line notice on standard error.
+TEST(Terminal_Start, NoColorIsMonochromeAndAnUnknownTermStartsOnTheBuiltInDescription)
+{
+    struct Case {
+        const char* Name;
+        const char* Env;
+        bool Colour;
+        const char* Notice;
+    };
+    const Case cases[] = {
+        {"colours", "", true, ""},
+        {"NO_COLOR", "NO_COLOR=1", false, ""},
+        {"NO_COLOR empty is no request", "NO_COLOR=", true, ""},
+        {"unknown TERM", "TERM=ledgerly-no-such-terminal", true,
+         "Ledgerly: the terminal type \"ledgerly-no-such-terminal\" is not in the terminfo database; using its "
+         "built-in ANSI description.\n"},
+    };
+    // Any foreground or background colour: 30-37, 40-47, 90-97, 100-107, or a 256-colour one.
+    const std::regex colour("\x1b\\[([0-9;]*;)?(3[0-7]|4[0-7]|9[0-7]|10[0-7]|38;5;[0-9]+|48;5;[0-9]+)(;[0-9;]*)?m");
+    auto empty_company = [](const std::string& dir) { Shell_Output("head -c 204 /dev/zero > " + dir + "/Company.NFO"); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Tmux_Run t;
+        t.Env = c.Env;
+        t.Wrapper = "sh -c 'exec \\$0 2> err.txt'";
+        if (!t.Start("ledgerly-colour", empty_company)) GTEST_SKIP() << "needs tmux and the built program";
+        ASSERT_TRUE(t.Wait_For("Quit/Return to DOS")) << t.Screen;
+        Pause();
+        std::string screen = t.Capture_With_Attributes();
+        EXPECT_EQ(std::regex_search(screen, colour), c.Colour) << screen;
+        if (!c.Colour) {
+            std::string menu = Line_With(screen, "Quit/Return to DOS");
+            EXPECT_NE(menu.find("\x1b[7m"), std::string::npos) << "the highlight in reverse: " << menu;
+        }
+        t.Keys("L");
+        EXPECT_EQ(t.Exit_Code(), "0");
+        std::ifstream err(t.Dir + "/err.txt");
+        std::string said((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(said, c.Notice);
+        t.Stop(::testing::Test::HasFailure());
+    }
+}

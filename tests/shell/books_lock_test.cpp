@@ -47,11 +47,7 @@ TEST_F(Books, ASecondCopyOnTheSameBooksEndsAndChangesNothing)
 {
     Write_Bytes("SOWRK.$$$", "a work file the other copy may be using");
     Other_Copy other;
-    other.Start([] {
-        static DirLock lock;
-        long holder = 0;
-        if (Dir_Try_Lock(lock, "books", holder) != Lock_Result::Held) _exit(4);
-    });
+    other.Hold_Lock("books");
     const Files_Map before = Snapshot(true);
     testing::internal::CaptureStderr();
     RunResult r = Run_Headless(Start_Up);
