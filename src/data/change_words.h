@@ -1,6 +1,7 @@
 // The change log in words: what a change to a transaction or a list line is called, and the bytes
 // of an image as a person reads them.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,3 +19,11 @@ std::string List_Change_Words(Change_Kind kind, const std::string& what, const s
 // One side of an image as text: a transaction record's fields, a totals cell's amount, an index
 // cell's number, a list's lines; "" for nothing there.
 std::string Image_Side_Text(const Change_Image& image, bool after);
+
+// A list file written whole (`write`, returning its runtime error number) as a change of the books:
+// logged before with the list's bytes before and after, its words from the lines that differ
+// ("supplier ACME SUPPLY added", "account 07 Rent changed to 07 Rent and rates"), marked
+// complete after, or as not made when the write fails. The log lies beside the list. A log that
+// cannot be written is returned as the write's failure, before the list is touched.
+int Log_List_Change(const std::string& file, bool existed, const std::string& before, const std::string& after,
+                    const std::function<int()>& write);

@@ -1,6 +1,9 @@
 // Data file names, totals cells read, and list files.
 #include "data/datafiles.h"
 
+#include "data/change_log.h"
+#include "data/change_words.h"
+
 #include "platform/files.h"
 #include "platform/host.h"
 
@@ -93,18 +96,22 @@ void Append_List_Line(const std::string& file, const std::string& line)
     std::string bytes;
     // Only a list that is not there is begun by the new line: one that is there but cannot be read
     // (a pipe or device in its place, no read permission) stops, as a write to it would.
-    if (int code = Read_Text(file, bytes)) {
-        if (code != Runtime_Code::File_Not_Found) Runtime_Error(code, file);
-        Append_File(file, clean + "\r\n");
-        return;
-    }
+    int read = Read_Text(file, bytes);
+    if (read && read != Runtime_Code::File_Not_Found) Runtime_Error(read, file);
     size_t end = bytes.find(List_End);
-    bool ended = end == std::string::npos && (bytes.empty() || bytes.back() == '\n' || bytes.back() == '\r');
-    if (ended) {
-        Append_File(file, clean + "\r\n");
-        return;
-    }
+    bool ended = read || (end == std::string::npos && (bytes.empty() || bytes.back() == '\n' || bytes.back() == '\r'));
     std::string text = end == std::string::npos ? bytes : bytes.substr(0, end);
-    if (!text.empty() && text.back() != '\n' && text.back() != '\r') text += "\r\n";
-    Write_File_Safely(file, text + clean + "\r\n");
+    if (!ended && !text.empty() && text.back() != '\n' && text.back() != '\r') text += "\r\n";
+    const std::string after = ended ? bytes + clean + "\r\n" : text + clean + "\r\n";
+    // Logged as a change of the books; a list that ends in a line end is added to in place, any
+    // other is written anew.
+    int code = Log_List_Change(file, read == 0, bytes, after, [&] {
+        if (ended) {
+            Append_File(file, clean + "\r\n");
+            return 0;
+        }
+        Write_File_Safely(file, after);
+        return 0;
+    });
+    if (code) Runtime_Error(code, Change_Log_File(file.substr(0, file.find_last_of("\\/") + 1)));
 }

@@ -5,6 +5,7 @@
 
 #include "lists/list_kinds.h"
 #include "lists/list_screens.h"
+#include "data/change_words.h"
 #include "lists/lists.h"
 #include "platform/files.h"
 #include "platform/host.h"
@@ -121,7 +122,8 @@ void Edit_List(const List_Screens& screens)
             text.Ends.erase(text.Ends.begin() + static_cast<long>(at));
         }
         // A new file put in place only when complete: a failure leaves the list as it was.
-        if (int code = Try_Write_File_Safely(file, Join_List(text)))
+        const std::string after = Join_List(text);
+        if (int code = Log_List_Change(file, true, bytes, after, [&file, &after] { return Try_Write_File_Safely(file, after); }))
             Notice(" The list could not be saved: " + Runtime_Error_Name(code) + ". ", " It is as it was before. ");
     }
 }

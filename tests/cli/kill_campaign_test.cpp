@@ -88,6 +88,8 @@ void Next_Start()
 struct Outcome {
     int Old = 0, New = 0, Mixed = 0;
     int Gone = 0;              // mixed sets in which a file of both states was missing
+    int Torn = 0;              // kills after which a file held bytes of neither state
+    std::string First_Torn;
     std::string First_Mixed;   // the files of the first mixture, for the report
 };
 
@@ -158,11 +160,13 @@ protected:
             Next_Start();
             const Files_Map now = Books_State();
             // Each file whole: its bytes before or its bytes after the run.
+            std::string torn;
             for (const auto& [name, bytes] : now) {
                 bool old_bytes = before.count(name) && before.at(name) == bytes;
                 bool new_bytes = after_clean.count(name) && after_clean.at(name) == bytes;
-                EXPECT_TRUE(old_bytes || new_bytes) << name << " is neither old nor new (kill " << k << ")";
+                if (!old_bytes && !new_bytes) torn += name + " ";
             }
+            if (!torn.empty() && o.Torn++ == 0) o.First_Torn = torn;
             bool gone = false;
             for (const auto& [name, bytes] : after_clean)
                 if (before.count(name) && !now.count(name)) gone = true;
@@ -180,6 +184,9 @@ protected:
                     "takes %.1f ms)%s%s\n",
                     run.Kind, kills, o.Old, o.New, o.Mixed, o.Gone, length * 1000,
                     o.First_Mixed.empty() ? "" : "; first mixed, not as after the run: ", o.First_Mixed.c_str());
+        if (o.Torn) std::printf("kill campaign %-8s %d kills left a file neither old nor new, first: %s\n", run.Kind, o.Torn,
+                                o.First_Torn.c_str());
+        EXPECT_EQ(o.Torn, 0) << run.Kind << ": " << o.First_Torn;
         RecordProperty(std::string(run.Kind) + "_mixed", o.Mixed);
         return o;
     }
@@ -252,7 +259,6 @@ TEST_F(Kill_Campaign, EveryKindKilledAtRandomMoments)
     for (const Campaign_Run& run : Runs()) {
         Outcome o = Campaign(run, kills, Seed());
         mixed += o.Mixed;
-        if (HasFailure()) break;
     }
     RecordProperty("mixed", mixed);
     if (std::getenv("LEDGERLY_KILL_STRICT")) {

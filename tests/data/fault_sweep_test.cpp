@@ -296,11 +296,23 @@ TEST_F(Faults, ListLineThatCannotBeAddedLeavesTheList)
         s.Setup = [&] {
             Write_Bytes("Accounts.Dat", list);
             Write_Bytes("Creditor.Dat", "ACME SUPPLY\r\n");
+            Delete_File(Change_Log_Name);
         };
         s.Operation = [] { Append_List_Line("Accounts.Dat", "07 Rent"); };
         s.Check = [&](int, const RunResult& r, const Files_Map& before, const Files_Map& after) {
             EXPECT_TRUE(r.Halted);
-            EXPECT_EQ(Changed(before, after), "");
+            // The list as it was, or (the log's mark of it failing after the write) with the line,
+            // as the log's entry says it is to be; the next start leaves it one of the two, whole.
+            Files_Map now = after;
+            now.erase(Change_Log_Name);
+            Change_Log log = Read_Change_Log("");
+            const std::string added = log.Entries.empty() ? list : log.Entries.back().Images.at(0).After;
+            if (now.at("Accounts.Dat") == added) now["Accounts.Dat"] = list;
+            EXPECT_EQ(Changed(before, now), "");
+            Heal_The_Books("");
+            const std::string healed = Read_Bytes("Accounts.Dat");
+            EXPECT_TRUE(healed == list || healed == added) << To_Hex(healed);
+            EXPECT_TRUE(Heal_The_Books("").Lines.empty());
         };
         for (Fault_Op op : {Fault_Op::Create, Fault_Op::Write, Fault_Op::Short_Write, Fault_Op::Rename}) Sweep(s, op, 101);
         Sweep(s, Fault_Op::Not_Regular, 5);   // a pipe or device met in a file's place

@@ -39,6 +39,7 @@ protected:
         auto prepare = [&] {
             Keys_Clear();
             Window_Kit_Init();
+            Delete_File("Changes.Log");   // each run starts the log afresh: it holds the save's entry
             Write_Bytes(o.File, o.Before);
             Type(o.Keys);
         };
@@ -69,6 +70,7 @@ protected:
             EXPECT_TRUE(now == o.Before || now == saved) << "a failed list save left the list half saved: " << To_Hex(now);
             Files_Map after = Snapshot(true);
             after[o.File] = before.at(o.File);
+            after.erase("Changes.Log");   // the save's entry: its own tests read it
             EXPECT_EQ(Changed(before, after), "") << "another file changed or was left behind";
             if (HasFailure()) return;
         }
