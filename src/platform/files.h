@@ -35,8 +35,12 @@ void Rec_Open(RecFile& f, const std::string& name, long rec_size);
 int Rec_Try_Open(RecFile& f, const std::string& name, long rec_size);
 // Create or truncate. Link_Rule::Refuse refuses a symbolic link in the file's place.
 enum class Link_Rule { Follow, Refuse };
+// A new file's name is made durable (its folder synced) unless it is scratch: a work file deleted
+// before its program ends, which a crash may as well take with it.
+enum class Name_Sync { Durable, Scratch };
 void Rec_Create(RecFile& f, const std::string& name, long rec_size);
-int Rec_Try_Create(RecFile& f, const std::string& name, long rec_size, Link_Rule links = Link_Rule::Follow);
+int Rec_Try_Create(RecFile& f, const std::string& name, long rec_size, Link_Rule links = Link_Rule::Follow,
+                   Name_Sync sync = Name_Sync::Durable);
 long Rec_Count(RecFile& f);                 // size in whole records
 void Rec_Seek(RecFile& f, long rec);
 void Rec_Read(RecFile& f, void* buf);       // one record at Pos, Pos + 1; short read = error 100
@@ -49,6 +53,10 @@ bool Rec_Try_Read_At(RecFile& f, int64_t offset, void* buf, long len);
 bool Rec_Try_Write_At(RecFile& f, int64_t offset, const void* buf, long len);
 void Rec_Truncate(RecFile& f, long recs);
 void Rec_Sync(RecFile& f);                  // make written records reach the disk
+// Starts the disk writing of bytes offset .. offset + len - 1 without waiting for it, so that a
+// later Rec_Sync or replacement waits only for what was written since. Changes nothing on disk
+// that a sync would not; a failure shows at that sync.
+void Rec_Start_Writeback(RecFile& f, int64_t offset, int64_t len);
 void Rec_Close(RecFile& f);
 bool Rec_Is_Open(const RecFile& f);
 

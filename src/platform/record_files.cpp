@@ -131,7 +131,7 @@ void Rec_Open(RecFile& f, const std::string& name, long rec_size)
     if (int code = Rec_Try_Open(f, name, rec_size)) Runtime_Error(code, name);
 }
 
-int Rec_Try_Create(RecFile& f, const std::string& name, long rec_size, Link_Rule links)
+int Rec_Try_Create(RecFile& f, const std::string& name, long rec_size, Link_Rule links, Name_Sync sync)
 {
     Rec_Close(f);
     if (Bad_Name(name)) return 3;
@@ -148,7 +148,7 @@ int Rec_Try_Create(RecFile& f, const std::string& name, long rec_size, Link_Rule
         return -fd;
     }
     if (links == Link_Rule::Refuse) flock(fd, LOCK_EX | LOCK_NB);   // a work file in use is no leftover
-    if (there != 0) Sync_Dir(Parent_Of(path));
+    if (there != 0 && sync == Name_Sync::Durable) Sync_Dir(Parent_Of(path));
     Attach(f, fd, name, rec_size);
     return 0;
 }
@@ -245,6 +245,11 @@ void Rec_Truncate(RecFile& f, long recs)
 void Rec_Sync(RecFile& f)
 {
     if (f.Fd >= 0) fdatasync(f.Fd);
+}
+
+void Rec_Start_Writeback(RecFile& f, int64_t offset, int64_t len)
+{
+    if (f.Fd >= 0 && len > 0) sync_file_range(f.Fd, offset, len, SYNC_FILE_RANGE_WRITE);
 }
 
 void Rec_Read_All(RecFile& f, std::string& bytes)

@@ -6,23 +6,24 @@
 #include "data/change_log.h"
 #include "data/datafiles.h"
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "core/dates.h"
 #include "data/bank_files.h"
 #include "data/datafiles.h"
 #include "data/records.h"
 #include "platform/files.h"
 #include "platform/host.h"
 #include "sort/sort_engine.h"
+#include "sort/stored_date_key.h"
 
 namespace {
 // Records move between the files and the engine this many at a time.
 constexpr long Batch_Records = 512;
+// The sorted file goes to the disk in stretches of this many bytes as it is written.
+constexpr int64_t Writeback_Bytes = 4 << 20;
 
 // A list item: the line as read, Str(80), then its sort key, Str(80).
 constexpr int List_Text_Len = 80;
@@ -58,46 +59,6 @@ bool Str_Less(const uint8_t* a, const uint8_t* b, int n)
     if (c != 0) return c < 0;
     return la < lb;
 }
-
-// Stored YYMMDD dates in date order across the turn of the century: a date compares as its text
-// with the two century digits of its year in front, so 000101 follows 991231 and dates of one
-// century keep their text order. A date whose year is not two digits compares as it stands.
-// The key is that text as a big-endian number, zero-padded, with its length after it to break
-// ties (a prefix first, as for texts).
-class Stored_Date_Key {
-public:
-    // offset: where the Str(6) date lies in records of rec_size bytes.
-    Stored_Date_Key(int offset, long rec_size) : At(offset), Whole_Load(offset + 1 + 8 <= rec_size)
-    {
-        for (int yy = 0; yy < 100; ++yy) Century[yy] = Digits(Expand_Year(yy) / 100);
-    }
-
-    Sort_Key operator()(const void* record) const
-    {
-        const uint8_t* field = static_cast<const uint8_t*>(record) + At;
-        int len = field[0] > Width ? Width : field[0];
-        if (len == 0) return {0, 0};
-        uint64_t text = 0;
-        if (Whole_Load) {
-            std::memcpy(&text, field + 1, 8);
-            if constexpr (std::endian::native == std::endian::little) text = __builtin_bswap64(text);
-            text &= ~uint64_t{0} << (64 - 8 * len);
-        } else {
-            for (int k = 0; k < len; ++k) text |= static_cast<uint64_t>(field[1 + k]) << (56 - 8 * k);
-        }
-        unsigned y1 = static_cast<unsigned>(field[1]) - '0', y2 = static_cast<unsigned>(field[2]) - '0';
-        if (len >= 2 && y1 <= 9 && y2 <= 9) return {Century[y1 * 10 + y2] << 48 | text >> 16, static_cast<uint64_t>(len + 2)};
-        return {text, static_cast<uint64_t>(len)};
-    }
-
-private:
-    static constexpr int Width = 6;   // Str(6)
-    int At;
-    bool Whole_Load;   // the eight bytes after the length byte lie within the record
-    uint64_t Century[100];
-
-    static uint64_t Digits(int two) { return static_cast<uint64_t>(('0' + two / 10 % 10) << 8 | ('0' + two % 10)); }
-};
 
 // The name field holds Deleted_Record_Name.
 bool Is_Deleted(const uint8_t* field)
@@ -172,10 +133,18 @@ void Transaction_Output(TransactionRunRec& run)
     Tell(run.Watch, Sort_Event::Writing, run.Released, file);
     std::vector<uint8_t> batch(static_cast<size_t>(Batch_Records * t.Rec_Size));
     long written = 0, in_batch = 0;
+    int64_t kicked = 0;   // bytes whose disk writing has been started
     auto flush = [&] {
         if (in_batch == 0) return;
         Rec_Write_At(out, static_cast<int64_t>(written - in_batch) * t.Rec_Size, batch.data(), in_batch * t.Rec_Size);
         in_batch = 0;
+        // The disk takes the sorted file while the rest is still coming out of the sort, so the
+        // sync before it replaces the old file waits for the last stretch only.
+        const int64_t done = static_cast<int64_t>(written) * t.Rec_Size;
+        if (done - kicked >= Writeback_Bytes) {
+            Rec_Start_Writeback(out, kicked, done - kicked);
+            kicked = done;
+        }
     };
     while (!LSort::Sort_End()) {
         if (!LSort::Sort_Return(batch.data() + in_batch * t.Rec_Size)) break;

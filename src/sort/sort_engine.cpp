@@ -21,6 +21,7 @@
 #include "data/datafiles.h"
 #include "platform/files.h"
 #include "platform/host.h"
+#include "sort/stored_date_key.h"
 
 std::string Sort_Work_File() { return DataDir + Sort_Work_Name; }
 long Sort_Memory = Sort_Default_Memory;
@@ -90,8 +91,6 @@ struct EngineRec {
     bool Work_Open = false;
     int Sort_Error = 0;
     RecFile Work;
-    Sort_Less_Proc Less;                       // the order: a less function or a key
-    Sort_Key_Proc Key;
     Phase State = Phase::Idle;
     Cursor Cur_I, Cur_J, Cur_Out;              // the quicksort's two ends and the output's place
 };
@@ -208,6 +207,18 @@ struct Key_Order {
     bool After_Pivot(const uint8_t* item) const { return Below(Pivot_Key, Key(item)); }
 };
 
+// A key of a type known here: its computation is part of the quicksort's loops instead of a call
+// per comparison. The order is the same as through Key_Order with the same key.
+template <typename Key_Type>
+struct Typed_Key_Order {
+    const Key_Type& Key;
+    const uint8_t* Pivot;
+    Sort_Key Pivot_Key{};
+    void Pivot_Set() { Pivot_Key = Key(Pivot); }
+    bool Before_Pivot(const uint8_t* item) const { return Key_Order::Below(Key(item), Pivot_Key); }
+    bool After_Pivot(const uint8_t* item) const { return Key_Order::Below(Pivot_Key, Key(item)); }
+};
+
 template <typename E, typename Order>
 void Quicksort(E& e, Order order)
 {
@@ -295,8 +306,9 @@ void Release(E& e, const void* item)
     const int last = e.Page_Count - 1;
     if (e.Fill_Index == 0 && e.Fill_Page >= e.Page_Count) {
         if (e.Fill_Page == e.Page_Count) {
-            // A link put in the work file's place is refused rather than written through.
-            if (Rec_Try_Create(e.Work, Sort_Work_File(), 128, Link_Rule::Refuse) != 0) {
+            // A link put in the work file's place is refused rather than written through. The
+            // file goes when the sort ends, so its name is not worth a wait for the disk.
+            if (Rec_Try_Create(e.Work, Sort_Work_File(), 128, Link_Rule::Refuse, Name_Sync::Scratch) != 0) {
                 e.Sort_Error = Sort_Code::No_Work_File;
                 return;
             }
@@ -351,8 +363,6 @@ struct Cleanup_Guard {
         for (int s = Sort_Max_Slots - 1; s >= 0; --s) e.Slot_Memory[s].reset();
         e.Pivot.reset();
         std::vector<int8_t>().swap(e.Page_Slot);
-        e.Less = nullptr;
-        e.Key = nullptr;
         e.State = Phase::Idle;
     }
 };
@@ -381,8 +391,9 @@ void Prepare_Paging(E& e)
     e.Cur_I = e.Cur_J = e.Cur_Out = typename E::Cursor{};
 }
 
-template <typename E>
-int Run(E& e, int item_size, Sort_Input_Proc input, Sort_Less_Proc less, Sort_Key_Proc key, Sort_Output_Proc output)
+// The whole sort; sort_items(e) runs the quicksort in the order asked for.
+template <typename E, typename Sorter>
+int Run(E& e, int item_size, Sort_Input_Proc input, Sorter sort_items, Sort_Output_Proc output)
 {
     if (e.State != Phase::Idle) return Sort_Code::No_Memory;   // its memory is held by the sort running
     if (item_size < 2) return Sort_Code::Bad_Item_Size;
@@ -406,8 +417,6 @@ int Run(E& e, int item_size, Sort_Input_Proc input, Sort_Less_Proc less, Sort_Ke
     e.Fill_Page = 0;
     e.Fill_Index = 0;
     e.Out_Index = 0;
-    e.Less = std::move(less);
-    e.Key = std::move(key);
     for (int s = 0; s < e.Page_Count; ++s) {
         e.Slot_Page[s] = static_cast<typename E::Page_Type>(s);
         e.Slot_Dirty[s] = false;
@@ -422,8 +431,7 @@ int Run(E& e, int item_size, Sort_Input_Proc input, Sort_Less_Proc less, Sort_Ke
         } catch (const std::bad_alloc&) {
             return Sort_Code::No_Memory;
         }
-        if (e.Key) Quicksort(e, Key_Order{e.Key, e.Pivot.get()});
-        else Quicksort(e, Less_Order{e.Less, e.Pivot.get()});
+        sort_items(e);
         e.Out_Index = 0;
         if (e.Sort_Error == 0) {
             e.State = Phase::Output;
@@ -434,13 +442,29 @@ int Run(E& e, int item_size, Sort_Input_Proc input, Sort_Less_Proc less, Sort_Ke
 }
 }  // namespace
 
+namespace {
+// The quicksort of each way an order is given; the order's procedure lives as long as the run.
+template <typename E>
+int Run_Less(E& e, int item_size, Sort_Input_Proc input, const Sort_Less_Proc& less, Sort_Output_Proc output)
+{
+    return Run(e, item_size, std::move(input), [&less](E& s) { Quicksort(s, Less_Order{less, s.Pivot.get()}); },
+               std::move(output));
+}
+template <typename E>
+int Run_Key(E& e, int item_size, Sort_Input_Proc input, const Sort_Key_Proc& key, Sort_Output_Proc output)
+{
+    return Run(e, item_size, std::move(input), [&key](E& s) { Quicksort(s, Key_Order{key, s.Pivot.get()}); },
+               std::move(output));
+}
+}  // namespace
+
 int Sort_Run(int item_size, Sort_Input_Proc input, Sort_Less_Proc less, Sort_Output_Proc output)
 {
-    return Run(Short_State, item_size, std::move(input), std::move(less), nullptr, std::move(output));
+    return Run_Less(Short_State, item_size, std::move(input), less, std::move(output));
 }
 int Sort_Run_By_Key(int item_size, Sort_Input_Proc input, Sort_Key_Proc key, Sort_Output_Proc output)
 {
-    return Run(Short_State, item_size, std::move(input), nullptr, std::move(key), std::move(output));
+    return Run_Key(Short_State, item_size, std::move(input), key, std::move(output));
 }
 void Sort_Release(const void* item) { Release(Short_State, item); }
 bool Sort_Return(void* item) { return Return(Short_State, item); }
@@ -449,11 +473,17 @@ bool Sort_End() { return At_End(Short_State); }
 namespace LSort {
 int Sort_Run(int item_size, Sort_Input_Proc input, Sort_Less_Proc less, Sort_Output_Proc output)
 {
-    return Run(Long_State, item_size, std::move(input), std::move(less), nullptr, std::move(output));
+    return Run_Less(Long_State, item_size, std::move(input), less, std::move(output));
 }
 int Sort_Run_By_Key(int item_size, Sort_Input_Proc input, Sort_Key_Proc key, Sort_Output_Proc output)
 {
-    return Run(Long_State, item_size, std::move(input), nullptr, std::move(key), std::move(output));
+    return Run_Key(Long_State, item_size, std::move(input), key, std::move(output));
+}
+int Sort_Run_By_Key(int item_size, Sort_Input_Proc input, const Stored_Date_Key& key, Sort_Output_Proc output)
+{
+    return Run(Long_State, item_size, std::move(input),
+               [&key](Long_Engine& s) { Quicksort(s, Typed_Key_Order<Stored_Date_Key>{key, s.Pivot.get()}); },
+               std::move(output));
 }
 void Sort_Release(const void* item) { Release(Long_State, item); }
 bool Sort_Return(void* item) { return Return(Long_State, item); }

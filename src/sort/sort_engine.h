@@ -65,10 +65,15 @@ void Sort_Release(const void* item);
 bool Sort_Return(void* item);   // false when nothing was copied (the end, or an error)
 bool Sort_End();
 
+class Stored_Date_Key;   // sort/stored_date_key.h
+
 namespace LSort {
 constexpr int32_t Sort_Max_Items = 2147483647;
 int Sort_Run(int item_size, Sort_Input_Proc input, Sort_Less_Proc less, Sort_Output_Proc output);
 int Sort_Run_By_Key(int item_size, Sort_Input_Proc input, Sort_Key_Proc key, Sort_Output_Proc output);
+// The transaction files' date key, computed within the quicksort's loops (no call per comparison);
+// the order is the same as the same key given as a Sort_Key_Proc.
+int Sort_Run_By_Key(int item_size, Sort_Input_Proc input, const Stored_Date_Key& key, Sort_Output_Proc output);
 void Sort_Release(const void* item);
 bool Sort_Return(void* item);   // false when nothing was copied (the end, or an error)
 bool Sort_End();

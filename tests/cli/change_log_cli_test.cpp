@@ -2,6 +2,8 @@
 // word on a log the files disagree with, and the heal every command makes first.
 #include "books_fixture.h"
 
+#include <map>
+
 #include "data/change_log.h"
 #include "data/change_words.h"
 #include "data/records.h"
@@ -155,4 +157,31 @@ TEST_F(Log_Command, EveryCommandFirstFinishesAnInterruptedChange)
         EXPECT_EQ(Read_Change_Log("BOOKS\\").Entries.back().End, Change_End::Healed);
         EXPECT_EQ(Cli(args).Err, "");
     }
+}
+
+// An import is one change of many records: logged once, and undone with every totals and index
+// file byte for byte as before.
+TEST_F(Log_Command, AnImportIsOneChangeAndUndoTakesItAllBack)
+{
+    auto data_files = [] {
+        std::map<std::string, std::string> m;
+        for (const char* name : {"Expenses.Dat", "Receipts.Dat", "ExpTotal.Dat", "RecTotal.Dat", "Expenses.Idx",
+                                 "Receipts.Idx", "Expnse12.Dat"})
+            m[name] = Read_Bytes(std::string("books/") + name);
+        return m;
+    };
+    const auto before = data_files();
+    Write_Bytes("dec.csv", "Date,Description,Amount,Check\r\n"
+                           "2001-12-05,Office Depot,-3.00,\r\n"
+                           "2001-12-10,\"ACME, INC. DEPOSIT 5512\",300.00,\r\n");
+    Cli_Result r = Cli({"import", "dec.csv"});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    ASSERT_NE(data_files(), before);
+    Change_Log log = Read_Change_Log("BOOKS\\");
+    ASSERT_EQ(log.Entries.size(), 1u);
+    EXPECT_EQ(log.Entries[0].Kind, Change_Kind::Import);
+    EXPECT_NE(log.Entries[0].What.find("(2 records)"), std::string::npos) << log.Entries[0].What;
+    Cli_Result undo = Cli({"undo"});
+    EXPECT_EQ(undo.Code, 0) << undo.Err;
+    EXPECT_EQ(data_files(), before);
 }
