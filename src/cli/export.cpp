@@ -76,7 +76,7 @@ std::string Account_Name(const std::string& line)
 void Check_Expenses()
 {
     const std::string& file = Data_File_Names.Expenses;
-    Each_Expense_Record([&file](long i, const ExpenseRec& r) {
+    Each_Expense_Record([&](long i, const ExpenseRec& r) {
         Record_Date(r.Date, file, i + 1);
         Record_Cents(r.Amount, file, i + 1);
     });
@@ -85,7 +85,7 @@ void Check_Expenses()
 void Check_Receipts()
 {
     const std::string& file = Data_File_Names.Receipts;
-    Each_Receipt_Record([&file](long i, const ReceiptRec& r) {
+    Each_Receipt_Record([&](long i, const ReceiptRec& r) {
         Record_Date(r.Date, file, i + 1);
         for (Real48 v : {r.StateTax, r.CityTax, r.OtherTax, r.Amount}) Record_Cents(v, file, i + 1);
     });
