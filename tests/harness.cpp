@@ -99,6 +99,13 @@ void Type(const std::string& script)
     std::string s = Cp437(script);
     for (size_t i = 0; i < s.size(); ++i) {
         char c = s[i];
+        if (static_cast<uint8_t>(c) >= 0x80) {
+            // A character beyond ASCII, as the terminal backend queues it.
+            Feed_Byte(0);
+            Feed_Byte(Char_Scan);
+            Feed_Byte(static_cast<uint8_t>(c));
+            continue;
+        }
         if (c != '{') {
             Feed_Byte(static_cast<uint8_t>(c));
             continue;

@@ -10,6 +10,8 @@
 #include "data/datafiles.h"
 #include "data/records.h"
 #include "core/dates.h"
+#include "platform/files.h"
+#include "platform/host.h"
 #include "core/posting.h"
 
 namespace {
@@ -45,7 +47,9 @@ std::string File_Name_Part(const std::string& file)
 }
 
 // Compares a totals file with the sums; the file's check, empty Differences when it agrees.
-File_Check Compare_Totals(const Recomputed_File& recomputed, const std::function<std::string(int)>& label)
+bool Rebuilt_Whole(File_Check& c, const Recomputed_File& made, bool rebuild);
+
+File_Check Compare_Totals(const Recomputed_File& recomputed, const std::function<std::string(int)>& label, bool rebuild)
 {
     const std::string& file = recomputed.File;
     Totals wanted(static_cast<size_t>(recomputed.Records));
@@ -53,6 +57,7 @@ File_Check Compare_Totals(const Recomputed_File& recomputed, const std::function
     File_Check c;
     c.File = file;
     c.Name = File_Name_Part(file);
+    if (Rebuilt_Whole(c, recomputed, rebuild)) return c;
     c.Old_Bytes = Load_Fixed_File(file, Total_Size, static_cast<int>(wanted.size()));
     c.New_Bytes = c.Old_Bytes;
     for (int n = 0; n < static_cast<int>(wanted.size()); ++n) {
@@ -66,21 +71,53 @@ File_Check Compare_Totals(const Recomputed_File& recomputed, const std::function
     return c;
 }
 
-File_Check Compare_Index(const std::string& file, const std::vector<std::vector<long>>& months, const std::string& kind)
+// A totals or index file that is missing or of the wrong size: with rebuild, its check is the
+// whole file made from the records; without, Load_Fixed_File throws as before.
+bool Rebuilt_Whole(File_Check& c, const Recomputed_File& made, bool rebuild)
+{
+    const size_t want = static_cast<size_t>(made.Rec_Size) * static_cast<size_t>(made.Records);
+    std::string bytes;
+    int code = Try_Read_File(made.File, bytes);
+    const bool missing = code == Runtime_Code::File_Not_Found || code == Runtime_Code::Path_Not_Found;
+    if (!rebuild || (code != 0 && !missing) || (code == 0 && bytes.size() == want)) return false;
+    c.Old_Bytes = bytes;
+    c.New_Bytes = made.Bytes;
+    c.Whole = true;
+    c.Differences.push_back(missing ? "is missing: made whole from the records"
+                                    : "is damaged (" + std::to_string(bytes.size()) + " bytes where its " +
+                                          std::to_string(made.Records) + " records make " + std::to_string(want) +
+                                          "): made whole from the records");
+    return true;
+}
+
+// The promise of a month index: 9999 (no record of the month yet) or the number of a record
+// inside the file; a month with records has a record number. Which record it names is not
+// checked: an index once set stays through deleting, editing and sorting. What breaks the promise
+// gets the first record of the month in file order (or 9999 when the month has none).
+File_Check Compare_Index(const Recomputed_File& made, const std::vector<std::vector<long>>& months, long file_records,
+                         const std::string& kind, bool rebuild)
 {
     File_Check c;
-    c.File = file;
-    c.Name = File_Name_Part(file);
-    c.Old_Bytes = Load_Fixed_File(file, Index_Size, Index_Records);
+    c.File = made.File;
+    c.Name = File_Name_Part(made.File);
+    if (Rebuilt_Whole(c, made, rebuild)) return c;
+    c.Old_Bytes = Load_Fixed_File(made.File, Index_Size, Index_Records);
     c.New_Bytes = c.Old_Bytes;
     for (int m = 1; m <= Index_Records; ++m) {
         const std::vector<long>& records = months[static_cast<size_t>(m)];
-        int16_t want = Index_For_Month(records);
-        int16_t held = Index_At(c.Old_Bytes, m - 1);
-        if (held == want) continue;
-        std::string month = Month_Name(m);
-        c.Differences.push_back("record " + std::to_string(m - 1) + " (" + month + "): holds " + std::to_string(held) +
-                                ", should hold " + std::to_string(want) +
+        const int16_t want = Index_For_Month(records);
+        const int16_t held = Index_At(c.Old_Bytes, m - 1);
+        const std::string month = Month_Name(m);
+        std::string wrong;
+        if (held == No_Index) {
+            if (want != No_Index) wrong = "holds 9999, but " + month + " has " + kind + "s";
+        } else if (held < 0 || held >= file_records) {
+            wrong = "holds " + std::to_string(held) + ", which is no record of the file (it holds " +
+                    std::to_string(file_records) + ")";
+        }
+        if (wrong.empty()) continue;
+        c.Differences.push_back("record " + std::to_string(m - 1) + " (" + month + "): " + wrong + "; should hold " +
+                                std::to_string(want) +
                                 (want != No_Index ? " (the first " + month + " " + kind + " in file order)"
                                  : records.empty()
                                      ? " (no " + month + " " + kind + ")"
@@ -99,34 +136,80 @@ void Keep_If_Differs(std::vector<File_Check>& out, File_Check c)
 }
 }  // namespace
 
-std::vector<File_Check> Check_Books(bool indexes)
+std::vector<File_Check> Check_Books(bool indexes, bool rebuild)
 {
     // The sums as the entry screens form them, by the books: value by value, in file order. The
     // records are visited, not held: a file of millions of records takes no more memory than a
     // small one.
     Books_Sums sums;
+    long expense_count = 0, receipt_count = 0;
     Each_Expense_Record([&](long i, const ExpenseRec& r) {
         Record_Cents(r.Amount, Data_File_Names.Expenses, i + 1);   // a damaged amount stops here
         Count_Record(sums, i, r);
+        expense_count = i + 1;
     });
     Each_Receipt_Record([&](long i, const ReceiptRec& r) {
         Record_Cents(r.Amount, Data_File_Names.Receipts, i + 1);
         Count_Record(sums, i, r);
+        receipt_count = i + 1;
     });
     const Recomputed_Books books = Recomputed(Current_Books(), sums);
 
     auto account = [](int n) { return "account " + Two_Digits(n); };
     std::vector<File_Check> out;
     // ExpTotal.Dat and the twelve month files by account, RecTotal.Dat by month.
-    for (size_t k = 0; k + 1 < books.Totals.size(); ++k) Keep_If_Differs(out, Compare_Totals(books.Totals[k], account));
-    Keep_If_Differs(out, Compare_Totals(books.Totals.back(), [](int m) {
-                        return m == 0 ? std::string("no month, stays 0") : Month_Name(m);
-                    }));
-    if (indexes) {
-        Keep_If_Differs(out, Compare_Index(books.Indexes[0].File, books.Expense_Months, "expense"));
-        Keep_If_Differs(out, Compare_Index(books.Indexes[1].File, books.Receipt_Months, "receipt"));
+    for (size_t k = 0; k + 1 < books.Totals.size(); ++k)
+        Keep_If_Differs(out, Compare_Totals(books.Totals[k], account, rebuild));
+    Keep_If_Differs(out, Compare_Totals(
+                             books.Totals.back(),
+                             [](int m) { return m == 0 ? std::string("no month, stays 0") : Month_Name(m); }, rebuild));
+    // A missing or damaged index is made whole by a repair even without --indexes: nothing else
+    // could mend it.
+    for (int k = 0; k < 2; ++k) {
+        const Recomputed_File& made = books.Indexes[static_cast<size_t>(k)];
+        File_Check whole;
+        whole.File = made.File;
+        whole.Name = File_Name_Part(made.File);
+        if (indexes)
+            Keep_If_Differs(out, Compare_Index(made, k == 0 ? books.Expense_Months : books.Receipt_Months,
+                                               k == 0 ? expense_count : receipt_count, k == 0 ? "expense" : "receipt",
+                                               rebuild));
+        else if (Rebuilt_Whole(whole, made, rebuild))
+            out.push_back(whole);
     }
     return out;
+}
+
+std::vector<Partial_Record> Partial_Records()
+{
+    std::vector<Partial_Record> found;
+    const std::pair<const std::string*, long> files[] = {{&Data_File_Names.Expenses, Expense_Size},
+                                                         {&Data_File_Names.Receipts, Receipt_Size}};
+    for (const auto& [file, rec_size] : files) {
+        RecFile f;
+        if (Rec_Try_Open(f, *file, 1) != 0) continue;   // missing or unreadable: said where it is read
+        const long size = Rec_Count(f);
+        const long whole = size / rec_size * rec_size;
+        if (whole != size) {
+            Partial_Record p{*file, whole, std::string(static_cast<size_t>(size - whole), '\0')};
+            Rec_Read_At(f, whole, p.Tail.data(), size - whole);
+            found.push_back(p);
+        }
+        Rec_Close(f);
+    }
+    return found;
+}
+
+std::string Tail_Text(const std::string& tail)
+{
+    std::string hex;
+    for (size_t i = 0; i < tail.size() && i < 16; ++i) {
+        char b[4];
+        std::snprintf(b, sizeof b, "%02X", static_cast<unsigned char>(tail[i]));
+        hex += (i ? " " : "") + std::string(b);
+    }
+    if (tail.size() > 16) hex += " ...";
+    return std::to_string(tail.size()) + (tail.size() == 1 ? " byte (" : " bytes (") + hex + ")";
 }
 
 std::string Differences_Text(const std::vector<File_Check>& files)

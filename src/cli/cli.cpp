@@ -368,14 +368,20 @@ std::string Run_Report(const Command_Line& cl, Text_Out* out = nullptr)
     }
     Open_Books(cl);
     Today_Text = Day_Number_Text(Today_Number(), 1);   // the default date range ends today
+    std::vector<std::string> notes;
+    auto say_notes = [&] {
+        for (const std::string& note : notes) *cl.Err << "ledgerly: " << note << "\n";
+    };
     if (out && !cl.Printer && !pdf) {
         Printed_Report(cl.Words[1], o, [out](const std::string& piece) {
             out->Put(out->Context, piece);
             return 0;
-        });
+        }, notes);
+        say_notes();
         return "";
     }
-    std::string bytes = Printed_Report(cl.Words[1], o);
+    std::string bytes = Printed_Report(cl.Words[1], o, notes);
+    say_notes();
     if (cl.Printer) return Print_Report(cl.Words[1], bytes, *cl.Printer);
     if (!pdf) return bytes;
     std::string made;
@@ -472,10 +478,12 @@ Cli_Status Run_Check(const Command_Line& cl, Output_Target& target)
                 " with the files.\n";
     const char* agree = Has_Flag(cl, "--indexes") ? "totals and month indexes agree with the records.\n"
                                                   : "totals agree with the records.\n";
-    if (!files.empty())
-        text += Count_Text(Records_Differing(files), "record", "records") + " in " +
-                Count_Text(files.size(), "file disagrees", "files disagree") +
-                " with the records (ledgerly repair rewrites them).\n";
+    if (!files.empty()) {
+        // The records are what disagree: "1 record in 2 files disagrees", "12 records in 1 file disagree".
+        const size_t records = Records_Differing(files);
+        text += Count_Text(records, "record", "records") + " in " + Count_Text(files.size(), "file", "files") +
+                (records == 1 ? " disagrees" : " disagree") + " with the records (ledgerly repair rewrites them).\n";
+    }
     else
         text += std::string(log_lines.empty() ? "All " : "The ") + agree;
     std::vector<std::string> links = Check_Bank_Links();
@@ -486,29 +494,62 @@ Cli_Status Run_Check(const Command_Line& cl, Output_Target& target)
 
 Cli_Status Run_Repair(const Command_Line& cl, Output_Target& target)
 {
-    Allow_Flags(cl, {"--dry-run", "--indexes"}, "repair");
+    Allow_Flags(cl, {"--dry-run", "--indexes", "--truncate-partial"}, "repair");
     Expect_Words(cl, 1, "repair");
     Open_Books(cl);
     bool dry_run = Has_Flag(cl, "--dry-run");
     // A repair beside a running copy of the program could undo the amounts it adds meanwhile.
     DirLock books;
     if (!dry_run) Lock_Books(books);
-    std::vector<File_Check> files = Check_Books(Has_Flag(cl, "--indexes"));
+    Books_Context books_open = Current_Books();
+    books_open.Lock = &books;
+    // A record cut short (a pulled plug in the middle of a save) is never cut away unasked: it is
+    // shown, and with --truncate-partial kept in a file beside its own and cut from it.
+    const std::vector<Partial_Record> partial = Partial_Records();
+    if (!partial.empty() && !Has_Flag(cl, "--truncate-partial")) {
+        const Partial_Record& p = partial.front();
+        throw Cli_Failure{Cli_Status::Bad_Data, Shown_Name(p.File) + ": ends in part of a record, " + Tail_Text(p.Tail) +
+                                                    "; ledgerly repair --truncate-partial cuts it away and keeps it in " +
+                                                    Shown_Name(p.File + ".partial")};
+    }
+    bool cut = false;
+    for (const Partial_Record& p : partial) {
+        const std::string where = Shown_Name(p.File);
+        if (dry_run) {
+            Say(target, "Would cut " + Tail_Text(p.Tail) + " from the end of " + where + ".\n");
+            continue;
+        }
+        std::string whole;
+        Read_File(p.File, whole);
+        whole.resize(static_cast<size_t>(p.Whole_Bytes));
+        if (int code = Try_Write_File_Safely(p.File + ".partial", p.Tail))
+            throw Cli_Failure{Cli_Status::Output_Failed,
+                              "cannot keep the partial record in " + Shown_Name(p.File + ".partial") + ": " + Error_Text(code)};
+        if (int code = Replace_Books_File(books_open, {p.File, 0, 0, whole})) {
+            Heal_The_Books(DataDir);
+            throw Cli_Failure{Cli_Status::Output_Failed, "cannot rewrite " + where + ": " + Error_Text(code) + "; it is as it was"};
+        }
+        Say(target, "Cut " + Tail_Text(p.Tail) + " from the end of " + where + " (kept in " + Shown_Name(p.File + ".partial") +
+                        ").\n");
+        cut = true;
+    }
+    if (dry_run && !partial.empty()) return Cli_Status::Ok;   // the records are not whole: nothing more to say yet
+    std::vector<File_Check> files = Check_Books(Has_Flag(cl, "--indexes"), true);
     if (files.empty()) {
-        Say(target, "Nothing to repair: the files agree with the records.\n");
+        if (!cut) Say(target, "Nothing to repair: the files agree with the records.\n");
         return Cli_Status::Ok;
     }
     // What will change comes first, then each file is rewritten whole by the books.
     Say(target, Differences_Text(files));
-    Books_Context books_open = Current_Books();
-    books_open.Lock = &books;
     for (const File_Check& f : files) {
-        std::string what = f.Name + " (" + Count_Text(f.Differences.size(), "record", "records") + ")";
+        std::string what = f.Whole ? f.Name + " whole" : f.Name + " (" + Count_Text(f.Differences.size(), "record", "records") + ")";
         if (dry_run) {
             Say(target, "Would rewrite " + what + ".\n");
             continue;
         }
-        if (int code = Replace_Books_File(books_open, {f.File, 0, 0, f.New_Bytes})) {
+        // A missing file gets an empty one first, which the books then replace as any other.
+        int made = File_Exists(f.File) ? 0 : Try_Write_File_Safely(f.File, "");
+        if (int code = made ? made : Replace_Books_File(books_open, {f.File, 0, 0, f.New_Bytes})) {
             Heal_The_Books(DataDir);   // the log's entry of the attempt marked as not made
             throw Cli_Failure{Cli_Status::Output_Failed,
                               "cannot rewrite " + Shown_Name(f.File) + ": " + Error_Text(code) + "; it is as it was"};

@@ -31,17 +31,20 @@ std::vector<Cli_Command_Doc> Make_Commands()
          "Recomputes from the records every account total (ExpTotal.Dat), month total (Expnse01.Dat .. "
          "Expnse12.Dat) and receipt month total (RecTotal.Dat) and prints one line per record that disagrees. "
          "Exit status 1 when any does.",
-         {{"--indexes", "", "also check that each month index names the month's first record", ""}},
+         {{"--indexes", "", "also check the month indexes: 9999 or a record of the file, not 9999 for a month with records", ""}},
          {}},
         {"repair",
-         {{"repair [--dry-run] [--indexes]",
+         {{"repair [--dry-run] [--indexes] [--truncate-partial]",
            "say what check finds, then rewrite each file that disagrees from the records (with --dry-run only say "
-           "so; the month indexes only with --indexes: each month its first record)"}},
+           "so; the month indexes only with --indexes, where they break their promise)"}},
          "Prints what check finds, then rewrites each totals file that disagrees (only its wrong records change), "
-         "each through a new file put in place only when complete. It refuses, with exit status 6, while another "
+         "each through a new file put in place only when complete; a missing or damaged totals or index file is "
+         "made whole from the records. A transaction file ending in part of a record is shown and left, exit "
+         "status 3, unless --truncate-partial is given. It refuses, with exit status 6, while another "
          "running Ledgerly has the books open.",
          {{"--dry-run", "", "only say what would change", ""},
-          {"--indexes", "", "also rewrite the month indexes", ""}},
+          {"--indexes", "", "also mend the month indexes", ""},
+          {"--truncate-partial", "", "cut a partial last record away, keeping it in FILE.partial beside it", ""}},
          {}},
         {"report",
          {{"report NAME [--from MM/DD/YY] [--to MM/DD/YY] [--month MM] [--account NN]\n"

@@ -219,13 +219,11 @@ std::string Comment(const std::string& cp437)
     return Single_Spaced(text);
 }
 
-std::string Code(const std::string& cp437)
-{
-    std::string text = Utf8(cp437), out;
-    for (char c : text)
-        if (c != ')') out += c;
-    return Joined("(", Single_Spaced(out), ")");
-}
+// hledger and ledger read a code up to its first ")": a cheque number holding one cannot be a
+// code and goes into a "check:" tag instead, which both read back whole.
+bool Fits_In_Code(const std::string& cp437) { return cp437.find(')') == std::string::npos; }
+
+std::string Code(const std::string& cp437) { return Joined("(", Single_Spaced(Utf8(cp437)), ")"); }
 
 // "    account  $-12.50" and a line end, added to out.
 void Add_Posting(std::string& out, const std::string& account, int64_t cents)
@@ -255,9 +253,12 @@ std::string Expense_Account(const ExpenseRec& r, const std::vector<std::string>&
 void Add_Header(std::string& out, const Calendar_Date& date, const std::string& check_no, const std::string& payee,
                 const std::string& description)
 {
+    const bool coded = Fits_In_Code(check_no);
     out += Iso_Date(date);
-    out += ' ';
-    out += Code(check_no);
+    if (coded) {
+        out += ' ';
+        out += Code(check_no);
+    }
     std::string name = Payee(payee);
     if (!name.empty()) {
         out += ' ';
@@ -269,6 +270,11 @@ void Add_Header(std::string& out, const Calendar_Date& date, const std::string& 
         out += note;
     }
     out += '\n';
+    if (!coded) {
+        out += "    ; check: ";
+        out += Comment(check_no);
+        out += '\n';
+    }
 }
 }  // namespace
 

@@ -209,7 +209,8 @@ std::string Report_Names_Text()
     return out;
 }
 
-void Printed_Report(const std::string& name, const Report_Options& options, const Byte_Writer& writer)
+void Printed_Report(const std::string& name, const Report_Options& options, const Byte_Writer& writer,
+                    std::vector<std::string>& notes)
 {
     if (name == "unreconciled") {
         writer(Unreconciled_Report(options));
@@ -231,19 +232,27 @@ void Printed_Report(const std::string& name, const Report_Options& options, cons
         }
         return;
     }
-    // Profit and loss goes on past an empty file, as from the menu; a missing one is bad input here.
-    Report_Outcome missing = Report_Outcome::Done;
-    Report_Notice notice = [&missing](Report_Outcome o) {
-        if (o == Report_Outcome::Expenses_Missing || o == Report_Outcome::Receipts_Missing) missing = o;
+    // Profit and loss goes on past an empty or missing file, as from the menu, with 0 for it: the
+    // report says what it could, and the note says what it lacked.
+    // One that is there but cannot be read is no missing file: that stays a failure.
+    std::string unreadable;
+    Report_Notice notice = [&notes, &unreadable](Report_Outcome o) {
+        const FileNamesRec& n = Data_File_Names;
+        const std::string* file = o == Report_Outcome::Expenses_Missing   ? &n.Expenses
+                                  : o == Report_Outcome::Receipts_Missing ? &n.Receipts
+                                                                          : nullptr;
+        if (!file) return;
+        if (File_Exists(*file)) unreadable = *file;
+        else notes.push_back(Shown_Name(*file) + ": missing data file, counted as 0");
     };
     Report_Result result = Write_Report(r.Id, sink, sel, notice);
-    if (result.Outcome == Report_Outcome::Done && missing != Report_Outcome::Done) result.Outcome = missing;
+    if (!unreadable.empty()) Unusable_File(unreadable);
     if (result.Outcome != Report_Outcome::Done) Report_Failed(r, sel, result);
 }
 
-std::string Printed_Report(const std::string& name, const Report_Options& options)
+std::string Printed_Report(const std::string& name, const Report_Options& options, std::vector<std::string>& notes)
 {
     std::string bytes;
-    Printed_Report(name, options, String_Writer(bytes));
+    Printed_Report(name, options, String_Writer(bytes), notes);
     return bytes;
 }

@@ -87,9 +87,9 @@ Line_Answer Console_Read_Answer(int max_len)
     bool escaped = false;
     for (;;) {
         uint8_t b = Host_Read_Key();
-        if (b == 0) {   // extended keys do nothing in line input
-            Host_Read_Key();
-            continue;
+        if (b == 0) {   // extended keys do nothing in line input; a character beyond ASCII is one
+            if (Host_Read_Key() != Char_Scan) continue;
+            b = Host_Read_Key();
         }
         if (b == 13) break;
         if (b == 27) {

@@ -46,6 +46,25 @@ char32_t Cp437_To_Unicode(uint8_t ch)
     return High[ch - 128];
 }
 
+uint8_t Cp437_Byte_Of(char32_t cp)
+{
+    if (cp < 0x80) return 0;
+    for (int b = 128; b < 255; ++b)
+        if (High[b - 128] == cp) return static_cast<uint8_t>(b);
+    return 0;
+}
+
+bool Cp437_Is_Letter(uint8_t ch) { return (ch >= 0x80 && ch <= 0x9A) || (ch >= 0xA0 && ch <= 0xA5) || ch == 0xE1; }
+
+uint8_t Cp437_Upper(uint8_t ch)
+{
+    static const uint8_t pairs[][2] = {{0x81, 0x9A}, {0x82, 0x90}, {0x84, 0x8E}, {0x86, 0x8F},
+                                       {0x87, 0x80}, {0x91, 0x92}, {0x94, 0x99}, {0xA4, 0xA5}};
+    for (const auto& p : pairs)
+        if (p[0] == ch) return p[1];
+    return ch;
+}
+
 std::string Cp437(std::string_view utf8)
 {
     std::string out;

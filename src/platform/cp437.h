@@ -8,6 +8,13 @@
 char32_t Cp437_To_Unicode(uint8_t ch);
 // UTF-8 source text to code page 437 bytes ('?' for what has no byte).
 std::string Cp437(std::string_view utf8);
+// The byte 128..254 that holds a typed character beyond ASCII; 0 when code page 437 has none
+// (the no-break space 255 is not taken: it looks like a blank and is none).
+uint8_t Cp437_Byte_Of(char32_t cp);
+// Letters of code page 437 beyond ASCII (accented Latin letters, and ß).
+bool Cp437_Is_Letter(uint8_t ch);
+// The capital of a letter where code page 437 has one (é gives É, ñ gives Ñ); otherwise ch.
+uint8_t Cp437_Upper(uint8_t ch);
 // Code page 437 bytes to UTF-8, for tests and messages on the host.
 std::string Cp437_To_Utf8(std::string_view bytes);
 

@@ -1,5 +1,7 @@
 #include "platform/key_translate.h"
 
+#include "platform/cp437.h"
+
 #include <cstring>
 
 // Only the key code constants are taken from the curses header; no library call is made here.
@@ -93,11 +95,12 @@ void Feed_Fresh(Key_Translator& t, int code, std::vector<Key_Event>& out)
             return;
         }
         if (code >= 0x80) {
-            // A character typed beyond ASCII arrives as UTF-8. Its bytes are dropped together: as key
-            // codes they would be function keys, Alt keys or the mouse (195 is F9, 130 a mouse move),
-            // and no field takes more than ASCII.
+            // A character typed beyond ASCII arrives as UTF-8: its bytes are read together (as key
+            // codes they would be function keys, Alt keys or the mouse: 195 is F9, 130 a mouse
+            // move) and it becomes a character of its own kind, its code page 437 byte.
             t.Utf8_Left = (code & 0xE0) == 0xC0 ? 1 : (code & 0xF0) == 0xE0 ? 2 : (code & 0xF8) == 0xF0 ? 3 : 0;
-            ++t.Refused;
+            t.Utf8_Value = static_cast<char32_t>(code & (t.Utf8_Left == 1 ? 0x1F : t.Utf8_Left == 2 ? 0x0F : 0x07));
+            if (t.Utf8_Left == 0) ++t.Refused;   // a byte no character starts with
             return;
         }
         if (code == '\n') code = 13;
@@ -115,10 +118,14 @@ void Key_Feed(Key_Translator& t, int code, std::vector<Key_Event>& out)
 {
     if (t.Utf8_Left > 0) {
         if (code >= 0x80 && code <= 0xBF) {
-            --t.Utf8_Left;
+            t.Utf8_Value = (t.Utf8_Value << 6) | static_cast<char32_t>(code & 0x3F);
+            if (--t.Utf8_Left > 0) return;
+            if (uint8_t b = Cp437_Byte_Of(t.Utf8_Value)) out.push_back({Key_Event::Kind::Char, b});
+            else ++t.Refused;
             return;
         }
         t.Utf8_Left = 0;   // cut short: what came is a key of its own
+        ++t.Refused;
     }
     if (t.Esc_Pending) {
         t.Esc_Pending = false;
@@ -136,6 +143,7 @@ bool Key_Wants_More(const Key_Translator& t) { return t.Esc_Pending || t.Utf8_Le
 void Key_Flush(Key_Translator& t, std::vector<Key_Event>& out)
 {
     if (t.Esc_Pending) Push_Byte(out, 27);
+    if (t.Utf8_Left > 0) ++t.Refused;   // a character cut short
     t.Esc_Pending = false;
     t.Utf8_Left = 0;
 }

@@ -8,9 +8,11 @@
 
 // One thing for the keyboard queues.
 struct Key_Event {
-    enum class Kind : uint8_t { Byte, Scan, Mouse };
+    enum class Kind : uint8_t { Byte, Scan, Mouse, Char };
     Kind What = Kind::Byte;
-    uint8_t Value = 0;     // a character, a scan code (pushed as 0 and the code) or a mouse code 128..133
+    // A character, a scan code (pushed as 0 and the code), a mouse code 128..133, or for Char the
+    // code page 437 byte (128..254) of a character typed beyond ASCII.
+    uint8_t Value = 0;
     int Col = 0, Row = 0;  // the pointer's 1-based cell for a mouse event; 0 when not known
     bool operator==(const Key_Event&) const = default;
 };
@@ -24,8 +26,9 @@ struct Key_Translator {
     // continuation bytes it still expects.
     bool Esc_Pending = false;
     int Utf8_Left = 0;
-    // Characters beyond ASCII dropped since the backend last looked: it beeps for them, so a typed
-    // letter never vanishes unnoticed.
+    char32_t Utf8_Value = 0;   // the code point read so far
+    // Characters beyond ASCII that code page 437 cannot hold, dropped since the backend last
+    // looked: it beeps for them, so a typed letter never vanishes unnoticed.
     int Refused = 0;
 };
 

@@ -25,6 +25,11 @@ void Keys_Push_Scan(uint8_t scan)
     Queue.push_back({Script_Item::Byte, 0});
     Queue.push_back({Script_Item::Byte, scan});
 }
+void Keys_Push_Char(uint8_t cp437)
+{
+    Keys_Push_Scan(Char_Scan);
+    Queue.push_back({Script_Item::Byte, cp437});
+}
 void Keys_Push_Mouse(uint8_t code, int col, int row) { Queue.push_back({Script_Item::Mouse, code, col, row}); }
 
 void Keys_Feed(const uint8_t* bytes, int count)

@@ -2,6 +2,10 @@
 #pragma once
 #include <cstdint>
 
+// A character beyond ASCII comes as a zero, this scan code, then its code page 437 byte: the byte
+// alone would read as an extended key or the mouse.
+constexpr uint8_t Char_Scan = 141;
+
 // True when a key can be read without waiting (never blocks, never runs out in tests).
 bool Host_Key_Waiting();
 // Reads the next byte of the two-step key stream, waiting as long as it takes. In tests an empty

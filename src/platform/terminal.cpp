@@ -559,6 +559,7 @@ void Push(const std::vector<Key_Event>& events)
         case Key_Event::Kind::Byte: Keys_Push_Byte(e.Value); break;
         case Key_Event::Kind::Scan: Keys_Push_Scan(e.Value); break;
         case Key_Event::Kind::Mouse: Keys_Push_Mouse(e.Value, e.Col, e.Row); break;
+        case Key_Event::Kind::Char: Keys_Push_Char(e.Value); break;
         }
     }
 }

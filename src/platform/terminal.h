@@ -19,3 +19,4 @@ void Term_Resume();
 void Keys_Push_Byte(uint8_t b);
 void Keys_Push_Scan(uint8_t scan);
 void Keys_Push_Mouse(uint8_t code, int col, int row);
+void Keys_Push_Char(uint8_t cp437);   // a character beyond ASCII (Char_Scan)

@@ -1,6 +1,8 @@
 // The field-entry engine inside one field.
 #include "ui/field.h"
 
+#include "platform/cp437.h"
+
 #include <cmath>
 
 #include "platform/sound.h"
@@ -131,15 +133,18 @@ static bool In_Numeric_Class(uint8_t c) { return (c >= '0' && c <= '9') || c == 
 static bool In_Letter_Class(uint8_t c)
 {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == ' ' || c == ',' || c == '.' || c == ':' ||
-           c == ';';
+           c == ';' || Cp437_Is_Letter(c);
 }
 
 void Type_Field_Char(const InputTable& table, InputField& f, uint8_t ch)
 {
-    if (ch < 32 || ch > 126) return;
+    // Every character code page 437 can hold is taken as its byte (the data files hold that code
+    // page); only the controls, 127 and the no-break space are not characters to type.
+    if (ch < 32 || ch == 127 || ch == 255) return;
     int off = Slot_Offset(f, Cursor_Slot(f));
     char slot = off < 0 ? '\0' : f.Picture[static_cast<size_t>(off)];
     if (slot == '!' && ch >= 'a' && ch <= 'z') ch = static_cast<uint8_t>(ch - 'a' + 'A');
+    if (slot == '!') ch = Cp437_Upper(ch);
     if (Set_Is_Restricted(f.Allowed) && !f.Allowed.test(ch)) return;
     if (Set_Is_Restricted(f.Refused) && f.Refused.test(ch)) return;
     bool suits = slot == '#' ? In_Numeric_Class(ch) : slot == '@' ? In_Letter_Class(ch) : slot != '\0';

@@ -339,6 +339,10 @@ static bool Dispatch_Key(InputTable& t, KeyCode key)
         Type_Field_Char(t, f, key);
         return false;
     }
+    if (key == Key::Char) {
+        Type_Field_Char(t, f, Typed_Char());
+        return false;
+    }
     switch (key) {
     case Key::Enter: case Key::Tab: case Key::Ctrl_Right: case Key::Mouse_Right: case Key::Left_Button:
         return Move_To(t, f.Right);

@@ -12,6 +12,7 @@ namespace {
 void Do_Nothing() {}
 // Where the pointer was for the mouse code last returned (0 = not a mouse code or not known).
 int Last_Mouse_Col = 0, Last_Mouse_Row = 0;
+uint8_t Last_Typed_Char = 0;
 }  // namespace
 
 bool Mouse_Cell(int& col, int& row)
@@ -31,6 +32,8 @@ void Keys_Init()
 }
 
 void Set_Idle_Hook(Idle_Proc proc) { Idle_Hook = proc ? proc : Do_Nothing; }
+
+uint8_t Typed_Char() { return Last_Typed_Char; }
 
 KeyCode Next_Key()
 {
@@ -55,6 +58,10 @@ KeyCode Next_Key()
         uint8_t ch = Host_Read_Key();
         if (ch != 0) return ch;
         uint8_t s = Host_Read_Key();
+        if (s == Char_Scan) {
+            Last_Typed_Char = Host_Read_Key();
+            return Key::Char;
+        }
         bool kept = s == 15 || (s >= 16 && s <= 25) || (s >= 30 && s <= 38) || (s >= 44 && s <= 50) ||
                     (s >= 59 && s <= 68) || (s >= 71 && s <= 73) || s == 75 || s == 77 || (s >= 79 && s <= 127);
         if (kept) return static_cast<KeyCode>((s + 128) & 0xFF);

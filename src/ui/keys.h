@@ -14,6 +14,8 @@ constexpr KeyCode Home = 199, Up = 200, PgUp = 201, Left = 203, Right = 205;
 constexpr KeyCode End = 207, Down = 208, PgDn = 209, Ins = 210, Del = 211;
 constexpr KeyCode Ctrl_Left = 243, Ctrl_Right = 244, Ctrl_End = 245, Ctrl_PgDn = 246, Ctrl_Home = 247;
 constexpr KeyCode Alt_D = 160, Alt_E = 146;
+// A character beyond ASCII: Typed_Char gives its code page 437 byte.
+constexpr KeyCode Char = 197;
 }  // namespace Key
 
 extern bool Mouse_Present;
@@ -25,6 +27,8 @@ extern Idle_Proc Idle_Hook;
 void Keys_Init();                 // mouse test, steps 1, idle hook does nothing
 void Set_Idle_Hook(Idle_Proc proc);
 KeyCode Next_Key();
+// The code page 437 byte (128..254) of the Key::Char that Next_Key last returned.
+uint8_t Typed_Char();
 // The pointer cell (1-based) of the key Next_Key last returned, when that was a mouse code from a
 // terminal that tells where the pointer is; false for keyboard keys and cells not known.
 bool Mouse_Cell(int& col, int& row);

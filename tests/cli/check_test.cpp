@@ -4,6 +4,7 @@
 #include "data/change_log.h"
 
 #include <filesystem>
+#include <functional>
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -145,9 +146,13 @@ TEST_F(Command_Line, MonthIndexesOnlyWithTheirOption)
 {
     Make_Books();
     std::string idx = Read_Bytes("books/Expenses.Idx");
+    const long records = static_cast<long>(Read_Bytes("books/Expenses.Dat").size() / 80);
     std::string wrong = idx;
-    wrong.replace(0, 2, "\x0F\x27");    // January forgot its first record
-    wrong.replace(22, 2, "\x05\x00", 2); // December names record 5
+    wrong.replace(0, 2, "\x0F\x27");       // January forgot its first record
+    wrong.replace(22, 2, "\xF4\x01", 2);   // December names record 500, past the end of the file
+    // March names a later record than its first, as after a sort: an index once set stays, and
+    // any record inside the file is what the format allows.
+    wrong.replace(4, 2, "\x04\x00", 2);
     Write_Bytes("books/Expenses.Idx", wrong);
     Expect_Agrees();
     Cli_Result r = Cli({"repair"});
@@ -157,14 +162,19 @@ TEST_F(Command_Line, MonthIndexesOnlyWithTheirOption)
     r = Cli({"check", "--indexes"});
     EXPECT_EQ(r.Code, 1);
     EXPECT_EQ(r.Out,
-              "Expenses.Idx record 0 (January): holds 9999, should hold 1 (the first January expense in file order)\n"
-              "Expenses.Idx record 11 (December): holds 5, should hold 0 (the first December expense in file order)\n"
-              "2 records in 1 file disagrees with the records (ledgerly repair rewrites them).\n");
+              "Expenses.Idx record 0 (January): holds 9999, but January has expenses; should hold 1 (the first "
+              "January expense in file order)\n"
+              "Expenses.Idx record 11 (December): holds 500, which is no record of the file (it holds " +
+                  std::to_string(records) + "); should hold 0 (the first December expense in file order)\n"
+              "2 records in 1 file disagree with the records (ledgerly repair rewrites them).\n");
     Files_Map before = Snapshot();
     r = Cli({"repair", "--indexes"});
     EXPECT_EQ(r.Code, 0) << r.Err;
     EXPECT_EQ(Changed(before, Snapshot()), "books/Expenses.Idx books/Changes.Log ");
-    EXPECT_EQ(Read_Bytes("books/Expenses.Idx"), idx);
+    std::string mended = idx;
+    mended.replace(4, 2, "\x04\x00", 2);   // only what broke the promise changed
+    EXPECT_EQ(To_Hex(Read_Bytes("books/Expenses.Idx")), To_Hex(mended));
+    Expect_Agrees({"--indexes"});
 }
 
 // Record numbers past 32,767 follow the one month index rule in check and repair as in a save:
@@ -209,7 +219,8 @@ TEST_F(Command_Line, MonthIndexPastTheSixteenBitRangeKeepsTheMarker)
     r = Cli({"check", "--indexes"});
     EXPECT_EQ(r.Code, 1);
     EXPECT_EQ(r.Out,
-              "Expenses.Idx record 2 (March): holds -30536, should hold 9999 (the first March expense, record 35000, is past what the index holds)\n"
+              "Expenses.Idx record 2 (March): holds -30536, which is no record of the file (it holds 35001); should "
+              "hold 9999 (the first March expense, record 35000, is past what the index holds)\n"
               "1 record in 1 file disagrees with the records (ledgerly repair rewrites them).\n");
     r = Cli({"repair", "--indexes"});
     EXPECT_EQ(r.Code, 0) << r.Err;
@@ -229,17 +240,79 @@ TEST_F(Command_Line, RepairThatCannotWriteLeavesTheFileAsItWas)
     // The log holds the attempt, marked as not made.
     EXPECT_EQ(Changed(before, Snapshot()), "books/Changes.Log ");
     EXPECT_EQ(Read_Change_Log("BOOKS\\").Entries.back().End, Change_End::Rolled_Back);
-    // Damaged totals are named, not guessed at.
+    // Damaged totals are named by check, not guessed at (repair rebuilds them: see below).
     Write_Bytes("books/Expnse07.Dat", std::string(594, '\0'));
-    for (const char* command : {"check", "repair"}) {
-        r = Cli({command});
-        EXPECT_EQ(r.Code, 3) << command;
-        EXPECT_EQ(r.Out, "");
-        EXPECT_EQ(r.Err, "ledgerly: books/Expnse07.Dat: damaged data file: 594 bytes where 100 records make 600\n");
-    }
+    r = Cli({"check"});
+    EXPECT_EQ(r.Code, 3);
+    EXPECT_EQ(r.Out, "");
+    EXPECT_EQ(r.Err, "ledgerly: books/Expnse07.Dat: damaged data file: 594 bytes where 100 records make 600\n");
     r = Cli({"check", "--dry-run"});
     EXPECT_EQ(r.Code, 2);
     EXPECT_EQ(r.Err, "ledgerly: unknown option \"--dry-run\" for check (ledgerly --help lists the commands)\n");
+}
+
+// Totals and indexes are derived from the records: repair makes a missing, emptied or cut one
+// whole again, byte for byte what the entry screens had written.
+TEST_F(Command_Line, RepairRebuildsDamagedTotalsAndIndexesWhole)
+{
+    Make_Books();
+    const Files_Map good = Snapshot();
+    struct Case {
+        const char* File;
+        std::function<void()> Damage;
+        const char* Said;
+    };
+    const Case cases[] = {
+        {"books/ExpTotal.Dat", [] { Delete_File("books/ExpTotal.Dat"); }, "ExpTotal.Dat is missing: made whole from the records\n"},
+        {"books/Expnse07.Dat", [] { Write_Bytes("books/Expnse07.Dat", std::string(594, '\0')); },
+         "Expnse07.Dat is damaged (594 bytes where its 100 records make 600): made whole from the records\n"},
+        {"books/RecTotal.Dat", [] { Write_Bytes("books/RecTotal.Dat", ""); },
+         "RecTotal.Dat is damaged (0 bytes where its 13 records make 78): made whole from the records\n"},
+        {"books/Expenses.Idx", [] { Write_Bytes("books/Expenses.Idx", "\x01"); },
+         "Expenses.Idx is damaged (1 bytes where its 12 records make 24): made whole from the records\n"},
+        {"books/Receipts.Idx", [] { Delete_File("books/Receipts.Idx"); }, "Receipts.Idx is missing: made whole from the records\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.File);
+        c.Damage();
+        Cli_Result r = Cli({"repair", "--dry-run"});
+        EXPECT_EQ(r.Code, 0) << r.Err;
+        EXPECT_NE(r.Out.find(c.Said), std::string::npos) << r.Out;
+        r = Cli({"repair"});
+        EXPECT_EQ(r.Code, 0) << r.Err;
+        EXPECT_EQ(r.Out.rfind(c.Said, 0), 0u) << r.Out;
+        EXPECT_NE(r.Out.find(" whole.\n"), std::string::npos) << r.Out;
+        EXPECT_EQ(To_Hex(Read_Bytes(c.File)), To_Hex(good.at(c.File)));
+        Expect_Agrees({"--indexes"});
+    }
+}
+
+// A record cut short by a pulled plug is shown with its bytes and never cut away unasked; with
+// --truncate-partial it goes into a file beside its own, and the totals are mended after it.
+TEST_F(Command_Line, RepairCutsAPartialRecordOnlyWhenAskedAndKeepsIt)
+{
+    Make_Books();
+    const std::string whole = Read_Bytes("books/Expenses.Dat");
+    Write_Bytes("books/Expenses.Dat", whole + "\x06" "910");
+    const Files_Map before = Snapshot();
+    Cli_Result r = Cli({"repair"});
+    EXPECT_EQ(r.Code, 3);
+    EXPECT_EQ(r.Out, "");
+    EXPECT_EQ(r.Err, "ledgerly: books/Expenses.Dat: ends in part of a record, 4 bytes (06 39 31 30); ledgerly repair "
+                     "--truncate-partial cuts it away and keeps it in books/Expenses.Dat.partial\n");
+    EXPECT_EQ(Changed(before, Snapshot()), "");
+
+    r = Cli({"repair", "--truncate-partial", "--dry-run"});
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(r.Out, "Would cut 4 bytes (06 39 31 30) from the end of books/Expenses.Dat.\n");
+    EXPECT_EQ(Changed(before, Snapshot()), "");
+
+    r = Cli({"repair", "--truncate-partial"});
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(r.Out, "Cut 4 bytes (06 39 31 30) from the end of books/Expenses.Dat (kept in books/Expenses.Dat.partial).\n");
+    EXPECT_EQ(Read_Bytes("books/Expenses.Dat"), whole);
+    EXPECT_EQ(Read_Bytes("books/Expenses.Dat.partial"), "\x06" "910");
+    Expect_Agrees({"--indexes"});
 }
 
 // A repair while another copy of the program has the books open changes nothing and says who has

@@ -1,5 +1,6 @@
 // The journal: hledger and ledger read it without a word on standard error, and their balances
 // agree to the cent with the program's own totals files.
+#include <algorithm>
 #include <cmath>
 #include <map>
 
@@ -208,6 +209,52 @@ TEST_F(Journal, LedgerBalancesAgreeWithTheTotalsFiles)
         EXPECT_EQ(months[m], Month_Totals[m]) << "month " << m;
         EXPECT_EQ(receipts[static_cast<size_t>(m)], Receipt_Totals[static_cast<size_t>(m)]) << "month " << m;
     }
+}
+
+// A cheque number comes back from both tools exactly: as the code, or as the check tag when a ")"
+// keeps it from being one.
+TEST_F(Journal, ChequeNumbersComeBackExactly)
+{
+    Need("hledger");
+    Need("ledger");
+    const char* cheques[] = {"1234", "(5)", "12)34", "(5", ")", "A-7"};
+    std::string bytes;
+    for (const char* c : cheques) bytes += Expense_Bytes("000105", "ACME", "03", c, 1.25, "Paper");
+    Write_Bytes("books/Expenses.Dat", bytes);
+    Write_Bytes("books/Receipts.Dat", "");
+    Cli_Result r = Cli({"export", "journal", "-o", "books.journal"});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    Tool("hledger -f - check --strict");
+    std::vector<std::string> want(std::begin(cheques), std::end(cheques));
+    // ledger: one line per transaction, the code or else the tag.
+    std::vector<std::string> got;
+    std::istringstream in(Tool("ledger -f - register ^expenses --register-format '%(code)|%(tag(\"check\"))\\n'"));
+    for (std::string line; std::getline(in, line);) {
+        size_t bar = line.find('|');
+        ASSERT_NE(bar, std::string::npos) << line;
+        got.push_back(bar > 0 ? line.substr(0, bar) : line.substr(bar + 1));
+    }
+    EXPECT_EQ(got, want) << Read_Bytes("books.journal");
+    // hledger: the codes from the register, the rest from the tag's values.
+    std::vector<std::string> codes;
+    std::string csv = Tool("hledger -f - register expenses -O csv");
+    std::istringstream rows(csv);
+    std::string row;
+    std::getline(rows, row);
+    while (std::getline(rows, row)) {
+        // "txnidx","date","code",...
+        size_t a = row.find("\",\"", row.find("\",\"") + 3);
+        size_t b = row.find("\",\"", a + 3);
+        codes.push_back(row.substr(a + 3, b - a - 3));
+    }
+    std::string tags = Tool("hledger -f - tags check --values");
+    std::istringstream tag_lines(tags);
+    for (size_t i = 0; i < codes.size(); ++i)
+        if (codes[i].empty()) std::getline(tag_lines, codes[i]);
+    std::vector<std::string> sorted_want = want, sorted_got = codes;
+    std::sort(sorted_want.begin(), sorted_want.end());
+    std::sort(sorted_got.begin(), sorted_got.end());
+    EXPECT_EQ(sorted_got, sorted_want) << csv << tags;
 }
 
 // Names, descriptions and account lines with every character the journal syntax gives a meaning:

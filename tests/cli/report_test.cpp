@@ -133,8 +133,6 @@ TEST_F(Report_Command, BadSelectionsAndFilesSayWhatIsWrong)
          "ledgerly: books/Receipts.Dat: holds no records, so the report prints nothing"},
         {{"report", "supplier-payments", "--supplier", "X"}, [] { Write_Bytes("books/Creditor.Dat", ""); }, 3,
          "ledgerly: books/Creditor.Dat: the list is empty"},
-        {{"report", "profit-loss"}, [] { Delete_File("books/Receipts.Dat"); }, 3,
-         "ledgerly: books/Receipts.Dat: missing data file"},
         {{"report", "customer-list"}, [] { Delete_File("books/Customer.Dat"); }, 3,
          "ledgerly: books/Customer.Dat: missing data file"},
         // There but not readable (a folder in its place reads as access denied even to root): said
@@ -165,6 +163,28 @@ TEST_F(Report_Command, BadSelectionsAndFilesSayWhatIsWrong)
         EXPECT_EQ(Changed(before, Snapshot()), "");
         ASSERT_EQ(std::system(("rm -rf '" + Dir + "'/*").c_str()), 0);
         Make_Books();
+    }
+}
+
+// Profit and loss goes on past a missing transaction file with 0 for it, as on the screen: the
+// report's bytes as the printer gets them, the file named on standard error, exit 0.
+TEST_F(Report_Command, ProfitAndLossCountsAMissingFileAsZeroAndSaysSo)
+{
+    for (const char* file : {"books/Receipts.Dat", "books/Expenses.Dat"}) {
+        SCOPED_TRACE(file);
+        const std::string kept = Read_Bytes(file);
+        Write_Bytes(file, "");
+        Cli_Result with_empty = Cli({"report", "profit-loss", "--from", "01/01/91", "--to", "12/31/91"});
+        ASSERT_EQ(with_empty.Code, 0) << with_empty.Err;
+        Delete_File(file);
+        const Files_Map before = Snapshot();
+        Cli_Result r = Cli({"report", "profit-loss", "--from", "01/01/91", "--to", "12/31/91"});
+        EXPECT_EQ(r.Code, 0);
+        EXPECT_EQ(r.Err, std::string("ledgerly: ") + file + ": missing data file, counted as 0\n");
+        EXPECT_EQ(r.Out, with_empty.Out);
+        EXPECT_NE(r.Out.find("Profit"), std::string::npos) << r.Out;
+        EXPECT_EQ(Changed(before, Snapshot()), "");
+        Write_Bytes(file, kept);
     }
 }
 

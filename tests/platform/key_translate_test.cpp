@@ -11,6 +11,7 @@
 namespace {
 Key_Event B(int b) { return {Key_Event::Kind::Byte, static_cast<uint8_t>(b)}; }
 Key_Event S(int s) { return {Key_Event::Kind::Scan, static_cast<uint8_t>(s)}; }
+Key_Event C(int b) { return {Key_Event::Kind::Char, static_cast<uint8_t>(b)}; }
 
 std::string Show(const std::vector<Key_Event>& events)
 {
@@ -19,6 +20,7 @@ std::string Show(const std::vector<Key_Event>& events)
         switch (e.What) {
         case Key_Event::Kind::Byte: out += "B" + std::to_string(e.Value); break;
         case Key_Event::Kind::Scan: out += "S" + std::to_string(e.Value); break;
+        case Key_Event::Kind::Char: out += "C" + std::to_string(e.Value); break;
         case Key_Event::Kind::Mouse:
             out += "M" + std::to_string(e.Value) + "@" + std::to_string(e.Col) + "," + std::to_string(e.Row);
             break;
@@ -79,14 +81,18 @@ const Case Cases[] = {
     {"keys without a meaning are dropped", {KEY_F(37), KEY_F(48), KEY_F(61), KEY_SUSPEND, 'x'}, {B('x')}},
     {"resize and mouse codes are not keys", {KEY_RESIZE, KEY_MOUSE, 'x'}, {B('x')}},
     {"Esc before a resize stands alone", {27, KEY_RESIZE}, {B(27)}},
-    {"é is dropped whole", {0xC3, 0xA9, 'x'}, {B('x')}},
-    {"€ is dropped whole", {0xE2, 0x82, 0xAC, 'x'}, {B('x')}},
+    // Characters beyond ASCII: code page 437's as its byte, the rest dropped whole.
+    {"é is code page 437's 130", {0xC3, 0xA9, 'x'}, {C(130), B('x')}},
+    {"Ä, ñ, ü and ß", {0xC3, 0x84, 0xC3, 0xB1, 0xC3, 0xBC, 0xC3, 0x9F}, {C(142), C(164), C(129), C(225)}},
+    {"½ and the three-byte ₧", {0xC2, 0xBD, 0xE2, 0x82, 0xA7}, {C(171), C(158)}},
+    {"€ is not in code page 437: dropped whole", {0xE2, 0x82, 0xAC, 'x'}, {B('x')}},
+    {"the no-break space is not taken", {0xC2, 0xA0, 'x'}, {B('x')}},
     {"a four-byte character is dropped whole", {0xF0, 0x9F, 0x98, 0x80, 'x'}, {B('x')}},
     {"a cut character: the next key is its own", {0xE2, 0x82, 'x'}, {B('x')}},
     {"a cut character before Esc", {0xC3, 27, 'x'}, {S(45)}},
     {"a pause ends a character", {0xE2, -1, 0x82, 'x'}, {B('x')}},
     {"stray continuation and bad lead bytes", {0x80, 0xBF, 0xF8, 0xFF, 'x'}, {B('x')}},
-    {"Esc and a character beyond ASCII", {27, 0xC3, 0xA9, 'y'}, {B(27), B('y')}},
+    {"Esc and a character beyond ASCII", {27, 0xC3, 0xA9, 'y'}, {B(27), C(130), B('y')}},
 };
 
 TEST(Key_Translate, TableOfKeys)

@@ -60,13 +60,14 @@ TEST_F(Terminal_Backend, KeysThatAreNoTextLeaveTheTypingAlone)
     EXPECT_NE(Name_Field().find("Abxyz·"), std::string::npos) << T.Capture();
 }
 
-TEST_F(Terminal_Backend, CharactersBeyondAsciiAreDroppedWholeNotTakenAsKeys)
+TEST_F(Terminal_Backend, CharactersOfCodePage437AreTakenTheRestDroppedWholeNeverTakenAsKeys)
 {
-    // As bytes, é would be F9 and a mouse move, € Ctrl+F5, a mouse move and Alt+Z.
+    // As bytes, é would be F9 and a mouse move, € Ctrl+F5, a mouse move and Alt+Z. é and Ü are
+    // code page 437's and are taken; € is not, and goes whole.
     T.Text("Café € Ünal!");
-    ASSERT_TRUE(T.Wait_For("Caf  nal!")) << T.Screen;
+    ASSERT_TRUE(T.Wait_For("Café  Ünal!")) << T.Screen;
     Pause();
-    EXPECT_NE(Name_Field().find("Caf  nal!·"), std::string::npos) << T.Capture();
+    EXPECT_NE(Name_Field().find("Café  Ünal!·"), std::string::npos) << T.Capture();
 }
 
 TEST_F(Terminal_Backend, AWindowTooSmallShowsWhyAndTheFormComesBackWithItsCursor)

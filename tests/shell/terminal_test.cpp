@@ -268,7 +268,7 @@ TEST(Terminal, AShellGetsTheTerminalsOwnCursorAndQuitBringsBackTheTerminalsScree
 
 // A letter beyond ASCII typed into a field cannot be stored as a key: it rings the bell rather
 // than vanishing unnoticed, and the field keeps what was typed around it.
-TEST(Terminal, ALetterBeyondAsciiRingsTheBell)
+TEST(Terminal, ALetterOfCodePage437IsTakenAndOneBeyondItRingsTheBell)
 {
     Tmux_Run t;
     t.Env = "LC_ALL=C.UTF-8";
@@ -279,9 +279,13 @@ TEST(Terminal, ALetterBeyondAsciiRingsTheBell)
     ASSERT_TRUE(t.Wait_For("AB")) << t.Screen;
     const std::string before = t.Output();
     const auto bells_before = std::count(before.begin(), before.end(), '\a');
-    t.Text("\xC3\x89" "C");
-    ASSERT_TRUE(t.Wait_For("ABC")) << t.Screen;
+    t.Text("\xC3\x89" "C");   // É
+    ASSERT_TRUE(t.Wait_For("AB\xC3\x89" "C")) << t.Screen;
     std::string out = t.Output();
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\a'), bells_before);
+    t.Text("\xE2\x82\xAC" "D");   // the euro sign: no byte of the code page holds it
+    ASSERT_TRUE(t.Wait_For("AB\xC3\x89" "CD")) << t.Screen;
+    out = t.Output();
     EXPECT_GT(std::count(out.begin(), out.end(), '\a'), bells_before);
     t.Stop(::testing::Test::HasFailure());
 }

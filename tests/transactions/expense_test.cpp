@@ -350,6 +350,34 @@ TEST_F(Expense, StopWhileUpdatingTotalsKeepsTheRecord)
     EXPECT_EQ(Read_Bytes("ExpTotal.Dat"), std::string(600, '\0'));
 }
 
+TEST_F(Expense, LettersOfCodePage437AreTakenStoredAsTheirByteAndShown)
+{
+    // The supplier field takes capitals (é becomes É where the code page has it, ß has none), the
+    // description takes every character; the record holds code page 437 bytes.
+    Type("café ßü{Enter}3{Enter}010591{Enter}{Enter}100{Enter}Señor ½ kg{F10}");
+    RunResult r = Run_Headless([] { Enter_Expense(); });
+    ASSERT_TRUE(r.Script_Ran_Out) << Screen_Dump();
+    EXPECT_EQ(Screen_Text(42, 9, 7), "CAFÉ ßÜ") << Screen_Dump();
+    EXPECT_EQ(Screen_Text(42, 14, 10), "Señor ½ kg");
+    EXPECT_EQ(Beep_Count(), 0);
+
+    Fresh_Run();
+    Type("café ßü{Enter}3{Enter}010591{Enter}{Enter}100{Enter}Señor ½ kg{F10}{Enter}y");
+    r = Run_Headless([] { Enter_Expense(); });
+    ASSERT_TRUE(r.Returned) << Screen_Dump();
+    const std::string bytes = Read_Bytes("Expenses.Dat");
+    ASSERT_EQ(bytes.size(), 80u);
+    EXPECT_EQ(To_Hex(bytes.substr(7, 8)), To_Hex(std::string("\x07" "CAF\x90 \xE1\x9A", 8)));
+    EXPECT_EQ(To_Hex(bytes.substr(49, 11)), To_Hex(std::string("\x0A" "Se\xA4or \xAB kg", 11)));
+    EXPECT_EQ(Read_Bytes("Creditor.Dat"), "ACME SUPPLY\r\nCAF\x90 \xE1\x9A\r\n");
+
+    // A number field still takes digits only.
+    Fresh_Run();
+    Type("X{Enter}é");
+    r = Run_Headless([] { Enter_Expense(); });
+    EXPECT_EQ(Beep_Count(), 1);
+}
+
 TEST_F(Expense, BlankAnswersAddNothingToTheLists)
 {
     // Y to the account offer and an empty line: no blank entry, the expense is still saved.

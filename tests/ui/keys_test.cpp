@@ -35,11 +35,13 @@ TEST_F(Keys, NextKeyTurnsEveryKeyIntoOneCode)
         {"{Ctrl-Left}", 243},   {"{Ctrl-Right}", 244}, {"{Ctrl-End}", 245},   {"{Ctrl-PgDn}", 246},
         {"{Ctrl-Home}", 247},   {"{Click}", 133},      {"{RClick}", 132},     {"{MUp}", 128},
         {"{MDown}", 129},       {"{MLeft}", 130},      {"{MRight}", 131},
+        // a character beyond ASCII is one code of its own, its byte told by Typed_Char
+        {"é", Key::Char},       {"{Scan 141}x", Key::Char},
         // extended keys that never reach the caller: the reader waits for the next key
         {"{Alt-BS}x", 'x'},     {"{Scan 0}x", 'x'},    {"{Scan 14}x", 'x'},   {"{Scan 26}x", 'x'},
         {"{Scan 29}x", 'x'},    {"{Scan 39}x", 'x'},   {"{Scan 43}x", 'x'},   {"{Scan 51}x", 'x'},
         {"{Scan 58}x", 'x'},    {"{Scan 74}x", 'x'},   {"{Scan 76}x", 'x'},   {"{Scan 78}x", 'x'},
-        {"{Scan 141}x", 'x'},   {"{Scan 255}x", 'x'},  {"{Alt-BS}{Scan 74}{F3}", 189},
+        {"{Scan 142}x", 'x'},   {"{Scan 255}x", 'x'},  {"{Alt-BS}{Scan 74}{F3}", 189},
     };
     for (const auto& c : cases) {
         Keys_Clear();
@@ -48,6 +50,9 @@ TEST_F(Keys, NextKeyTurnsEveryKeyIntoOneCode)
         RunResult r = ::Run([&] { key = Next_Key(); });
         EXPECT_TRUE(r.Returned) << c.Script;
         EXPECT_EQ(key, c.Code) << c.Script;
+        if (key == Key::Char) {
+            EXPECT_EQ(Typed_Char(), std::string(c.Script) == "é" ? 0x82 : 'x') << c.Script;
+        }
         EXPECT_EQ(Keys_Pending(), 0) << c.Script;
     }
 }
