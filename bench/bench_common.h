@@ -22,13 +22,19 @@ extern char** environ;
 
 // Record k of a random expense file: dated 1989 to 2026, 5000 suppliers, accounts 10 to 99. The
 // amount and description are each benchmark's own.
-inline ExpenseRec Random_Expense(std::mt19937_64& rng, long k)
+// A stored date (YYMMDD) from 1989 to 2026.
+inline std::string Random_Stored_Date(std::mt19937_64& rng)
 {
-    ExpenseRec r;
     char date[16];
     std::snprintf(date, sizeof date, "%02u%02u%02u", static_cast<unsigned>((89 + rng() % 38) % 100),
                   static_cast<unsigned>(1 + rng() % 12), static_cast<unsigned>(1 + rng() % 28));
-    r.Date = date;
+    return date;
+}
+
+inline ExpenseRec Random_Expense(std::mt19937_64& rng, long k)
+{
+    ExpenseRec r;
+    r.Date = Random_Stored_Date(rng);
     r.PaidTo = "Supplier " + std::to_string(rng() % 5000);
     r.Account = std::to_string(10 + rng() % 90);
     r.CheckNo = std::to_string(k % 1000000);

@@ -54,10 +54,7 @@ void Make_Books(long n, const fs::path& dir)
             exp.append(reinterpret_cast<char*>(bytes), Expense_Size);
         } else {
             ReceiptRec r;
-            char date[16];
-            std::snprintf(date, sizeof date, "%02u%02u%02u", static_cast<unsigned>((89 + rng() % 38) % 100),
-                          static_cast<unsigned>(1 + rng() % 12), static_cast<unsigned>(1 + rng() % 28));
-            r.Date = date;
+            r.Date = Random_Stored_Date(rng);
             r.ReceivedFrom = "Customer " + std::to_string(rng() % 2000);
             r.InvoiceNo = std::to_string(k % 1000000);
             r.CheckNo = std::to_string(rng() % 1000000);
