@@ -15,6 +15,8 @@ BUILD := build-sanitize
 CMAKE_FLAGS += -DLEDGERLY_SANITIZE=ON
 # verify_asan_link_order=0: tests that run the program under faketime preload a library before the runtime.
 export ASAN_OPTIONS ?= detect_leaks=1:strict_string_checks=1:verify_asan_link_order=0
+# Leaks inside the libraries the program links (tools/lsan.supp says which and why).
+export LSAN_OPTIONS ?= suppressions=$(CURDIR)/tools/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS ?= print_stacktrace=1:halt_on_error=1
 endif
 
