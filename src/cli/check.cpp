@@ -10,6 +10,7 @@
 #include "data/datafiles.h"
 #include "data/records.h"
 #include "core/dates.h"
+#include "core/text.h"
 #include "platform/files.h"
 #include "platform/host.h"
 #include "core/posting.h"
@@ -206,10 +207,11 @@ std::string Tail_Text(const std::string& tail)
     for (size_t i = 0; i < tail.size() && i < 16; ++i) {
         char b[4];
         std::snprintf(b, sizeof b, "%02X", static_cast<unsigned char>(tail[i]));
-        hex += (i ? " " : "") + std::string(b);
+        if (i) hex += ' ';
+        hex += b;
     }
     if (tail.size() > 16) hex += " ...";
-    return std::to_string(tail.size()) + (tail.size() == 1 ? " byte (" : " bytes (") + hex + ")";
+    return Joined(std::to_string(tail.size()), tail.size() == 1 ? " byte (" : " bytes (", hex, ")");
 }
 
 std::string Differences_Text(const std::vector<File_Check>& files)
