@@ -41,6 +41,18 @@ inline ExpenseRec Random_Expense(std::mt19937_64& rng, long k)
     return r;
 }
 
+// Random_Expense with an amount below max_cents and a numbered description, appended as its bytes.
+inline void Append_Random_Expense(std::string& out, std::mt19937_64& rng, long k, uint64_t max_cents,
+                                  const std::string& description)
+{
+    ExpenseRec r = Random_Expense(rng, k);
+    r.Amount = Real48_From_Double(static_cast<double>(rng() % max_cents) / 100.0);
+    r.Description = description + std::to_string(k);
+    uint8_t bytes[Expense_Size];
+    Expense_To_Bytes(r, bytes);
+    out.append(reinterpret_cast<char*>(bytes), Expense_Size);
+}
+
 // Peak memory through /usr/bin/time when there is one: a spawned child's own ru_maxrss can carry
 // the driver's resident set from before the exec.
 inline bool Have_Time() { return access("/usr/bin/time", X_OK) == 0; }

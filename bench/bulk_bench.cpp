@@ -46,12 +46,7 @@ void Make_Books(long n, const fs::path& dir)
     std::string exp, rec;
     for (long k = 0; k < n; ++k) {
         if (k % 4 != 3) {
-            ExpenseRec r = Random_Expense(rng, k);
-            r.Amount = Real48_From_Double(static_cast<double>(rng() % 500000) / 100.0);
-            r.Description = "Bench expense " + std::to_string(k);
-            uint8_t bytes[Expense_Size];
-            Expense_To_Bytes(r, bytes);
-            exp.append(reinterpret_cast<char*>(bytes), Expense_Size);
+            Append_Random_Expense(exp, rng, k, 500000, "Bench expense ");
         } else {
             ReceiptRec r;
             r.Date = Random_Stored_Date(rng);

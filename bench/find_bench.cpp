@@ -93,12 +93,7 @@ void Make_Files(long n, const fs::path& dir)
     std::ofstream exp(dir / "BOOKS" / "Expenses.Dat", std::ios::binary);
     std::string buf;
     for (long k = 0; k < expenses; ++k) {
-        ExpenseRec r = Random_Expense(rng, k);
-        r.Amount = Real48_From_Double(static_cast<double>(rng() % 1000000) / 100.0);
-        r.Description = "Bench record " + std::to_string(k);
-        uint8_t bytes[Expense_Size];
-        Expense_To_Bytes(r, bytes);
-        buf.append(reinterpret_cast<char*>(bytes), Expense_Size);
+        Append_Random_Expense(buf, rng, k, 1000000, "Bench record ");
         if (buf.size() > (1 << 20)) exp << buf, buf.clear();
     }
     exp << buf;

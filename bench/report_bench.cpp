@@ -72,12 +72,7 @@ void Make_File(long n, const fs::path& dir)
     std::ofstream bin(dir / "BOOKS" / "Expenses.Dat", std::ios::binary);
     std::string buf;
     for (long k = 0; k < n; ++k) {
-        ExpenseRec r = Random_Expense(rng, k);
-        r.Amount = Real48_From_Double(static_cast<double>(rng() % 10000000) / 100.0);
-        r.Description = "Bench record number " + std::to_string(k);
-        uint8_t bytes[Expense_Size];
-        Expense_To_Bytes(r, bytes);
-        buf.append(reinterpret_cast<char*>(bytes), Expense_Size);
+        Append_Random_Expense(buf, rng, k, 10000000, "Bench record number ");
         if (buf.size() > (1 << 20)) {
             bin << buf;
             buf.clear();
