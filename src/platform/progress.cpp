@@ -44,7 +44,7 @@ void Show(long long now)
 {
     std::string line = State.Command + ": " + State.What + " " + Grouped(State.Done);
     if (State.Total > 0) line += " of " + Grouped(State.Total);
-    line += State.Total == 1 ? " record" : " records";
+    line += (State.Total > 0 ? State.Total : State.Done) == 1 ? " record" : " records";
     size_t length = line.size();
     // What is left of a longer line before it goes.
     if (length < State.Shown_Length) line.append(State.Shown_Length - length, ' ');
