@@ -625,7 +625,7 @@ Cli_Status Run_Undo(const Command_Line& cl, Output_Target& target)
     return Cli_Status::Ok;
 }
 
-std::string Run_Import_Command(const Command_Line& cl)
+void Run_Import_Command(const Command_Line& cl, Text_Out& out)
 {
     Allow_Flags(cl, {"--dry-run"}, "import");
     if (cl.Words.size() < 2) Usage("import needs a statement file: import STATEMENT");
@@ -638,7 +638,7 @@ std::string Run_Import_Command(const Command_Line& cl)
     o.Dry_Run = Has_Flag(cl, "--dry-run");
     o.Csv = format == "csv";
     Open_Books(cl);
-    return Run_Import(o);
+    Run_Import(o, out);
 }
 
 // Runs the command; its output as one text.
@@ -658,7 +658,6 @@ std::string Run(const Command_Line& cl)
         return Cli_Command_Help(*asked);
     }
     if (command == "report") return Run_Report(cl);
-    if (command == "import") return Run_Import_Command(cl);
     Usage("unknown command \"" + command + "\"");
 }
 
@@ -674,7 +673,7 @@ Cli_Status Run_Command(const Command_Line& cl, Output_Target& target)
     if (!cl.Words.empty() && cl.Words[0] == "repair") return Run_Repair(cl, target);
     if (!cl.Words.empty() && cl.Words[0] == "log") return Run_Log(cl, target);
     if (!cl.Words.empty() && cl.Words[0] == "undo") return Run_Undo(cl, target);
-    // The exports and the printed reports pass their text on as they make it; everything else makes
+    // The exports, the printed reports and the import pass their text on as they make it; everything else makes
     // its whole text first.
     Text_Out out{Say_Piece, &target, !target.File};
     if (!cl.Words.empty() && cl.Words[0] == "export") {
@@ -683,6 +682,10 @@ Cli_Status Run_Command(const Command_Line& cl, Output_Target& target)
     }
     if (!cl.Words.empty() && cl.Words[0] == "report") {
         Say(target, Run_Report(cl, &out));
+        return Cli_Status::Ok;
+    }
+    if (!cl.Words.empty() && cl.Words[0] == "import") {
+        Run_Import_Command(cl, out);
         return Cli_Status::Ok;
     }
     Say(target, Run(cl));
