@@ -6,6 +6,7 @@
 
 #include "platform/files.h"
 #include "platform/host.h"
+#include "platform/progress.h"
 #include "core/dates.h"
 
 Query_Result Open_Data_File(RecFile& f, const std::string& file, long rec_size)
@@ -59,6 +60,7 @@ Query_Result Each_Record_Block(const std::string& file, long rec_size, const Blo
     if (result.Status != Query_Status::Ok) return result;
     const long per_block = Block_Records;
     std::vector<uint8_t> block(static_cast<size_t>(per_block * rec_size));
+    Progress_Pass(file.substr(file.find_last_of("\\/") + 1), result.Records);
     for (long first = 0; first < result.Records; first += per_block) {
         long n = result.Records - first < per_block ? result.Records - first : per_block;
         if (!Rec_Try_Read_At(f, static_cast<int64_t>(first) * rec_size, block.data(), n * rec_size)) {
@@ -67,6 +69,7 @@ Query_Result Each_Record_Block(const std::string& file, long rec_size, const Blo
             break;
         }
         if (!visit(first + 1, block.data(), n)) break;
+        Progress_Advance(n);
     }
     return result;
 }
