@@ -127,6 +127,15 @@ int Reads_Of(const std::vector<std::string>& args)
     return Reads;
 }
 
+// A file seam hook: at every file operation, whether a writer could take the books lock now.
+int Writer_Kept_Out = 0;
+void Try_Writer_Lock(Fault_Op)
+{
+    DirLock writer;
+    long holder = 0;
+    if (Dir_Try_Lock(writer, Books_Dir, holder) == Lock_Result::Taken) ++Writer_Kept_Out;
+}
+
 class Save_Beside : public Command_Line {
 protected:
     void TearDown() override
@@ -320,4 +329,31 @@ TEST_F(Save_Beside, ASaveAfterOutputHasGoneIsSaid)
     const std::string written = Read_Bytes("big.csv");
     EXPECT_EQ(written.size(), undisturbed.Out.size());
     EXPECT_NE(written.find(",13.00,"), std::string::npos) << "read again after the save";
+}
+
+// Readers of books in order never take the lock (a copy of the program starting meanwhile is
+// never refused) and never write: a log with damage in its middle is left for a writer to mend,
+// and check still names it.
+TEST_F(Save_Beside, ReadersOfBooksInOrderNeitherLockNorWrite)
+{
+    for (const std::vector<std::string>& args : Readers()) {
+        SCOPED_TRACE(Joined_Args(args));
+        Fresh_Books();
+        Whole_Save();
+        Change_Entry more = The_Save;
+        ASSERT_EQ(Log_Change(Books_Dir, more), 0);
+        std::string log = Read_Bytes("books/Changes.Log");
+        log[20] ^= 0x55;   // inside the first entry
+        Write_Bytes("books/Changes.Log", log);
+        const Files_Map before = Snapshot();
+        Writer_Kept_Out = 0;
+        Fault_Set_Hook(Try_Writer_Lock);
+        Cli_Result r = Cli(args);
+        Fault_Set_Hook(nullptr);
+        EXPECT_EQ(Writer_Kept_Out, 0);
+        EXPECT_EQ(Changed(before, Snapshot()), "");
+        if (args[0] == "check") {
+            EXPECT_NE(r.Out.find("Changes.Log: "), std::string::npos) << r.Out;
+        }
+    }
 }
