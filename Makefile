@@ -53,7 +53,7 @@ deb: deps
 
 bench: build
 	@cmake --build $(BUILD) -j $(JOBS) --target $(patsubst bench/%.cpp,%,$(wildcard bench/*.cpp))
-	@for s in bench/*.sh; do [ -f "$$s" ] && sh "$$s" "$(BUILD)"; done; true
+	@sh bench/all.sh "$(BUILD)" $(BENCH_ARGS)
 
 # The libFuzzer targets of fuzz/, built with clang in build-fuzz/ (see fuzz/README.md).
 fuzz:

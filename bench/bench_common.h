@@ -1,5 +1,15 @@
-// What the benchmarks share: random expense records to race over, and whole processes timed with
-// their own peak memory.
+// What the benchmarks share: random expense records to race over, whole processes timed with
+// their own peak memory, and the rows of the one table `make bench` ends with.
+//
+// Every benchmark prints, besides its own output, one line per figure for that table:
+//
+//   row<TAB>what<TAB>count<TAB>time<TAB>floor<TAB>ratio<TAB>goal<TAB>peak MB
+//
+// through Print_Bench_Row (shell benchmarks print the same line with printf). "what" names the
+// figure (with the program raced in brackets when there are several, "export journal [before]"),
+// count is the records or operations it ran over, time and floor are seconds, ratio is time over
+// floor, goal is free text ("<= 3 x", "< 0.1 s"), "-" stands for what does not apply and "failed"
+// for a run that did not finish. bench/all.sh runs every benchmark and prints the table.
 #pragma once
 #include <spawn.h>
 #include <sys/resource.h>
@@ -111,4 +121,31 @@ RunRec Best_Of(int times, P prepare, const std::vector<std::string>& argv, const
         best.Kb = std::max(best.Kb, r.Kb);
     }
     return best;
+}
+
+// One row of the table, every figure already text ("-" where it does not apply).
+inline void Print_Bench_Row_Text(const std::string& what, const std::string& count, const std::string& time,
+                                 const std::string& floor, const std::string& ratio, const std::string& goal,
+                                 const std::string& peak_mb)
+{
+    std::printf("row\t%s\t%s\t%s\t%s\t%s\t%s\t%s\n", what.c_str(), count.c_str(), time.c_str(), floor.c_str(),
+                ratio.c_str(), goal.c_str(), peak_mb.c_str());
+    std::fflush(stdout);
+}
+
+// One row from a timed run: secs < 0 is a failed run, floor_secs < 0 no floor, peak_kb < 0 no
+// memory figure; the ratio is secs over floor_secs when there are both.
+inline void Print_Bench_Row(const std::string& what, long count, double secs, double floor_secs,
+                            const std::string& goal, long peak_kb)
+{
+    auto fixed = [](double v, int places) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.*f", places, v);
+        return std::string(text);
+    };
+    const int places = secs >= 0 && secs < 0.1 ? 4 : 3;
+    Print_Bench_Row_Text(what, std::to_string(count), secs < 0 ? "failed" : fixed(secs, places),
+                         floor_secs < 0 ? "-" : fixed(floor_secs, floor_secs < 0.1 ? 4 : 3),
+                         secs < 0 || floor_secs <= 0 ? "-" : fixed(secs / floor_secs, 2), goal,
+                         peak_kb < 0 ? "-" : fixed(static_cast<double>(peak_kb) / 1024.0, 1));
 }

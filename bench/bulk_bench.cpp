@@ -191,9 +191,11 @@ int main(int argc, char** argv)
                 argv_run.insert(argv_run.end(), c.Args.begin(), c.Args.end());
                 argv_run.insert(argv_run.end(), {"--data", "BOOKS", "-o", out.string()});
                 RunRec prog = Median_Of(5, argv_run, mem, "");
+                const std::string what = bins.size() > 1 ? c.Name + " [" + b.Name + "]" : c.Name;
                 if (prog.Secs < 0) {
                     // check exits 1 when it finds a disagreement: say so rather than time it
                     std::printf("%9ld %-24s %-8s  the run failed\n", n, c.Name.c_str(), b.Name.c_str());
+                    Print_Bench_Row(what, n, -1, -1, "<= 3 x", -1);
                     continue;
                 }
                 const long bytes = fs::exists(out) ? static_cast<long>(fs::file_size(out)) : 0;
@@ -202,6 +204,7 @@ int main(int argc, char** argv)
                 RunRec floor = Median_Of(5, floor_run, mem, floor_out.string());
                 std::printf("%9ld %-24s %-8s %11ld %9.3f %9.3f %7.2f %9.1f\n", n, c.Name.c_str(), b.Name.c_str(), bytes,
                             floor.Secs, prog.Secs, prog.Secs / floor.Secs, prog.Kb / 1024.0);
+                Print_Bench_Row(what, n, prog.Secs, floor.Secs, "<= 3 x", prog.Kb);
                 std::fflush(stdout);
             }
         }
