@@ -8,6 +8,7 @@
 #include "core/text.h"
 #include "data/datafiles.h"
 #include "platform/cp437.h"
+#include "platform/progress.h"
 
 namespace {
 std::string Stored_Of(const Statement_Line& l)
@@ -89,9 +90,13 @@ Import_Outcome Apply_Import(Books_Context& books, const Statement& statement, st
     std::vector<std::pair<std::string, std::string>> additions;   // list file, name
 
     Begin_Books_Group(books, "import of " + statement.File);
+    int64_t to_post = 0;
+    for (const Line_Plan& p : plans) to_post += p.Status == Line_Status::New;
+    Progress_Pass("posting", to_post);
     for (size_t i = 0; i < plans.size(); ++i) {
         Line_Plan& p = plans[i];
         if (p.Status != Line_Status::New) continue;
+        Progress_Advance(1);
         const Statement_Line& l = statement.Lines[i];
         bool out_going = p.Kind == Record_Kind::Expense;
         Books_Result r = out_going ? Post(books, Imported_Expense(l, p)) : Post(books, Imported_Receipt(l, p));

@@ -12,6 +12,7 @@
 #include "platform/cp437.h"
 #include "core/text.h"
 #include "platform/files.h"
+#include "platform/progress.h"
 
 std::string Csv_Field(const std::string& utf8)
 {
@@ -381,6 +382,8 @@ void Export_Journal(Text_Out& to)
     uint8_t bytes[Receipt_Size > Expense_Size ? Receipt_Size : Expense_Size];
     ExpenseRec e;
     ReceiptRec r;
+    Progress_Pass("writing", static_cast<int64_t>(order.size()));
+    int64_t unreported = 0;
     for (uint32_t k : order) {
         text += '\n';
         if (k < static_cast<uint32_t>(expense_count)) {
@@ -396,6 +399,10 @@ void Export_Journal(Text_Out& to)
         if (text.size() >= (1 << 16)) {
             to.Put(to.Context, text);
             text.clear();
+        }
+        if (++unreported == 512) {
+            Progress_Advance(unreported);
+            unreported = 0;
         }
     }
     if (!text.empty()) to.Put(to.Context, text);
