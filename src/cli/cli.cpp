@@ -560,23 +560,32 @@ Cli_Status Run_Repair(const Command_Line& cl, Output_Target& target)
         if (!cut) Say(target, "Nothing to repair: the files agree with the records.\n");
         return Cli_Status::Ok;
     }
-    // What will change comes first, then each file is rewritten whole by the books.
+    // What will change comes first, then every file is rewritten whole by the books as one change:
+    // a stop anywhere leaves the whole repair or none of it after the next start.
     Say(target, Differences_Text(files));
+    std::string done;
+    Begin_Books_Group(books_open, "repair");
     for (const File_Check& f : files) {
         std::string what = f.Whole ? f.Name + " whole" : f.Name + " (" + Count_Text(f.Differences.size(), "record", "records") + ")";
         if (dry_run) {
             Say(target, "Would rewrite " + what + ".\n");
             continue;
         }
-        // A missing file gets an empty one first, which the books then replace as any other.
-        int made = File_Exists(f.File) ? 0 : Try_Write_File_Safely(f.File, "");
-        if (int code = made ? made : Replace_Books_File(books_open, {f.File, 0, 0, f.New_Bytes})) {
-            Heal_The_Books(DataDir);   // the log's entry of the attempt marked as not made
+        // A missing file is made; taking the repair back removes it again.
+        if (int code = Write_Books_File(books_open, f.File, f.New_Bytes, "")) {
+            Drop_Books_Group(books_open);
             throw Cli_Failure{Cli_Status::Output_Failed,
-                              "cannot rewrite " + Shown_Name(f.File) + ": " + Error_Text(code) + "; it is as it was"};
+                              "cannot rewrite " + Shown_Name(f.File) + ": " + Error_Text(code) + "; nothing was rewritten"};
         }
-        Say(target, "Rewrote " + what + ".\n");
+        done += "Rewrote " + what + ".\n";
     }
+    Books_Result written = End_Books_Group(books_open);
+    if (written.Status == Books_Status::Refused) {
+        Heal_The_Books(DataDir);   // a change the failed write could not take back is taken back here
+        throw Cli_Failure{Cli_Status::Output_Failed, "cannot rewrite " + Shown_Name(written.File.empty() ? files.front().File : written.File) + ": " +
+                                                         Error_Text(written.Code) + "; nothing was rewritten"};
+    }
+    Say(target, done);
     return Cli_Status::Ok;
 }
 
