@@ -253,6 +253,35 @@ TEST_F(Command_Line, RepairThatCannotWriteLeavesTheFileAsItWas)
     EXPECT_EQ(r.Err, "ledgerly: unknown option \"--dry-run\" for check (ledgerly --help lists the commands)\n");
 }
 
+// A repair is one change: a file that cannot be written takes back those written before it, and
+// a repair that can write them all is one entry of the log, undone as a whole or not at all.
+TEST_F(Command_Line, RepairIsOneChangeWrittenWholeOrNotAtAll)
+{
+    Make_Books();
+    Set_Total("books/ExpTotal.Dat", 5, 1.00);
+    Set_Total("books/Expnse03.Dat", 5, 1.00);
+    const Files_Map before = Snapshot();
+    // The second rename is the month file's, after the year file is in place.
+    Fault_Set(Fault_Op::Rename, 2, false, 5);
+    Cli_Result r = Cli({"repair"});
+    Fault_Clear();
+    EXPECT_EQ(r.Code, 4);
+    EXPECT_EQ(r.Err, "ledgerly: cannot rewrite books/Expnse03.Dat: access denied; nothing was rewritten\n");
+    EXPECT_EQ(r.Out.find("Rewrote"), std::string::npos) << r.Out;
+    EXPECT_EQ(Changed(before, Snapshot()), "books/Changes.Log ");
+    EXPECT_EQ(Read_Change_Log("BOOKS\\").Entries.back().End, Change_End::Rolled_Back);
+
+    r = Cli({"repair"});
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    EXPECT_NE(r.Out.find("Rewrote ExpTotal.Dat (1 record).\nRewrote Expnse03.Dat (1 record).\n"), std::string::npos) << r.Out;
+    const Change_Entry last = Read_Change_Log("BOOKS\\").Entries.back();
+    EXPECT_EQ(last.Kind, Change_Kind::Repair);
+    EXPECT_EQ(last.What, "repair: ExpTotal.Dat, Expnse03.Dat rewritten from the records");
+    EXPECT_EQ(last.Images.size(), 2u);
+    EXPECT_EQ(last.End, Change_End::Done);
+    EXPECT_EQ(Cli({"check"}).Code, 0);
+}
+
 // Totals and indexes are derived from the records: repair makes a missing, emptied or cut one
 // whole again, byte for byte what the entry screens had written.
 TEST_F(Command_Line, RepairRebuildsDamagedTotalsAndIndexesWhole)
