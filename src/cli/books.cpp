@@ -1,6 +1,7 @@
 // Reading the books whole for the command line.
 #include "cli/books.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -123,10 +124,23 @@ void Open_Record_File(RecFile& f, const std::string& file, long rec_size)
     if (int code = Rec_Try_Open(f, file, rec_size)) Unreadable(file, code);
 }
 
-void Read_Record_At(RecFile& f, const std::string& file, long record, uint8_t* bytes)
+long Record_Count(RecFile& f) { return Rec_Count(f); }
+
+void Read_Records_At(RecFile& f, const std::string& file, long first, long count, uint8_t* bytes)
 {
-    if (!Rec_Try_Read_At(f, static_cast<int64_t>(record) * f.Rec_Size, bytes, f.Rec_Size))
+    if (!Rec_Try_Read_At(f, static_cast<int64_t>(first) * f.Rec_Size, bytes, count * f.Rec_Size))
         Unreadable(file, Runtime_Code::Read_Past_End);
+}
+
+void Each_Record_Block(RecFile& f, const std::string& file, long count, const Record_Block_Visit& visit)
+{
+    const long per_block = std::max(1L, Record_Block_Bytes / f.Rec_Size);
+    std::vector<uint8_t> block(static_cast<size_t>(per_block * f.Rec_Size));
+    for (long first = 0; first < count; first += per_block) {
+        const long n = std::min(per_block, count - first);
+        Read_Records_At(f, file, first, n, block.data());
+        visit(first, block.data(), n);
+    }
 }
 
 void Each_Expense_Record(const std::function<void(long, const ExpenseRec&)>& visit)

@@ -52,8 +52,15 @@ void Each_Receipt_Record(const std::function<void(long record_no, const ReceiptR
 // makes (missing, unreadable, too large, not whole records: Cli_Failure with Bad_Data).
 struct RecFile;
 void Open_Record_File(RecFile& f, const std::string& file, long rec_size);
-// The bytes of record `record` (from 0) of a file so opened; a failed read throws as above.
-void Read_Record_At(RecFile& f, const std::string& file, long record, uint8_t* bytes);
+// Its records in file order: the number of records, then the bytes of `count` records from record
+// `first` (from 0); a failed read throws as above.
+long Record_Count(RecFile& f);
+void Read_Records_At(RecFile& f, const std::string& file, long first, long count, uint8_t* bytes);
+// Records [0, count) of a file so opened, a block of about 64 KB at a time: visit gets the number of
+// the block's first record, its bytes and how many records it holds.
+using Record_Block_Visit = std::function<void(long first, const uint8_t* bytes, long count)>;
+constexpr long Record_Block_Bytes = 1 << 16;
+void Each_Record_Block(RecFile& f, const std::string& file, long count, const Record_Block_Visit& visit);
 std::vector<std::string> Load_List(const std::string& file);
 // The bank files (links, seen and waiting lines); a damaged one throws Cli_Failure with Bad_Data.
 Bank_State Load_Bank_State();
