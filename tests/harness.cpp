@@ -19,6 +19,7 @@
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/printer.h"
+#include "platform/progress.h"
 #include "platform/sound.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
@@ -36,6 +37,8 @@ void Headless::SetUp()
     ASSERT_EQ(chdir(Dir.c_str()), 0);
     Host_Start(Host_Mode::Headless);
     Clock_Set(1991, 3, 15, 10, 0, 0);
+    Clock_Set_Sleep_Hook(nullptr);
+    Progress_Use_Fd(STDERR_FILENO);
     Files_Init();
     Keys_Clear();
     Sound_Log.clear();

@@ -155,7 +155,7 @@ struct Planner {
     }
 };
 
-int Apply_Change(Books_Context& books, Books_Change& change)
+int Apply_Change(Books_Context& books, Books_Change& change, std::string& failed)
 {
     // Within a rank the order does not matter, so the writes to one file are made together: a
     // group of many records (an import) then opens and syncs each file once, not once a record.
@@ -163,14 +163,20 @@ int Apply_Change(Books_Context& books, Books_Change& change)
         int ra = Write_Rank(books, a), rb = Write_Rank(books, b);
         return ra != rb ? ra < rb : a.File < b.File;
     });
-    std::erase_if(change.Writes, [](const Books_Write& w) { return w.Before == w.After; });
+    // A file made with no bytes is still a write: it was not there before.
+    std::erase_if(change.Writes, [](const Books_Write& w) { return w.Before == w.After && (w.Record >= 0 || w.Existed); });
     if (change.Writes.empty()) return 0;
     if (books.Hooks.Before_First_Write)
         if (int code = books.Hooks.Before_First_Write(change)) return code;
     for (size_t i = 0; i < change.Writes.size();) {
         const Books_Write& first = change.Writes[i];
         if (first.Record < 0) {
-            if (int code = Try_Write_File_Safely(first.File, first.After)) return code;
+            if (int code = Try_Write_File_Safely(first.File, first.After)) {
+                failed = first.File;
+                // What was written of the change is taken back, so that it is all or nothing.
+                if (books.Hooks.After_Failed_Write) books.Hooks.After_Failed_Write(change);
+                return code;
+            }
             ++i;
             continue;
         }
@@ -194,7 +200,7 @@ Books_Result Finish(Planner& plan, long record, const std::string& what)
     result.Record = record;
     if (plan.Books.Group) return result;   // the group's change is End_Books_Group's to give
     plan.Own.What = what;
-    if (int code = Apply_Change(plan.Books, plan.Own)) {
+    if (int code = Apply_Change(plan.Books, plan.Own, result.File)) {
         result.Status = Books_Status::Refused;
         result.Code = code;
     }
@@ -274,7 +280,7 @@ Books_Result Amend_Record(Books_Context& books, long record, const Rec& rec)
     using K = Kind_Rules<Rec>;
     Planner plan{books, {}};
     Rec old;
-    if (!Held_Record(plan, record, old)) return {Books_Status::No_Such_Record, 0, record, {}};
+    if (!Held_Record(plan, record, old)) return {Books_Status::No_Such_Record, 0, record, {}, {}};
     plan.Write(K::File(books), K::Size, record, Record_Bytes_Of(rec));
     Count_In(plan, old, true);
     Count_In(plan, rec, false);
@@ -287,7 +293,7 @@ Books_Result Void_Record(Books_Context& books, long record)
     using K = Kind_Rules<Rec>;
     Planner plan{books, {}};
     Rec old;
-    if (!Held_Record(plan, record, old)) return {Books_Status::No_Such_Record, 0, record, {}};
+    if (!Held_Record(plan, record, old)) return {Books_Status::No_Such_Record, 0, record, {}, {}};
     Rec rec = old;
     K::Mark_Deleted(rec);
     plan.Write(K::File(books), K::Size, record, Record_Bytes_Of(rec));
@@ -335,7 +341,7 @@ Books_Result End_Books_Group(Books_Context& books)
     books.Group.reset();
     books.Group_Places.clear();
     books.Group_Ends.clear();
-    if (int code = Apply_Change(books, change)) {
+    if (int code = Apply_Change(books, change, result.File)) {
         result.Status = Books_Status::Refused;
         result.Code = code;
     }
@@ -460,6 +466,50 @@ int Replace_Books_File(Books_Context& books, const Recomputed_File& file)
 {
     std::string before;
     if (int code = Try_Read_File(file.File, before)) return code;
-    Books_Change change{"rewrote " + file.File, {{file.File, file.Rec_Size, -1, before, file.Bytes}}};
-    return Apply_Change(books, change);
+    return Write_Books_File(books, file.File, file.Bytes, "rewrote " + file.File);
+}
+
+int Books_File_Bytes(const Books_Context& books, const std::string& file, std::string& bytes, bool& exists)
+{
+    if (books.Group) {
+        auto f = books.Group_Places.find(file);
+        if (f != books.Group_Places.end())
+            if (auto w = f->second.find(-1); w != f->second.end()) {
+                bytes = books.Group->Writes[w->second].After;
+                exists = true;
+                return 0;
+            }
+    }
+    bytes.clear();
+    exists = File_Exists(file);
+    return exists ? Try_Read_File(file, bytes) : 0;
+}
+
+int Write_Books_File(Books_Context& books, const std::string& file, const std::string& bytes, const std::string& what)
+{
+    Planner plan{books, {}};
+    if (Books_Write* planned = plan.Planned(file, -1)) {
+        planned->After = bytes;
+        return 0;
+    }
+    std::string before;
+    bool existed = false;
+    if (int code = Books_File_Bytes(books, file, before, existed)) return code;
+    std::vector<Books_Write>& writes = plan.Change().Writes;
+    writes.push_back({file, 0, -1, before, bytes, existed});
+    if (books.Group) {
+        books.Group_Places[file][-1] = writes.size() - 1;
+        return 0;
+    }
+    plan.Own.What = what;
+    std::string failed;
+    return Apply_Change(books, plan.Own, failed);
+}
+
+int Add_Books_List_Line(Books_Context& books, const std::string& file, const std::string& line)
+{
+    std::string bytes;
+    bool exists = false;
+    if (int code = Books_File_Bytes(books, file, bytes, exists)) return code;
+    return Write_Books_File(books, file, List_With_Line(bytes, exists, line), "a line added to " + file);
 }

@@ -23,13 +23,14 @@
 enum class Books_Kind { Expense, Receipt };
 
 // One write of a change: bytes of one record of a data file, before and after. Record -1: the
-// whole file (Before its old bytes, After its new ones).
+// whole file (Before its old bytes, After its new ones; Existed: whether it was there before).
 struct Books_Write {
     std::string File;     // as the program names it (data directory and name)
     long Rec_Size = 0;
     long Record = 0;      // from 0
     std::string Before;   // empty: the record lay past the end (an append)
     std::string After;
+    bool Existed = true;
     bool operator==(const Books_Write&) const = default;
 };
 
@@ -42,10 +43,12 @@ struct Books_Change {
 
 // Before_First_Write sees a change before anything of it is written: a nonzero answer (a runtime
 // error number) refuses it, and nothing is written. After_Last_Write sees it once every write is
-// on the disk. Either may be empty.
+// on the disk. After_Failed_Write sees it when a whole-file write failed part way (the files
+// before it written, the failed one as it was): it takes the change back. Any may be empty.
 struct Books_Hooks {
     std::function<int(const Books_Change&)> Before_First_Write;
     std::function<void(const Books_Change&)> After_Last_Write;
+    std::function<void(const Books_Change&)> After_Failed_Write;
 };
 
 // An open set of books: where its files are, whose they are, the lock held on them, the hooks of
@@ -70,15 +73,17 @@ std::string Books_Month_File(const Books_Context& books, int month);
 
 enum class Books_Status {
     Done,             // written (in a group: planned, written at End_Books_Group)
-    Refused,          // the Before_First_Write hook refused the change: nothing was written
+    Refused,          // the Before_First_Write hook refused the change, or a whole file could not be
+                      // written (File): taken back by After_Failed_Write
     No_Such_Record,   // Amend or Void of a record number the file does not hold: nothing planned
 };
 
 struct Books_Result {
     Books_Status Status = Books_Status::Done;
-    int Code = 0;          // Refused: the hook's error number
+    int Code = 0;          // Refused: the hook's or the failed write's error number
     long Record = -1;      // the record posted, amended or voided (from 0)
     Books_Change Change;   // what the operation wrote (in a group: empty; End_Books_Group has it all)
+    std::string File;      // Refused: the file whose write failed; empty when the hook refused
 };
 
 // A new record appended at the end (its date stored, YYMMDD): record, totals, month index.
@@ -146,3 +151,15 @@ bool Read_Books_Records(const Books_Context& books, std::vector<ExpenseRec>& exp
 // own change through the write path. Returns the runtime error number (the file as it was), 0
 // when done.
 int Replace_Books_File(Books_Context& books, const Recomputed_File& file);
+
+// A whole file of the data directory (a totals file, a list, a bank file) given new bytes through
+// the write path: planned into the open group, or else written at once as a change of its own
+// (what: its words). A file that is not there is made, and taking the change back removes it
+// again. Returns the runtime error number (the file as it was), 0 when done or planned.
+int Write_Books_File(Books_Context& books, const std::string& file, const std::string& bytes, const std::string& what);
+// The bytes of a whole file as the open group will leave it (as the disk holds it outside a
+// group); exists false when it is not there. Returns the runtime error number of a failed read.
+int Books_File_Bytes(const Books_Context& books, const std::string& file, std::string& bytes, bool& exists);
+// A line added to a list (accounts, suppliers, customers) as Append_List_Line adds it, through
+// Write_Books_File: inside a group, with the record it was added for. Returns the error number.
+int Add_Books_List_Line(Books_Context& books, const std::string& file, const std::string& line);

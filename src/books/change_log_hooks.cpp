@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "books/new_year.h"
+#include "data/bank_files.h"
 #include "data/change_words.h"
 #include "platform/host.h"
 
@@ -15,6 +16,16 @@ std::string Plain_Name(const std::string& data_dir, const std::string& file)
 }
 
 bool Is_Record_File(const std::string& plain) { return plain == "Expenses.Dat" || plain == "Receipts.Dat"; }
+bool Is_List_File(const std::string& plain)
+{
+    return plain == "Accounts.Dat" || plain == "Creditor.Dat" || plain == "Customer.Dat";
+}
+bool Is_Bank_File(const std::string& plain)
+{
+    for (const std::string& name : Bank_File_Names())
+        if (plain == name) return true;
+    return false;
+}
 
 // The words and kind of a change of one transaction record, from its bytes.
 const std::string& Name_Of(const ExpenseRec& r) { return r.PaidTo; }
@@ -46,33 +57,58 @@ Change_Entry Change_Log_Entry(const std::string& data_dir, const Books_Change& c
 {
     Change_Entry e;
     e.What = change.What;
-    int records = 0, whole_files = 0;
+    int records = 0, whole_files = 0, lists = 0, bank_files = 0;
     const Change_Image* record = nullptr;
+    std::string rewritten;   // the whole files that are neither lists nor bank files
     for (const Books_Write& w : change.Writes) {
         Change_Image im;
         im.File = Plain_Name(data_dir, w.File);
         im.Form = w.Record < 0 ? Image_Form::Whole_File : Image_Form::Bytes;
         im.Offset = w.Record < 0 ? 0 : static_cast<int64_t>(w.Record) * w.Rec_Size;
+        im.Existed = w.Record >= 0 || w.Existed;
         im.Before = w.Before;
         im.After = w.After;
         e.Images.push_back(std::move(im));
-        whole_files += w.Record < 0;
-        records += w.Record >= 0 && Is_Record_File(e.Images.back().File);
+        const std::string& plain = e.Images.back().File;
+        if (w.Record < 0) {
+            ++whole_files;
+            lists += Is_List_File(plain);
+            bank_files += Is_Bank_File(plain);
+            if (!Is_List_File(plain) && !Is_Bank_File(plain)) rewritten += (rewritten.empty() ? "" : ", ") + plain;
+        }
+        records += w.Record >= 0 && Is_Record_File(plain);
     }
     for (const Change_Image& im : e.Images)
         if (im.Form == Image_Form::Bytes && Is_Record_File(im.File)) record = &im;
-    if (records == 1 && record) {
+    // The list lines a change adds beside its record ("supplier NEW CO added").
+    auto list_words = [&e] {
+        std::string words;
+        for (const Change_Image& im : e.Images) {
+            if (im.Form != Image_Form::Whole_File || !Is_List_File(im.File)) continue;
+            std::string one;
+            List_Change_Text(im.File, im.Before, im.After, one);
+            words += (words.empty() ? "" : ", ") + one;
+        }
+        return words;
+    };
+    if (bank_files > 0 || records > 1) {
+        // The records of a statement and what the bank files keep of its lines.
+        e.Kind = Change_Kind::Import;
+        if (records > 0) e.What = change.What + " (" + std::to_string(records) + (records == 1 ? " record)" : " records)");
+    } else if (records == 1 && record) {
         if (record->File == "Expenses.Dat")
             Describe<ExpenseRec>(e, *record, Expense_Size, true);
         else
             Describe<ReceiptRec>(e, *record, Receipt_Size, false);
-    } else if (records > 1) {
-        e.Kind = Change_Kind::Import;
-        e.What = change.What + " (" + std::to_string(records) + " records)";
+        if (lists > 0) e.What += ", " + list_words();
+    } else if (lists > 0 && lists == whole_files) {
+        const Change_Image& list = e.Images.front();
+        e.Kind = List_Change_Text(list.File, list.Before, list.After, e.What);
+        if (lists > 1) e.What = list_words();
     } else if (whole_files > 0) {
-        // A totals or index file rewritten whole from the records: a repair.
+        // Totals and index files rewritten whole from the records: a repair.
         e.Kind = Change_Kind::Repair;
-        e.What = "repair: " + e.Images.front().File + " rewritten from the records";
+        e.What = "repair: " + rewritten + " rewritten from the records";
     } else {
         e.Kind = Change_Kind::Expense_Edited;
     }
@@ -93,6 +129,11 @@ Books_Hooks Change_Log_Hooks(const std::string& data_dir)
     hooks.After_Last_Write = [data_dir, entry](const Books_Change&) {
         // Every write is on the disk: a mark that cannot be written is finished by the next start.
         if (int code = Log_Complete(data_dir, entry->Id)) Runtime_Error(code, Change_Log_File(data_dir));
+    };
+    hooks.After_Failed_Write = [data_dir, entry](const Books_Change&) {
+        // What was written goes back to its bytes before; if that fails too, the entry stays open
+        // for the next start to mend.
+        if (Write_Images(data_dir, entry->Images, false) == 0) Log_Complete(data_dir, entry->Id, Change_End::Rolled_Back);
     };
     return hooks;
 }

@@ -8,6 +8,7 @@
 #include "core/text.h"
 #include "data/datafiles.h"
 #include "platform/cp437.h"
+#include "platform/progress.h"
 
 namespace {
 std::string Stored_Of(const Statement_Line& l)
@@ -89,9 +90,13 @@ Import_Outcome Apply_Import(Books_Context& books, const Statement& statement, st
     std::vector<std::pair<std::string, std::string>> additions;   // list file, name
 
     Begin_Books_Group(books, "import of " + statement.File);
+    int64_t to_post = 0;
+    for (const Line_Plan& p : plans) to_post += p.Status == Line_Status::New;
+    Progress_Pass("posting", to_post);
     for (size_t i = 0; i < plans.size(); ++i) {
         Line_Plan& p = plans[i];
         if (p.Status != Line_Status::New) continue;
+        Progress_Advance(1);
         const Statement_Line& l = statement.Lines[i];
         bool out_going = p.Kind == Record_Kind::Expense;
         Books_Result r = out_going ? Post(books, Imported_Expense(l, p)) : Post(books, Imported_Receipt(l, p));
@@ -101,32 +106,60 @@ Import_Outcome Apply_Import(Books_Context& books, const Statement& statement, st
         if (names.insert(key).second)
             additions.emplace_back(out_going ? books.Files.Suppliers : books.Files.Customers, Left_Part(p.Name, 25));
     }
+    // The new names and the bank files go with the records: one change, so that a stop anywhere
+    // leaves the whole import or none of it after the next start.
+    auto stop = [&](int code, const std::string& file) {
+        Drop_Books_Group(books);
+        for (Line_Plan& p : plans)
+            if (p.Status == Line_Status::New) p.Record = -1;
+        out.Code = code;
+        out.File = file;
+        return out;
+    };
+    for (const auto& [file, name] : additions)
+        if (int code = Add_Books_List_Line(books, file, name)) return stop(code, file);
+    Bank_State after = state;
+    for (size_t i = 0; i < plans.size(); ++i) {
+        const Line_Plan& p = plans[i];
+        const Statement_Line& l = statement.Lines[i];
+        if (p.Status == Line_Status::New || p.Status == Line_Status::Matched) {
+            after.Seen.push_back(l.Identity);
+            after.Links.push_back({p.Kind, p.Record, l.Cents, l.Identity});
+        } else if (p.Status == Line_Status::Review && waiting.insert(l.Identity).second) {
+            after.Waiting.push_back(Waiting_From(l, p));
+        }
+    }
+    if (int code = Write_Bank_Files(books, after, "")) return stop(code, books.Data_Dir + Bank_Seen_Name);
     Books_Result done = End_Books_Group(books);
     if (done.Status == Books_Status::Refused) {
         for (Line_Plan& p : plans)
             if (p.Status == Line_Status::New) p.Record = -1;
         out.Code = done.Code;
-        out.File = books.Data_Dir + "Expenses.Dat";
+        out.File = done.File.empty() ? books.Data_Dir + "Expenses.Dat" : done.File;
         return out;
     }
     for (const Line_Plan& p : plans) out.Posted += p.Status == Line_Status::New;
-    for (const auto& [file, name] : additions) Append_List_Line(file, name);
-
-    for (size_t i = 0; i < plans.size(); ++i) {
-        const Line_Plan& p = plans[i];
-        const Statement_Line& l = statement.Lines[i];
-        if (p.Status == Line_Status::New || p.Status == Line_Status::Matched) {
-            state.Seen.push_back(l.Identity);
-            state.Links.push_back({p.Kind, p.Record, l.Cents, l.Identity});
-        } else if (p.Status == Line_Status::Review && waiting.insert(l.Identity).second) {
-            state.Waiting.push_back(Waiting_From(l, p));
-        }
-    }
-    if (int code = Write_Bank_State(state)) {
-        out.Code = code;
-        out.File = books.Data_Dir + Bank_Seen_Name;
-    }
+    state = std::move(after);
     return out;
+}
+
+int Write_Bank_Files(Books_Context& books, const Bank_State& state, const std::string& what)
+{
+    const bool own = !books.Group;
+    if (own) Begin_Books_Group(books, what);
+    // The identities first, as the files were always written: a line seen but not yet linked is
+    // shown as not reconciled, while a line posted but not seen would be posted again.
+    const std::pair<const char*, std::string> files[] = {{Bank_Seen_Name, Seen_Text(state.Seen)},
+                                                         {Bank_Link_Name, Links_Text(state.Links)},
+                                                         {Bank_Wait_Name, Waiting_Text(state.Waiting)}};
+    for (const auto& [name, text] : files)
+        if (int code = Write_Books_File(books, books.Data_Dir + name, text, what)) {
+            if (own) Drop_Books_Group(books);
+            return code;
+        }
+    if (!own) return 0;
+    Books_Result done = End_Books_Group(books);
+    return done.Status == Books_Status::Refused ? done.Code : 0;
 }
 
 void Take_Waiting_Line(Bank_State& state, size_t waiting, Record_Kind kind, long record, int64_t cents)

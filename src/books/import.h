@@ -1,5 +1,6 @@
-// Posting a weighed statement: every new line posted as an expense or receipt and every matched
-// line linked, as one change of the books (one group), then the bank files brought up to date.
+// Posting a weighed statement: every new line posted as an expense or receipt, every matched line
+// linked, the new names listed and the bank files brought up to date, as one change of the books
+// (one group).
 #pragma once
 #include <string>
 #include <vector>
@@ -29,9 +30,15 @@ struct Import_Outcome {
 
 // Posts the New lines (setting each plan's Record) and links the Matched ones; the Review lines
 // not yet waiting are kept for the review screen, and every line dealt with becomes seen. A name
-// the supplier or customer list lacks is added to it. The books lock must be held.
+// the supplier or customer list lacks is added to it. The records, the new names and the bank
+// files are one change (one group); when it fails nothing of it stays and state is as it was.
+// The books lock must be held.
 Import_Outcome Apply_Import(Books_Context& books, const Statement& statement, std::vector<Line_Plan>& plans,
                             Bank_State& state);
+
+// The three bank files written whole through the books: into the open group, or as one change of
+// their own (what: its words). Returns the runtime error number, 0 when done.
+int Write_Bank_Files(Books_Context& books, const Bank_State& state, const std::string& what);
 
 // One waiting line taken: posted through the entry screen (its record linked) or skipped for good.
 void Take_Waiting_Line(Bank_State& state, size_t waiting, Record_Kind kind, long record, int64_t cents);

@@ -10,6 +10,7 @@
 #include "platform/file_names.h"
 #include "platform/files.h"
 #include "platform/host.h"
+#include "platform/progress.h"
 #include "core/text.h"
 
 std::string Shown_Name(const std::string& file) { return Host_Path(file); }
@@ -136,10 +137,12 @@ void Each_Record_Block(RecFile& f, const std::string& file, long count, const Re
 {
     const long per_block = std::max(1L, Record_Block_Bytes / f.Rec_Size);
     std::vector<uint8_t> block(static_cast<size_t>(per_block * f.Rec_Size));
+    Progress_Pass(file.substr(file.find_last_of("\\/") + 1), count);
     for (long first = 0; first < count; first += per_block) {
         const long n = std::min(per_block, count - first);
         Read_Records_At(f, file, first, n, block.data());
         visit(first, block.data(), n);
+        Progress_Advance(n);
     }
 }
 

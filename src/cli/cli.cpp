@@ -12,6 +12,7 @@
 #include "cli/import_cmd.h"
 #include "cli/log_cmd.h"
 #include "cli/report_cmd.h"
+#include "cli/save_watch.h"
 #include "cli/build_info.h"
 #include "cli/year_cmd.h"
 #include "data/change_log.h"
@@ -24,6 +25,7 @@
 #include "platform/host.h"
 #include "platform/pdf.h"
 #include "platform/printer.h"
+#include "platform/progress.h"
 #include "ui/colors.h"
 #include "ui/dates.h"
 
@@ -47,6 +49,7 @@ struct Command_Line {
     std::ostream* Err = nullptr;            // where the heal of the books is said
     std::optional<std::string> Printer;
     std::optional<std::string> Rules;       // import
+    Save_Watch* Watch = nullptr;            // a reader: how the books stood when it began to read them
 };
 
 // An option's value: "--data DIR" or "--data=DIR".
@@ -239,6 +242,7 @@ void Open_Books(const Command_Line& cl)
     Refuse_Oversized_Transactions();
     for (const std::string& line : Heal_Before_Command())
         if (cl.Err) *cl.Err << "ledgerly: " << line << "\n";
+    if (cl.Watch) Watch_Begin(*cl.Watch, cl.Err);
 }
 
 // The books locked for a command that writes them, as the program locks them while it runs, so
@@ -350,6 +354,7 @@ std::string Run_Report(const Command_Line& cl, Text_Out* out = nullptr)
         Today_Text = Day_Number_Text(Today_Number(), 1);   // the year of books without records
         std::vector<std::string> notes;
         std::string text = Year_Report(cl.Words[1], y, notes);
+        if (!notes.empty()) Progress_End();
         for (const std::string& note : notes)
             if (cl.Err) *cl.Err << "ledgerly: " << note << "\n";
         return text;
@@ -370,6 +375,7 @@ std::string Run_Report(const Command_Line& cl, Text_Out* out = nullptr)
     Today_Text = Day_Number_Text(Today_Number(), 1);   // the default date range ends today
     std::vector<std::string> notes;
     auto say_notes = [&] {
+        if (!notes.empty()) Progress_End();   // the work is done; the notes take the line
         for (const std::string& note : notes) *cl.Err << "ledgerly: " << note << "\n";
     };
     if (out && !cl.Printer && !pdf) {
@@ -382,6 +388,8 @@ std::string Run_Report(const Command_Line& cl, Text_Out* out = nullptr)
     }
     std::string bytes = Printed_Report(cl.Words[1], o, notes);
     say_notes();
+    // A printout cannot be taken back: the books must have held still while it was made.
+    if (cl.Printer && cl.Watch && !Watch_Unchanged(*cl.Watch)) throw Books_Moved{};
     if (cl.Printer) return Print_Report(cl.Words[1], bytes, *cl.Printer);
     if (!pdf) return bytes;
     std::string made;
@@ -400,6 +408,10 @@ struct Output_Target {
     RecReplacement Copy;    // the -o file's new copy, begun with the first piece
     bool Begun = false;
     int64_t Written = 0;
+    // A reader's output goes out only while the books stand as they did when it began to read
+    // them; Sent: some has gone to standard output, which cannot take it back.
+    const Save_Watch* Watch = nullptr;
+    bool Sent = false;
 };
 constexpr size_t Output_Piece = 1 << 20;
 
@@ -413,6 +425,8 @@ void Pass_On(Output_Target& target)
 {
     if (target.Held.empty()) return;
     if (!target.File) {
+        if (target.Watch && !target.Sent && !Watch_Unchanged(*target.Watch)) throw Books_Moved{};
+        target.Sent = true;
         target.Out.write(target.Held.data(), static_cast<std::streamsize>(target.Held.size()));
         target.Out.flush();
         if (!target.Out) Output_Failure(target, 0);
@@ -438,6 +452,13 @@ void Say_Piece(void* target, const std::string& text) { Say(*static_cast<Output_
 
 void Finish(Output_Target& target)
 {
+    if (target.Watch && !Watch_Unchanged(*target.Watch)) {
+        if (!target.Sent) throw Books_Moved{};   // nothing has gone out: read again
+        throw Cli_Failure{Cli_Status::Books_Busy,
+                          "the books in " + Shown_Name(target.Watch->Dir.empty() ? "." : target.Watch->Dir) +
+                              " changed while they were read (a save by another copy of Ledgerly); what was "
+                              "written may mix the books before and after it (try again)"};
+    }
     if (!target.File) {
         Pass_On(target);
         return;
@@ -539,23 +560,32 @@ Cli_Status Run_Repair(const Command_Line& cl, Output_Target& target)
         if (!cut) Say(target, "Nothing to repair: the files agree with the records.\n");
         return Cli_Status::Ok;
     }
-    // What will change comes first, then each file is rewritten whole by the books.
+    // What will change comes first, then every file is rewritten whole by the books as one change:
+    // a stop anywhere leaves the whole repair or none of it after the next start.
     Say(target, Differences_Text(files));
+    std::string done;
+    Begin_Books_Group(books_open, "repair");
     for (const File_Check& f : files) {
         std::string what = f.Whole ? f.Name + " whole" : f.Name + " (" + Count_Text(f.Differences.size(), "record", "records") + ")";
         if (dry_run) {
             Say(target, "Would rewrite " + what + ".\n");
             continue;
         }
-        // A missing file gets an empty one first, which the books then replace as any other.
-        int made = File_Exists(f.File) ? 0 : Try_Write_File_Safely(f.File, "");
-        if (int code = made ? made : Replace_Books_File(books_open, {f.File, 0, 0, f.New_Bytes})) {
-            Heal_The_Books(DataDir);   // the log's entry of the attempt marked as not made
+        // A missing file is made; taking the repair back removes it again.
+        if (int code = Write_Books_File(books_open, f.File, f.New_Bytes, "")) {
+            Drop_Books_Group(books_open);
             throw Cli_Failure{Cli_Status::Output_Failed,
-                              "cannot rewrite " + Shown_Name(f.File) + ": " + Error_Text(code) + "; it is as it was"};
+                              "cannot rewrite " + Shown_Name(f.File) + ": " + Error_Text(code) + "; nothing was rewritten"};
         }
-        Say(target, "Rewrote " + what + ".\n");
+        done += "Rewrote " + what + ".\n";
     }
+    Books_Result written = End_Books_Group(books_open);
+    if (written.Status == Books_Status::Refused) {
+        Heal_The_Books(DataDir);   // a change the failed write could not take back is taken back here
+        throw Cli_Failure{Cli_Status::Output_Failed, "cannot rewrite " + Shown_Name(written.File.empty() ? files.front().File : written.File) + ": " +
+                                                         Error_Text(written.Code) + "; nothing was rewritten"};
+    }
+    Say(target, done);
     return Cli_Status::Ok;
 }
 
@@ -604,7 +634,7 @@ Cli_Status Run_Undo(const Command_Line& cl, Output_Target& target)
     return Cli_Status::Ok;
 }
 
-std::string Run_Import_Command(const Command_Line& cl)
+void Run_Import_Command(const Command_Line& cl, Text_Out& out)
 {
     Allow_Flags(cl, {"--dry-run"}, "import");
     if (cl.Words.size() < 2) Usage("import needs a statement file: import STATEMENT");
@@ -617,7 +647,7 @@ std::string Run_Import_Command(const Command_Line& cl)
     o.Dry_Run = Has_Flag(cl, "--dry-run");
     o.Csv = format == "csv";
     Open_Books(cl);
-    return Run_Import(o);
+    Run_Import(o, out);
 }
 
 // Runs the command; its output as one text.
@@ -637,7 +667,6 @@ std::string Run(const Command_Line& cl)
         return Cli_Command_Help(*asked);
     }
     if (command == "report") return Run_Report(cl);
-    if (command == "import") return Run_Import_Command(cl);
     Usage("unknown command \"" + command + "\"");
 }
 
@@ -653,7 +682,7 @@ Cli_Status Run_Command(const Command_Line& cl, Output_Target& target)
     if (!cl.Words.empty() && cl.Words[0] == "repair") return Run_Repair(cl, target);
     if (!cl.Words.empty() && cl.Words[0] == "log") return Run_Log(cl, target);
     if (!cl.Words.empty() && cl.Words[0] == "undo") return Run_Undo(cl, target);
-    // The exports and the printed reports pass their text on as they make it; everything else makes
+    // The exports, the printed reports and the import pass their text on as they make it; everything else makes
     // its whole text first.
     Text_Out out{Say_Piece, &target, !target.File};
     if (!cl.Words.empty() && cl.Words[0] == "export") {
@@ -664,9 +693,30 @@ Cli_Status Run_Command(const Command_Line& cl, Output_Target& target)
         Say(target, Run_Report(cl, &out));
         return Cli_Status::Ok;
     }
+    if (!cl.Words.empty() && cl.Words[0] == "import") {
+        Run_Import_Command(cl, out);
+        return Cli_Status::Ok;
+    }
     Say(target, Run(cl));
     return Cli_Status::Ok;
 }
+
+// The commands that only read the books, and so look out for a save beside them.
+bool Reads_Books(const Command_Line& cl)
+{
+    if (cl.Words.empty()) return false;
+    const std::string& command = cl.Words[0];
+    return command == "check" || command == "export" || command == "report" ||
+           (command == "repair" && Has_Flag(cl, "--dry-run"));
+}
+
+// The command's progress line, cleared on the way out before anything more is said.
+struct Progress_Guard {
+    explicit Progress_Guard(const Command_Line& cl) { Progress_Begin(cl.Words.empty() ? "ledgerly" : cl.Words[0]); }
+    ~Progress_Guard() { Progress_End(); }
+    Progress_Guard(const Progress_Guard&) = delete;
+    Progress_Guard& operator=(const Progress_Guard&) = delete;
+};
 
 }  // namespace
 
@@ -679,10 +729,26 @@ int Run_Command_Line(const std::vector<std::string>& args, std::ostream& out, st
         Check_Output_Name(cl);
         // "-o -" is standard output.
         std::optional<std::string> file = cl.Output && *cl.Output != "-" ? cl.Output : std::nullopt;
-        Output_Target target{out, file, "", {}, false, 0};
-        Cli_Status status = Run_Command(cl, target);
-        Finish(target);
-        return static_cast<int>(status);
+        Save_Watch watch;
+        if (Reads_Books(cl)) cl.Watch = &watch;
+        // A reader that met a save beginning while it read reads again, once; nothing of the first
+        // reading went out.
+        for (int reading = 1;; ++reading) {
+            try {
+                Progress_Guard progress(cl);
+                Output_Target target{out, file, "", {}, false, 0, nullptr, false};
+                target.Watch = cl.Watch;
+                Cli_Status status = Run_Command(cl, target);
+                Finish(target);
+                return static_cast<int>(status);
+            } catch (const Books_Moved&) {
+                if (reading == 2)
+                    throw Cli_Failure{Cli_Status::Books_Busy,
+                                      "the books in " + Shown_Name(watch.Dir.empty() ? "." : watch.Dir) +
+                                          " changed while they were read, twice (saves by another copy of "
+                                          "Ledgerly); nothing was written (try again)"};
+            }
+        }
     } catch (const Cli_Failure& failure) {
         err << "ledgerly: " << failure.Message << "\n";
         return static_cast<int>(failure.Status);

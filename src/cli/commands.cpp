@@ -10,6 +10,22 @@ namespace {
 constexpr size_t Help_Width = 79;
 constexpr size_t Summary_Column = 27;
 
+}  // namespace
+
+// Said in the help of every command it concerns, and once in the overview and the man page.
+const char* const Reader_Note =
+    "A command that only reads the books (check, export, report, repair --dry-run) waits up to 2 seconds for a "
+    "save another running Ledgerly has begun, and reads them again when one begins while it reads, so that it "
+    "never reports half a save; otherwise it says so, exit status 6. Output to standard output is held until the "
+    "books are known to have stood still; a save that comes after the first megabyte has gone out is said, exit "
+    "status 6.";
+const char* const Progress_Note =
+    "A command that runs past a second (an export, a check, a report, an import) shows how far it has got on "
+    "standard error when that is a terminal, on one line cleared at the end; into a file or a pipe it writes "
+    "nothing of it.";
+
+namespace {
+
 std::vector<Cli_Command_Doc> Make_Commands()
 {
     const std::vector<std::string> tables = {"expenses", "receipts", "accounts", "suppliers", "customers"};
@@ -22,7 +38,8 @@ std::vector<Cli_Command_Doc> Make_Commands()
          "dates as YYYY-MM-DD, amounts with two decimals and a \".\" point. Expenses and receipts have one row "
          "per record, numbered from 1 as on the edit screens, deleted ones marked.\n\n"
          "export journal writes the records that are not deleted, in date order, as a plain-text accounting "
-         "journal that hledger and ledger read; its balances agree to the cent with the totals files.",
+         "journal that hledger and ledger read; its balances agree to the cent with the totals files.\n\n" +
+             std::string(Reader_Note),
          {},
          {{"", {"csv", "journal"}}, {"csv", tables}}},
         {"check",
@@ -30,7 +47,8 @@ std::vector<Cli_Command_Doc> Make_Commands()
                                 "totals files disagree (with --indexes also the month indexes)"}},
          "Recomputes from the records every account total (ExpTotal.Dat), month total (Expnse01.Dat .. "
          "Expnse12.Dat) and receipt month total (RecTotal.Dat) and prints one line per record that disagrees. "
-         "Exit status 1 when any does.",
+         "Exit status 1 when any does.\n\n" +
+             std::string(Reader_Note),
          {{"--indexes", "", "also check the month indexes: 9999 or a record of the file, not 9999 for a month with records", ""}},
          {}},
         {"repair",
@@ -41,7 +59,8 @@ std::vector<Cli_Command_Doc> Make_Commands()
          "each through a new file put in place only when complete; a missing or damaged totals or index file is "
          "made whole from the records. A transaction file ending in part of a record is shown and left, exit "
          "status 3, unless --truncate-partial is given. It refuses, with exit status 6, while another "
-         "running Ledgerly has the books open.",
+         "running Ledgerly has the books open.\n\n" +
+             std::string(Reader_Note),
          {{"--dry-run", "", "only say what would change", ""},
           {"--indexes", "", "also mend the month indexes", ""},
           {"--truncate-partial", "", "cut a partial last record away, keeping it in FILE.partial beside it", ""}},
@@ -63,7 +82,8 @@ std::vector<Cli_Command_Doc> Make_Commands()
           {"report --list", "the names of the reports"}},
          "Writes a printed report or list as the exact bytes it sends to the printer. The selections are "
          "options where the report asks for them; a date not given is the one the date window offers (the "
-         "start of the financial year, today). report --list names the reports.",
+         "start of the financial year, today). report --list names the reports.\n\n" +
+             std::string(Reader_Note),
          {{"--list", "", "the names of the reports, one a line", ""},
           {"--from", "MM/DD/YY", "the first day of the date range", ""},
           {"--to", "MM/DD/YY", "the last day of the date range", ""},
@@ -154,8 +174,9 @@ const std::vector<Cli_Status_Doc>& Cli_Statuses()
         {3, "a missing or damaged data file"},
         {4, "output that could not be written or printed"},
         {5, "undo found nothing it may take back"},
-        {6, "the books are held by another running Ledgerly: a command that writes them refuses, and one that "
-            "reads them met a save that did not end in time; nothing was changed"},
+        {6, "the books are held by another running Ledgerly: a command that writes them refuses (nothing was "
+            "changed), and one that reads them (check, export, report, repair --dry-run) met a save that did not "
+            "end within 2 seconds, or saves that changed them while it read"},
     };
     return statuses;
 }
@@ -261,7 +282,8 @@ std::string Cli_Help_Text()
     return Joined(text, "\n", Cli_Status_Text(), "\n",
                   Wrap_Text("Before it reads the books every command finishes (or takes back) a change that a "
                             "stop interrupted, and says so on standard error.",
-                            Help_Width, 0, 0));
+                            Help_Width, 0, 0),
+                  "\n", Wrap_Text(Reader_Note, Help_Width, 0, 0), "\n", Wrap_Text(Progress_Note, Help_Width, 0, 0));
 }
 
 std::string Cli_Command_Help(const Cli_Command_Doc& command)

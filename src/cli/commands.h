@@ -38,6 +38,10 @@ struct Cli_Status_Doc {
     std::string Meaning;
 };
 
+// How readers meet a save beside them, and the progress line of a long command, in words.
+extern const char* const Reader_Note;
+extern const char* const Progress_Note;
+
 // In the order --help lists them.
 const std::vector<Cli_Command_Doc>& Cli_Commands();
 // The options every command takes (--data, -o, --, --help).

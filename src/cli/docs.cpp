@@ -105,7 +105,8 @@ std::string Man_Page(const std::string& doc_dir)
         "With arguments it runs one command and ends, without the terminal, so it fits in scripts and cron "
         "jobs. What a command makes goes to standard output, or with \\fB\\-o\\fR \\fIFILE\\fR to a file put in "
         "place only when complete. A failure prints one line on standard error and writes nothing.\n"
-        ".SH COMMANDS\n";
+        ".PP\n";
+    page += Joined(Roff(Reader_Note), "\n.PP\n", Roff(Progress_Note), "\n.SH COMMANDS\n");
     for (const Cli_Command_Doc& c : Cli_Commands()) {
         page += ".TP\n";
         for (size_t i = 0; i < c.Usages.size(); ++i) {

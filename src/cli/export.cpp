@@ -15,6 +15,7 @@
 #include "platform/cp437.h"
 #include "core/text.h"
 #include "platform/files.h"
+#include "platform/progress.h"
 
 std::string Csv_Field(const std::string& utf8)
 {
@@ -626,6 +627,7 @@ void Export_Journal(Text_Out& to, size_t window_bytes)
     const std::vector<uint32_t> ends = Plan_Windows(o, window_bytes);
     std::vector<uint8_t> window(std::max(window_bytes, Receipt_Slot));
     uint32_t first = 0;
+    Progress_Pass("writing", static_cast<int64_t>(o.Starts[Day_Slots]));
     for (uint32_t end : ends) {
         Fill_Window(o, first, end, window);
         const uint8_t* at = window.data();
@@ -651,6 +653,7 @@ void Export_Journal(Text_Out& to, size_t window_bytes)
                 text.clear();
             }
         }
+        Progress_Advance(end - first);
         first = end;
     }
     if (!text.empty()) to.Put(to.Context, text);

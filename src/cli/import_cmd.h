@@ -4,6 +4,8 @@
 #pragma once
 #include <string>
 
+#include "cli/export.h"
+
 struct Import_Options {
     std::string Statement;
     std::string Rules;        // empty: STATEMENT.rules when it is there
@@ -14,4 +16,5 @@ struct Import_Options {
 // DataDir must be set. Throws Cli_Failure: a statement or rules file that cannot be read or
 // checked is Usage (exit 2) and posts nothing; damaged books are Bad_Data; books open in another
 // copy, or a write that failed, are Output_Failed.
-std::string Run_Import(const Import_Options& options);
+// The text goes to out a line at a time once the books are written.
+void Run_Import(const Import_Options& options, Text_Out& out);

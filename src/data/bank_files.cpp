@@ -52,32 +52,57 @@ std::string Field(const std::string& s)
         if (c == '\t' || c == '\n' || c == '\r') c = ' ';
     return out;
 }
+
+std::string Link_Line(const Bank_Link& l)
+{
+    return std::string(l.Kind == Record_Kind::Expense ? "E" : "R") + "\t" + std::to_string(l.Record) + "\t" +
+           std::to_string(l.Cents) + "\t" + Field(l.Identity) + "\n";
+}
+
+std::string Seen_Line(const std::string& s) { return Field(s) + "\n"; }
+
+std::string Waiting_Entry(const Waiting_Line& w)
+{
+    return Field(w.Identity) + "\t" + w.Date + "\t" + std::to_string(w.Cents) + "\t" + Field(w.Check) + "\t" +
+           Field(w.Description) + "\t" + Field(w.Name) + "\t" + Field(w.Account) + "\n";
+}
+
+template <class Item>
+std::string Whole_Text(const std::vector<Item>& items, std::string (*line)(const Item&))
+{
+    std::string text;
+    for (const Item& i : items) text += line(i);
+    return text;
+}
+
+// A bank file written as Try_Write_File_Safely writes it (a new copy put in place when complete),
+// its lines passed on a piece at a time: the file may be larger than memory wants to hold twice.
+constexpr size_t Bank_Piece = 64 * 1024;
+template <class Item>
+int Write_Lines_Safely(const std::string& file, const std::vector<Item>& items, std::string (*line)(const Item&))
+{
+    RecReplacement copy;
+    if (int code = Rec_Try_Begin_Replace(copy, file, 1)) return code;
+    std::string piece;
+    int64_t written = 0;
+    auto pass_on = [&] {
+        if (!Rec_Try_Write_At(copy.File, written, piece.data(), static_cast<long>(piece.size()))) return false;
+        written += static_cast<int64_t>(piece.size());
+        piece.clear();
+        return true;
+    };
+    for (const Item& i : items) {
+        piece += line(i);
+        if (piece.size() >= Bank_Piece && !pass_on()) return Runtime_Code::Disk_Full;
+    }
+    if (!piece.empty() && !pass_on()) return Runtime_Code::Disk_Full;
+    return Rec_Try_Finish_Replace(copy);
+}
 }  // namespace
 
-std::string Links_Text(const std::vector<Bank_Link>& links)
-{
-    std::string text;
-    for (const Bank_Link& l : links)
-        text += std::string(l.Kind == Record_Kind::Expense ? "E" : "R") + "\t" + std::to_string(l.Record) + "\t" +
-                std::to_string(l.Cents) + "\t" + Field(l.Identity) + "\n";
-    return text;
-}
-
-std::string Seen_Text(const std::vector<std::string>& seen)
-{
-    std::string text;
-    for (const std::string& s : seen) text += Field(s) + "\n";
-    return text;
-}
-
-std::string Waiting_Text(const std::vector<Waiting_Line>& waiting)
-{
-    std::string text;
-    for (const Waiting_Line& w : waiting)
-        text += Field(w.Identity) + "\t" + w.Date + "\t" + std::to_string(w.Cents) + "\t" + Field(w.Check) + "\t" +
-                Field(w.Description) + "\t" + Field(w.Name) + "\t" + Field(w.Account) + "\n";
-    return text;
-}
+std::string Links_Text(const std::vector<Bank_Link>& links) { return Whole_Text(links, Link_Line); }
+std::string Seen_Text(const std::vector<std::string>& seen) { return Whole_Text(seen, Seen_Line); }
+std::string Waiting_Text(const std::vector<Waiting_Line>& waiting) { return Whole_Text(waiting, Waiting_Entry); }
 
 Bank_State Read_Bank_State()
 {
@@ -111,9 +136,9 @@ int Write_Bank_State(const Bank_State& state)
 {
     // The identities first: a line seen but not yet linked is shown as not reconciled, while a
     // line posted but not seen would be posted again by the next import.
-    if (int code = Try_Write_File_Safely(DataDir + Bank_Seen_Name, Seen_Text(state.Seen))) return code;
-    if (int code = Try_Write_File_Safely(DataDir + Bank_Link_Name, Links_Text(state.Links))) return code;
-    return Try_Write_File_Safely(DataDir + Bank_Wait_Name, Waiting_Text(state.Waiting));
+    if (int code = Write_Lines_Safely(DataDir + Bank_Seen_Name, state.Seen, Seen_Line)) return code;
+    if (int code = Write_Lines_Safely(DataDir + Bank_Link_Name, state.Links, Link_Line)) return code;
+    return Write_Lines_Safely(DataDir + Bank_Wait_Name, state.Waiting, Waiting_Entry);
 }
 
 size_t Drop_Links_Past_End(Bank_State& state, long expenses, long receipts)

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <unordered_set>
 
 #include "core/dates.h"
@@ -44,28 +45,6 @@ std::string Cheque_Of(const std::string& check_no)
     return c;
 }
 
-void Add_Payee(Payee_Index& index, std::unordered_map<std::string, int>& by_key, const std::string& name,
-               const std::string& account, long record)
-{
-    if (name.empty() || name == Deleted_Record_Name) return;
-    std::vector<std::string> words = Payee_Words(name);
-    std::string key = Join(words);
-    if (key.size() < 2) return;
-    auto [it, added] = by_key.try_emplace(key, static_cast<int>(index.Payees.size()));
-    if (added) {
-        Known_Payee payee{name, key, {}, {}, -1, ""};
-        size_t at = 0;
-        for (const std::string& w : words) payee.Word_Ends.push_back(at += w.size());
-        index.Payees.push_back(payee);
-        index.By_Start[Start_Of(key)].push_back(it->second);
-    }
-    Known_Payee& p = index.Payees[static_cast<size_t>(it->second)];
-    if (!account.empty()) ++p.Accounts[account];
-    p.Last = record;
-    p.Last_Account = account;
-    p.Name = name;   // the latest spelling
-}
-
 // The account used most with a payee; of equals, the one used last.
 std::string Most_Used(const Known_Payee& p)
 {
@@ -83,38 +62,99 @@ std::string Most_Used(const Known_Payee& p)
     return best;
 }
 
-// Unlinked records by amount, for matching.
+// Unlinked records by amount, for matching: one small slot a record, sorted by amount (records
+// of one amount in file order), the names kept once each in a pool.
 struct Record_Slot {
+    int64_t Cents;
     long Record;
     int Day;
-    std::string Cheque;
-    std::string Name;
-    std::string Account;
+    int Name;            // in the pool
+    char Cheque[8];      // a record holds six characters at most
+    char Account[4];
 };
-using Amount_Index = std::unordered_map<int64_t, std::vector<Record_Slot>>;
+struct Amount_Index {
+    std::vector<Record_Slot> Slots;
+    std::vector<std::string> Names;
+    std::unordered_map<std::string, int> Name_At;
+};
+
+void Add_Slot(Amount_Index& index, int64_t cents, long record, int day, const std::string& cheque,
+              const std::string& name, const std::string& account)
+{
+    Record_Slot s{cents, record, day, 0, {}, {}};
+    auto [it, added] = index.Name_At.try_emplace(name, static_cast<int>(index.Names.size()));
+    if (added) index.Names.push_back(name);
+    s.Name = it->second;
+    std::snprintf(s.Cheque, sizeof s.Cheque, "%s", cheque.c_str());
+    std::snprintf(s.Account, sizeof s.Account, "%s", account.c_str());
+    index.Slots.push_back(s);
+}
+
+void Sort_Slots(Amount_Index& index)
+{
+    std::stable_sort(index.Slots.begin(), index.Slots.end(),
+                     [](const Record_Slot& a, const Record_Slot& b) { return a.Cents < b.Cents; });
+}
 
 constexpr int Match_Days = 7;
 
-// The unlinked record that stands for the line: the same cheque number where both have one, the
-// date within Match_Days; of several, a cheque number agreeing first, then the nearest date.
-int Find_Match(std::vector<Record_Slot>& slots, const std::unordered_set<long>& taken, const Statement_Line& line, int day)
+// The unlinked record of the amount that stands for the line: the same cheque number where both
+// have one, the date within Match_Days; of several, a cheque number agreeing first, then the
+// nearest date, then the first in the file. Null when none does.
+const Record_Slot* Find_Match(const Amount_Index& index, int64_t cents, const std::unordered_set<long>& taken,
+                              const Statement_Line& line, int day)
 {
-    int best = -1;
+    auto lower = std::lower_bound(index.Slots.begin(), index.Slots.end(), cents,
+                                  [](const Record_Slot& s, int64_t c) { return s.Cents < c; });
+    const Record_Slot* best = nullptr;
     int best_rank = 0;
-    for (size_t i = 0; i < slots.size(); ++i) {
-        const Record_Slot& s = slots[i];
+    for (auto it = lower; it != index.Slots.end() && it->Cents == cents; ++it) {
+        const Record_Slot& s = *it;
         if (taken.count(s.Record)) continue;
         int gap = std::abs(s.Day - day);
         if (gap > Match_Days) continue;
-        bool both = !line.Check.empty() && !s.Cheque.empty();
+        bool both = !line.Check.empty() && s.Cheque[0] != 0;
         if (both && line.Check != s.Cheque) continue;
         int rank = (both ? 0 : 100) + gap;
-        if (best < 0 || rank < best_rank) {
-            best = static_cast<int>(i);
+        if (!best || rank < best_rank) {
+            best = &s;
             best_rank = rank;
         }
     }
     return best;
+}
+
+// The payee index built a record at a time; a name met before is not taken apart again.
+struct Payee_Builder {
+    Payee_Index Index;
+    std::unordered_map<std::string, int> By_Key;
+    std::unordered_map<std::string, int> By_Name;   // name -> payee, -1: a name that is no payee
+};
+
+void Add_Payee(Payee_Builder& b, const std::string& name, const std::string& account, long record)
+{
+    if (name.empty() || name == Deleted_Record_Name) return;
+    auto [named, first] = b.By_Name.try_emplace(name, -1);
+    if (first) {
+        std::vector<std::string> words = Payee_Words(name);
+        std::string key = Join(words);
+        if (key.size() < 2) return;
+        auto [it, added] = b.By_Key.try_emplace(key, static_cast<int>(b.Index.Payees.size()));
+        if (added) {
+            Known_Payee payee{name, key, {}, {}, -1, ""};
+            size_t at = 0;
+            for (const std::string& w : words) payee.Word_Ends.push_back(at += w.size());
+            b.Index.Payees.push_back(payee);
+            b.Index.By_Start[Start_Of(key)].push_back(it->second);
+        }
+        named->second = it->second;
+    }
+    if (named->second < 0) return;
+    Known_Payee& p = b.Index.Payees[static_cast<size_t>(named->second)];
+    if (!account.empty()) ++p.Accounts[account];
+    p.Last = record;
+    p.Last_Account = account;
+    p.Name = name;   // the latest spelling
 }
 }  // namespace
 
@@ -139,19 +179,16 @@ std::vector<std::string> Payee_Words(const std::string& text)
 
 Payee_Index Expense_Payees(const std::vector<ExpenseRec>& expenses)
 {
-    Payee_Index index;
-    std::unordered_map<std::string, int> by_key;
-    for (size_t i = 0; i < expenses.size(); ++i)
-        Add_Payee(index, by_key, expenses[i].PaidTo, expenses[i].Account, static_cast<long>(i));
-    return index;
+    Payee_Builder b;
+    for (size_t i = 0; i < expenses.size(); ++i) Add_Payee(b, expenses[i].PaidTo, expenses[i].Account, static_cast<long>(i));
+    return std::move(b.Index);
 }
 
 Payee_Index Receipt_Payees(const std::vector<ReceiptRec>& receipts)
 {
-    Payee_Index index;
-    std::unordered_map<std::string, int> by_key;
-    for (size_t i = 0; i < receipts.size(); ++i) Add_Payee(index, by_key, receipts[i].ReceivedFrom, "", static_cast<long>(i));
-    return index;
+    Payee_Builder b;
+    for (size_t i = 0; i < receipts.size(); ++i) Add_Payee(b, receipts[i].ReceivedFrom, "", static_cast<long>(i));
+    return std::move(b.Index);
 }
 
 Payee_Guess Guess_Payee(const Payee_Index& index, const std::string& description, bool want_account)
@@ -219,29 +256,42 @@ bool Stored_Day(const std::string& stored, int& day)
 std::vector<Line_Plan> Plan_Import(const Statement& statement, const std::vector<ExpenseRec>& expenses,
                                    const std::vector<ReceiptRec>& receipts, const Bank_State& state)
 {
+    Import_Records records{[&](const Expense_Visit& visit) {
+                               for (size_t i = 0; i < expenses.size(); ++i) visit(static_cast<long>(i), expenses[i]);
+                           },
+                           [&](const Receipt_Visit& visit) {
+                               for (size_t i = 0; i < receipts.size(); ++i) visit(static_cast<long>(i), receipts[i]);
+                           }};
+    return Plan_Import(statement, records, state);
+}
+
+std::vector<Line_Plan> Plan_Import(const Statement& statement, const Import_Records& records, const Bank_State& state)
+{
     std::unordered_set<std::string> seen(state.Seen.begin(), state.Seen.end());
     std::unordered_map<std::string, const Waiting_Line*> waiting;
     for (const Waiting_Line& w : state.Waiting) waiting[w.Identity] = &w;
     std::unordered_set<long> taken_expense, taken_receipt;
     for (const Bank_Link& l : state.Links) (l.Kind == Record_Kind::Expense ? taken_expense : taken_receipt).insert(l.Record);
 
+    // One pass over each file gives both the amounts to match and the names to guess from.
     Amount_Index out_index, in_index;
-    for (size_t i = 0; i < expenses.size(); ++i) {
-        const ExpenseRec& e = expenses[i];
+    Payee_Builder out_builder, in_builder;
+    records.Each_Expense([&](long rec, const ExpenseRec& e) {
+        Add_Payee(out_builder, e.PaidTo, e.Account, rec);
         int day;
-        long rec = static_cast<long>(i);
-        if (e.PaidTo == Deleted_Record_Name || taken_expense.count(rec) || !Stored_Day(e.Date, day)) continue;
-        out_index[Cents_Of_Amount(e.Amount)].push_back({rec, day, Cheque_Of(e.CheckNo), e.PaidTo, e.Account});
-    }
-    for (size_t i = 0; i < receipts.size(); ++i) {
-        const ReceiptRec& r = receipts[i];
+        if (e.PaidTo == Deleted_Record_Name || taken_expense.count(rec) || !Stored_Day(e.Date, day)) return;
+        Add_Slot(out_index, Cents_Of_Amount(e.Amount), rec, day, Cheque_Of(e.CheckNo), e.PaidTo, e.Account);
+    });
+    records.Each_Receipt([&](long rec, const ReceiptRec& r) {
+        Add_Payee(in_builder, r.ReceivedFrom, "", rec);
         int day;
-        long rec = static_cast<long>(i);
-        if (r.ReceivedFrom == Deleted_Record_Name || taken_receipt.count(rec) || !Stored_Day(r.Date, day)) continue;
-        in_index[Cents_Of_Amount(r.Amount)].push_back({rec, day, Cheque_Of(r.CheckNo), r.ReceivedFrom, ""});
-    }
-    Payee_Index out_payees = Expense_Payees(expenses);
-    Payee_Index in_payees = Receipt_Payees(receipts);
+        if (r.ReceivedFrom == Deleted_Record_Name || taken_receipt.count(rec) || !Stored_Day(r.Date, day)) return;
+        Add_Slot(in_index, Cents_Of_Amount(r.Amount), rec, day, Cheque_Of(r.CheckNo), r.ReceivedFrom, "");
+    });
+    Sort_Slots(out_index);
+    Sort_Slots(in_index);
+    const Payee_Index& out_payees = out_builder.Index;
+    const Payee_Index& in_payees = in_builder.Index;
 
     std::vector<Line_Plan> plans;
     plans.reserve(statement.Lines.size());
@@ -263,21 +313,16 @@ std::vector<Line_Plan> Plan_Import(const Statement& statement, const std::vector
             continue;
         }
         int day = Statement_Day(line.Year, line.Month, line.Day);
-        Amount_Index& index = out ? out_index : in_index;
-        auto slots = index.find(out ? -line.Cents : line.Cents);
-        if (slots != index.end()) {
-            std::unordered_set<long>& taken = out ? taken_expense : taken_receipt;
-            int m = Find_Match(slots->second, taken, line, day);
-            if (m >= 0) {
-                const Record_Slot& s = slots->second[static_cast<size_t>(m)];
-                taken.insert(s.Record);
-                plan.Status = Line_Status::Matched;
-                plan.Record = s.Record;
-                plan.Name = s.Name;
-                plan.Account = s.Account;
-                plans.push_back(plan);
-                continue;
-            }
+        const Amount_Index& index = out ? out_index : in_index;
+        std::unordered_set<long>& taken = out ? taken_expense : taken_receipt;
+        if (const Record_Slot* s = Find_Match(index, out ? -line.Cents : line.Cents, taken, line, day)) {
+            taken.insert(s->Record);
+            plan.Status = Line_Status::Matched;
+            plan.Record = s->Record;
+            plan.Name = index.Names[static_cast<size_t>(s->Name)];
+            plan.Account = s->Account;
+            plans.push_back(plan);
+            continue;
         }
 
         // The rules first, then the earlier records.

@@ -2,6 +2,7 @@
 // matched to a record entered by hand, new with a confident guess of name and account, or kept
 // for review. Matching is indexed by amount; guessing is indexed by the start of each name.
 #pragma once
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -50,7 +51,17 @@ struct Payee_Guess {
 // The earlier name most like the description; Sure only when one name stands out clearly.
 Payee_Guess Guess_Payee(const Payee_Index& index, const std::string& description, bool want_account);
 
+// Where the records come from: each call hands every record of its file to the visit, in file
+// order (record numbers from 0). The books need not be held whole to be weighed.
+using Expense_Visit = std::function<void(long record, const ExpenseRec&)>;
+using Receipt_Visit = std::function<void(long record, const ReceiptRec&)>;
+struct Import_Records {
+    std::function<void(const Expense_Visit&)> Each_Expense;
+    std::function<void(const Receipt_Visit&)> Each_Receipt;
+};
+
 // One plan per statement line, in order.
+std::vector<Line_Plan> Plan_Import(const Statement& statement, const Import_Records& records, const Bank_State& state);
 std::vector<Line_Plan> Plan_Import(const Statement& statement, const std::vector<ExpenseRec>& expenses,
                                    const std::vector<ReceiptRec>& receipts, const Bank_State& state);
 

@@ -339,6 +339,45 @@ Change_Log Read_Change_Log(const std::string& dir)
     return Parse_Change_Log(bytes);
 }
 
+bool Log_Ends_Open(const std::string& dir)
+{
+    const std::string name = Change_Log_File(dir);
+    if (!File_Exists(name)) return false;
+    RecFile f;
+    if (Rec_Try_Open(f, name, 1)) return false;
+    const int64_t size = Rec_Count(f);
+    int64_t at = 0;
+    bool open = false;
+    uint64_t last_begin = 0;
+    while (at < size) {
+        // The head and what the body begins with: its type and, for an end, the entry it ends.
+        char head[Frame_Head + 9];
+        const int64_t want = std::min<int64_t>(static_cast<int64_t>(sizeof head), size - at);
+        if (want < static_cast<int64_t>(Frame_Head + 1)) return true;   // a frame still being written
+        if (!Rec_Try_Read_At(f, at, head, static_cast<long>(want))) return false;
+        if (std::memcmp(head, Frame_Mark, sizeof Frame_Mark) != 0) break;   // damage: read it whole below
+        std::string len_bytes(head + 4, 4);
+        Reader r{len_bytes};
+        const uint64_t len = r.Uint(4);
+        if (len == 0 || len > Max_Body) break;
+        if (static_cast<uint64_t>(size - at) - Frame_Head < len) return true;   // cut short: being written
+        const uint8_t type = static_cast<uint8_t>(head[Frame_Head]);
+        if (type == Body_Begin) {
+            open = true;
+            last_begin = static_cast<uint64_t>(at);
+        } else if (type == Body_End && len >= 9 && want >= static_cast<int64_t>(Frame_Head + 9)) {
+            std::string id_bytes(head + Frame_Head + 1, 8);
+            Reader ir{id_bytes};
+            if (ir.Uint(8) == last_begin) open = false;
+        }
+        at += static_cast<int64_t>(Frame_Head + len);
+    }
+    if (at >= size) return open;
+    Change_Log log = Read_Change_Log(dir);
+    if (!log.Damage.empty() && log.Damage.back().Torn_Tail) return true;
+    return !log.Entries.empty() && log.Entries.back().End == Change_End::Open;
+}
+
 std::vector<std::string> Log_Damage_Lines(const Change_Log& log)
 {
     std::vector<std::string> lines;

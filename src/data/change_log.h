@@ -88,6 +88,10 @@ struct Change_Log {
 Change_Log Read_Change_Log(const std::string& dir);
 // The entries of the log bytes, for tests and the fuzzer.
 Change_Log Parse_Change_Log(const std::string& bytes);
+// The log's last entry is not marked complete, or its last bytes are no whole frame (an entry
+// being appended): while another process holds the books lock, a save is in progress. Walks the
+// frames' heads only, so a long log costs little; a log with damage is read whole.
+bool Log_Ends_Open(const std::string& dir);
 // One line per stretch of damage ("Changes.Log: 40 bytes at 1234 cannot be read ..."), empty
 // when the log is whole.
 std::vector<std::string> Log_Damage_Lines(const Change_Log& log);

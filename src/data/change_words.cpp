@@ -111,12 +111,8 @@ std::string Image_Side_Text(const Change_Image& im, bool after)
 }
 
 
-int Log_List_Change(const std::string& file, bool existed, const std::string& before, const std::string& after,
-                    const std::function<int()>& write)
+Change_Kind List_Change_Text(const std::string& plain, const std::string& before, const std::string& after, std::string& words)
 {
-    size_t cut = file.find_last_of("\\/");
-    const std::string dir = cut == std::string::npos ? "" : file.substr(0, cut + 1);
-    const std::string plain = cut == std::string::npos ? file : file.substr(cut + 1);
     const char* what = plain == "Accounts.Dat" ? "account" : plain == "Creditor.Dat" ? "supplier"
                        : plain == "Customer.Dat" ? "customer" : "list line";
     // The lines that differ, from the front and from the back.
@@ -127,9 +123,19 @@ int Log_List_Change(const std::string& file, bool existed, const std::string& be
     while (back < was.size() - front && back < now.size() - front && was[was.size() - 1 - back] == now[now.size() - 1 - back]) ++back;
     std::string old_line = was.size() - back > front ? was[front] : "";
     std::string new_line = now.size() - back > front ? now[front] : "";
+    Change_Kind kind = old_line.empty() ? Change_Kind::List_Added : new_line.empty() ? Change_Kind::List_Removed : Change_Kind::List_Changed;
+    words = List_Change_Words(kind, what, old_line, new_line);
+    return kind;
+}
+
+int Log_List_Change(const std::string& file, bool existed, const std::string& before, const std::string& after,
+                    const std::function<int()>& write)
+{
+    size_t cut = file.find_last_of("\\/");
+    const std::string dir = cut == std::string::npos ? "" : file.substr(0, cut + 1);
+    const std::string plain = cut == std::string::npos ? file : file.substr(cut + 1);
     Change_Entry e;
-    e.Kind = old_line.empty() ? Change_Kind::List_Added : new_line.empty() ? Change_Kind::List_Removed : Change_Kind::List_Changed;
-    e.What = List_Change_Words(e.Kind, what, old_line, new_line);
+    e.Kind = List_Change_Text(plain, before, after, e.What);
     e.Images = {{plain, Image_Form::Whole_File, 0, existed, true, before, after}};
     if (int code = Log_Begin(dir, e)) return code;
     int code = write();

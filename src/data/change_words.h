@@ -16,6 +16,10 @@ std::string Receipt_Change_Words(Change_Kind kind, long record_no, const Receipt
 // list's kind of line) and the line before and after (empty when there was none).
 std::string List_Change_Words(Change_Kind kind, const std::string& what, const std::string& before, const std::string& after);
 
+// What a list file's change did, from its bytes before and after: its kind, and its words in
+// `words` ("supplier ACME SUPPLY added"). plain: the list's name in the data directory.
+Change_Kind List_Change_Text(const std::string& plain, const std::string& before, const std::string& after, std::string& words);
+
 // One side of an image as text: a transaction record's fields, a totals cell's amount, an index
 // cell's number, a list's lines; "" for nothing there.
 std::string Image_Side_Text(const Change_Image& image, bool after);

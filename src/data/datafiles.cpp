@@ -87,22 +87,43 @@ bool Read_List_File(const std::string& file, std::vector<std::string>& lines)
     return true;
 }
 
-void Append_List_Line(const std::string& file, const std::string& line)
+namespace {
+// A line break or Ctrl-Z inside a new line would split it or hide what follows.
+std::string Clean_Line(const std::string& line)
 {
-    // A line break or Ctrl-Z inside the new line would split it or hide what follows.
     std::string clean;
     for (char c : line)
         if (c != '\r' && c != '\n' && c != List_End) clean += c;
+    return clean;
+}
+
+// The list ends in a line end (or is not there): a new line goes on at the end as it stands.
+bool Ends_In_Line_End(const std::string& bytes, bool exists)
+{
+    return !exists || (bytes.find(List_End) == std::string::npos && (bytes.empty() || bytes.back() == '\n' || bytes.back() == '\r'));
+}
+}  // namespace
+
+std::string List_With_Line(const std::string& bytes, bool exists, const std::string& line)
+{
+    const std::string clean = Clean_Line(line);
+    if (Ends_In_Line_End(bytes, exists)) return bytes + clean + "\r\n";
+    size_t end = bytes.find(List_End);
+    std::string text = end == std::string::npos ? bytes : bytes.substr(0, end);
+    if (!text.empty() && text.back() != '\n' && text.back() != '\r') text += "\r\n";
+    return text + clean + "\r\n";
+}
+
+void Append_List_Line(const std::string& file, const std::string& line)
+{
+    const std::string clean = Clean_Line(line);
     std::string bytes;
     // Only a list that is not there is begun by the new line: one that is there but cannot be read
     // (a pipe or device in its place, no read permission) stops, as a write to it would.
     int read = Read_Text(file, bytes);
     if (read && read != Runtime_Code::File_Not_Found) Runtime_Error(read, file);
-    size_t end = bytes.find(List_End);
-    bool ended = read || (end == std::string::npos && (bytes.empty() || bytes.back() == '\n' || bytes.back() == '\r'));
-    std::string text = end == std::string::npos ? bytes : bytes.substr(0, end);
-    if (!ended && !text.empty() && text.back() != '\n' && text.back() != '\r') text += "\r\n";
-    const std::string after = ended ? bytes + clean + "\r\n" : text + clean + "\r\n";
+    const bool ended = Ends_In_Line_End(bytes, read == 0);
+    const std::string after = List_With_Line(bytes, read == 0, clean);
     // Logged as a change of the books; a list that ends in a line end is added to in place, any
     // other is written anew.
     int code = Log_List_Change(file, read == 0, bytes, after, [&] {

@@ -5,6 +5,7 @@
 
 #include "platform/files.h"
 #include "platform/host.h"
+#include "platform/progress.h"
 #include "core/dates.h"
 
 Query_Result Open_Data_File(RecFile& f, const std::string& file, long rec_size)
@@ -36,6 +37,7 @@ Query_Result Each_Record(const std::string& file, long rec_size, const Date_Rang
     if (result.Status != Query_Status::Ok) return result;
     std::vector<uint8_t> block(static_cast<size_t>(Block_Records * rec_size));
     Rec rec;
+    Progress_Pass(file.substr(file.find_last_of("\\/") + 1), result.Records);
     for (long first = 0; first < result.Records; first += Block_Records) {
         long n = result.Records - first < Block_Records ? result.Records - first : Block_Records;
         if (!Rec_Try_Read_At(f, static_cast<int64_t>(first) * rec_size, block.data(), n * rec_size)) {
@@ -49,6 +51,7 @@ Query_Result Each_Record(const std::string& file, long rec_size, const Date_Rang
             if (range && !In_Date_Range(*range, rec.Date)) continue;
             if (!visit(first + i + 1, rec)) return result;
         }
+        Progress_Advance(n);
     }
     return result;
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <unordered_map>
 
 namespace {
 [[noreturn]] void Fail(int line, const std::string& what) { throw Statement_Error{line, what}; }
@@ -544,6 +545,7 @@ std::vector<Statement_Line> Parse_Csv_Statement(const std::string& bytes, const 
             }
 
     std::vector<Statement_Line> lines;
+    lines.reserve(rows.size() - first);
     for (size_t r = first; r < rows.size(); ++r) {
         const Csv_Row& row = rows[r];
         if (row.Fields.size() != cols.size())
@@ -639,17 +641,17 @@ int Rule_For(const std::vector<Statement_Rule>& rules, const std::string& descri
 
 void Set_Identities(std::vector<Statement_Line>& lines)
 {
-    std::map<std::string, int> count;
+    std::unordered_map<std::string, int> count;
+    count.reserve(lines.size());
     for (Statement_Line& l : lines) {
         std::string key;
         if (!l.Bank_Id.empty()) {
             key = "B|" + l.Bank_Id;
         } else {
             // Spaces and case are how one bank prints a name differently from one month to the next.
-            std::string desc;
+            key = "L|" + Statement_Iso_Date(l) + "|" + std::to_string(l.Cents) + "|" + l.Check + "|";
             for (char c : Upper(l.Description))
-                if (static_cast<unsigned char>(c) > ' ') desc += c;
-            key = "L|" + Statement_Iso_Date(l) + "|" + std::to_string(l.Cents) + "|" + l.Check + "|" + desc;
+                if (static_cast<unsigned char>(c) > ' ') key += c;
         }
         int n = ++count[key];
         l.Identity = n == 1 ? key : key + "|#" + std::to_string(n);

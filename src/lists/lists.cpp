@@ -4,9 +4,11 @@
 #include <algorithm>
 #include <vector>
 
+#include "books/books.h"
 #include "data/datafiles.h"
 #include "data/entry_state.h"
 #include "platform/console.h"
+#include "platform/host.h"
 #include "ui/colors.h"
 #include "ui/keys.h"
 #include "ui/messages.h"
@@ -138,7 +140,18 @@ bool Offer_To_Create(const std::string& first_line, int style, const std::string
 
 bool Is_Blank_Line(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
 
-void Ensure_Account_Listed(const std::string& account)
+namespace {
+void Add_Line(Books_Context* books, const std::string& file, const std::string& line)
+{
+    if (!books) {
+        Append_List_Line(file, line);
+        return;
+    }
+    if (int code = Add_Books_List_Line(*books, file, line)) Runtime_Error(code, file);
+}
+}  // namespace
+
+void Ensure_Account_Listed(const std::string& account, Books_Context* books)
 {
     std::vector<std::string> lines;
     if (!Read_List_File(Data_File_Names.Accounts, lines)) {
@@ -160,21 +173,21 @@ void Ensure_Account_Listed(const std::string& account)
             std::string line = Read_Account_Line();
             // An empty answer would only put a blank entry into the pick list.
             if (!Is_Blank_Line(line)) {
-                Append_List_Line(Data_File_Names.Accounts, line);
+                Add_Line(books, Data_File_Names.Accounts, line);
                 appended = true;
             }
         } else {
             EntryStatus = Entry_Status::Give_Up;
         }
     } else if (!found && ListAddMode == List_Add_Mode::Add_Account) {
-        Append_List_Line(Data_File_Names.Accounts, account);
+        Add_Line(books, Data_File_Names.Accounts, account);
         appended = true;
     }
     if (appended) Load_Account_List();
     ListAddMode = List_Add_Mode::Neutral;
 }
 
-void Ensure_Name_Listed(const std::string& name, Name_List_Kind list)
+void Ensure_Name_Listed(const std::string& name, Name_List_Kind list, Books_Context* books)
 {
     const std::string& file =
         list == Name_List_Kind::Customers ? Data_File_Names.Customers : Data_File_Names.Suppliers;
@@ -196,6 +209,6 @@ void Ensure_Name_Listed(const std::string& name, Name_List_Kind list)
         add = Ask_To_Add(question, " Do you wish to add them to your list? ( Y/N ) ");
     }
     if (!add) return;
-    Append_List_Line(file, name);
+    Add_Line(books, file, name);
     Load_Name_List(file);
 }

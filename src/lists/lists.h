@@ -8,6 +8,8 @@
 
 #include "ui/picklist.h"
 
+struct Books_Context;
+
 constexpr int List_Capacity = 200;   // entries a list in memory holds
 constexpr int List_Entry_Width = 25; // each entry is a Str(25)
 
@@ -42,8 +44,9 @@ Pick_Result Pick_Entry(const std::string* list, int count, const std::string& se
 
 // Adds an account line to the account list when the two-character number is not on it: asks
 // first when ListAddMode is Ask (declining sets EntryStatus to Give_Up), adds the number alone
-// when it is Add_Account. ListAddMode is Neutral afterwards.
-void Ensure_Account_Listed(const std::string& account);
+// when it is Add_Account. ListAddMode is Neutral afterwards. With books, the line is added
+// through them (in their open group: with the entry it is added for).
+void Ensure_Account_Listed(const std::string& account, Books_Context* books = nullptr);
 
 // The offer to create missing files: first_line over "Do you wish to create them? (Y/N)" in a
 // window of the given frame style; a note, when given, stands on a line between them. True when
@@ -55,5 +58,6 @@ bool Is_Blank_Line(const std::string& text);
 
 enum class Name_List_Kind { Suppliers, Customers };
 // Offers to add a name to the supplier or customer list when no line equals it exactly (added
-// without asking when ListAddMode is Add_Name). Declining never gives the entry up.
-void Ensure_Name_Listed(const std::string& name, Name_List_Kind list);
+// without asking when ListAddMode is Add_Name). Declining never gives the entry up. With books,
+// as Ensure_Account_Listed.
+void Ensure_Name_Listed(const std::string& name, Name_List_Kind list, Books_Context* books = nullptr);

@@ -1,11 +1,14 @@
 #include "platform/clock.h"
 
+#include <chrono>
 #include <ctime>
+#include <thread>
 
 namespace {
 bool Fake = false;
 // Fake clock: milliseconds since the epoch of the moment set.
 long long Fake_Ms = 0;
+Clock_Sleep_Hook Sleep_Hook = nullptr;
 }  // namespace
 
 ClockRec Clock_Now()
@@ -50,3 +53,22 @@ void Clock_Advance_Ms(long ms)
 bool Clock_Is_Fake() { return Fake; }
 
 long long Clock_Fake_Ms() { return Fake_Ms; }
+
+long long Clock_Ms()
+{
+    if (Fake) return Fake_Ms;
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void Clock_Sleep_Ms(long ms)
+{
+    if (ms <= 0) return;
+    if (Fake) {
+        Fake_Ms += ms;
+        if (Sleep_Hook) Sleep_Hook(ms);
+        return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void Clock_Set_Sleep_Hook(Clock_Sleep_Hook hook) { Sleep_Hook = hook; }

@@ -18,9 +18,11 @@
 using namespace Files_Host;
 
 namespace {
-// The process holding a lock on the file with this device and inode, from the kernel's list.
-long Lock_Holder(const struct stat& st)
+// The process holding a lock on the file with this device and inode, from the kernel's list;
+// listed: whether any lock on it is listed at all (its holder may be in another pid namespace).
+long Lock_Holder(const struct stat& st, bool* listed = nullptr)
 {
+    if (listed) *listed = false;
     std::ifstream in("/proc/locks");
     std::string line;
     char want[64];
@@ -31,7 +33,9 @@ long Lock_Holder(const struct stat& st)
         std::istringstream fields(line);
         std::string number, kind, mode, access, pid, where;
         fields >> number >> kind >> mode >> access >> pid >> where;
-        if (where == want) return std::atol(pid.c_str());
+        if (where != want) continue;
+        if (listed) *listed = true;
+        return std::atol(pid.c_str());
     }
     return 0;
 }
@@ -68,4 +72,14 @@ Lock_Result Dir_Try_Lock(DirLock& lock, const std::string& dir, long& holder_pid
     lock.Fd = fd;
     lock.Path = canonical;
     return Lock_Result::Held;
+}
+
+bool Dir_Lock_Taken(const std::string& dir)
+{
+    if (Bad_Name(dir)) return false;
+    struct stat st;
+    if (stat(Host_Path(dir.empty() ? "." : dir).c_str(), &st) != 0) return false;
+    bool listed = false;
+    Lock_Holder(st, &listed);
+    return listed;
 }

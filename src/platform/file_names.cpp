@@ -81,3 +81,16 @@ int64_t File_Size(const std::string& name)
     if (stat(Host_Path(name).c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return -1;
     return static_cast<int64_t>(st.st_size);
 }
+
+File_Stamp Stamp_Of(const std::string& name)
+{
+    File_Stamp stamp;
+    struct stat st;
+    if (name.empty() || name.find('\0') != std::string::npos || stat(Host_Path(name).c_str(), &st) != 0) return stamp;
+    stamp.Exists = true;
+    stamp.Size = static_cast<int64_t>(st.st_size);
+    stamp.Modified_Ns = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    stamp.Changed_Ns = static_cast<int64_t>(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    stamp.Inode = static_cast<uint64_t>(st.st_ino);
+    return stamp;
+}

@@ -17,3 +17,13 @@ std::vector<std::string> Case_Clashes(const std::string& dos_name);
 // The size in bytes of the file a name leads to (links followed); -1 when there is none or it
 // cannot be looked at.
 int64_t File_Size(const std::string& name);
+
+// What tells one state of a file from the next without reading it: any write or replacement
+// changes one of these. Exists false (and the rest zero) for no file.
+struct File_Stamp {
+    bool Exists = false;
+    int64_t Size = 0, Modified_Ns = 0, Changed_Ns = 0;
+    uint64_t Inode = 0;
+    bool operator==(const File_Stamp&) const = default;
+};
+File_Stamp Stamp_Of(const std::string& name);

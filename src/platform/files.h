@@ -135,6 +135,9 @@ struct DirLock {
 };
 Lock_Result Dir_Try_Lock(DirLock& lock, const std::string& dir, long& holder_pid);
 void Dir_Unlock(DirLock& lock);
+// Some process holds the lock on dir (this one too, through another DirLock), told from the
+// kernel's list of locks without taking it: a reader never keeps a writer out.
+bool Dir_Lock_Taken(const std::string& dir);
 
 // Hang-up and termination during long reads (a report over a large file, a whole-file read) end
 // the program at once, but only while nothing has been written since the program last waited for a

@@ -114,7 +114,9 @@ long Enter_Waiting_Line(const Waiting_Line& w)
 
 bool Save_State(const Bank_State& state)
 {
-    if (int code = Write_Bank_State(state)) {
+    // Through the books, so that the change log holds what the bank files hold.
+    Books_Context books = Current_Books();
+    if (int code = Write_Bank_Files(books, state, "bank lines reviewed")) {
         Tell({"The bank files could not be written (error " + std::to_string(code) + ").",
               "What was posted stands; ledgerly check shows it."});
         return false;

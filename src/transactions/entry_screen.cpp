@@ -9,6 +9,7 @@
 #include "data/entry_state.h"
 #include "lists/screen_table.h"
 #include "platform/console.h"
+#include "platform/host.h"
 #include "transactions/entry_checks.h"
 #include "transactions/save_check.h"
 #include "ui/colors.h"
@@ -121,9 +122,26 @@ void Check_Save(const Books_Context& books, const Transaction_Kind<Rec>& kind, E
     Check_Save_Files(files);
 }
 
-// The save of a new entry after the list checks: posted by the books (the record, made to reach
-// the disk, then the totals and the month index), so that a stop between steps loses only the
-// later updates.
+// The save of a new entry after the list checks: posted by the books into the group that holds
+// the list lines added for it, so that the record, its totals, its month index and the new
+// supplier or account are one change, and a stop anywhere leaves all of them or none after the
+// next start.
+// Ends the group of a save and reads again the pick lists it added lines to.
+void End_Save_Group(Books_Context& books)
+{
+    Books_Result done = End_Books_Group(books);
+    // A list that could not be written stops the program as any failed write of a save does; the
+    // books have taken back what of the change was written.
+    if (done.Status == Books_Status::Refused) Runtime_Error(done.Code, done.File);
+    for (const Books_Write& w : done.Change.Writes) {
+        if (w.Record >= 0) continue;
+        if (w.File == books.Files.Accounts)
+            Load_Account_List();
+        else if (w.File == books.Files.Suppliers || w.File == books.Files.Customers)
+            Load_Name_List(w.File);
+    }
+}
+
 template <class Rec>
 void Write_New_Entry(Books_Context& books, Rec& rec)
 {
@@ -131,6 +149,7 @@ void Write_New_Entry(Books_Context& books, Rec& rec)
     Last_Entry_Date = rec.Date;
     rec.Date = Stored_Date(rec.Date);
     Post(books, rec);
+    End_Save_Group(books);
 }
 }  // namespace
 
@@ -205,7 +224,10 @@ bool Run_New_Entry(const Entry_Screen<Rec>& screen, Rec& rec, Entry_Place at)
         Rec stored = rec;
         stored.Date = Stored_Date(rec.Date);
         Check_Save(books, kind, at, {&stored}, Month_Of_Stored(stored.Date));
-        if (kind.Check_Lists(rec)) break;
+        Begin_Books_Group(books, "");
+        if (kind.Check_Lists(rec, books)) break;
+        // A line the user agreed to add stays added, as its own change.
+        End_Save_Group(books);
         // Declining an unlisted account is no reason to lose the entry: back to the form with
         // everything as typed, where the account can be changed or the entry left with Esc.
         EntryStatus = Entry_Status::None;

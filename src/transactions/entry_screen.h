@@ -55,8 +55,9 @@ struct Transaction_Kind {
     void (*Read)(RecFile&, Rec&);
     Books_Kind Books;                        // what the books post, amend and void
     std::string FileNamesRec::*Index;        // month index of first entries
-    // The list checks of a new entry before it is written; false gives the entry up.
-    bool (*Check_Lists)(Rec&);
+    // The list checks of a new entry before it is written, adding what they add to the books'
+    // open group; false gives the entry up.
+    bool (*Check_Lists)(Rec&, Books_Context&);
     bool Missing_List_Gives_Up;              // a list missing at a pick gives a new entry up
     bool Status_Line_First;                  // the status line is drawn before the file is opened
 };

@@ -6,12 +6,12 @@
 
 namespace {
 // An unlisted account may be added or give the expense up; an unlisted supplier only be added.
-bool Check_Expense_Lists(ExpenseRec& rec)
+bool Check_Expense_Lists(ExpenseRec& rec, Books_Context& books)
 {
     if (rec.Account.size() < 2) rec.Account = "0" + rec.Account;
     ListAddMode = List_Add_Mode::Ask;
-    Ensure_Account_Listed(rec.Account);   // leaves ListAddMode Neutral
-    if (EntryStatus != Entry_Status::Give_Up) Ensure_Name_Listed(rec.PaidTo, Name_List_Kind::Suppliers);
+    Ensure_Account_Listed(rec.Account, &books);   // leaves ListAddMode Neutral
+    if (EntryStatus != Entry_Status::Give_Up) Ensure_Name_Listed(rec.PaidTo, Name_List_Kind::Suppliers, &books);
     return EntryStatus != Entry_Status::Give_Up;
 }
 

@@ -5,9 +5,9 @@
 
 namespace {
 // Declining to add the customer never gives the receipt up.
-bool Check_Receipt_Lists(ReceiptRec& rec)
+bool Check_Receipt_Lists(ReceiptRec& rec, Books_Context& books)
 {
-    Ensure_Name_Listed(rec.ReceivedFrom, Name_List_Kind::Customers);
+    Ensure_Name_Listed(rec.ReceivedFrom, Name_List_Kind::Customers, &books);
     return true;
 }
 

@@ -236,7 +236,7 @@ TEST_F(Command_Line, RepairThatCannotWriteLeavesTheFileAsItWas)
     Cli_Result r = Cli({"repair"});
     Fault_Clear();
     EXPECT_EQ(r.Code, 4);
-    EXPECT_EQ(r.Err, "ledgerly: cannot rewrite books/ExpTotal.Dat: access denied; it is as it was\n");
+    EXPECT_EQ(r.Err, "ledgerly: cannot rewrite books/ExpTotal.Dat: access denied; nothing was rewritten\n");
     // The log holds the attempt, marked as not made.
     EXPECT_EQ(Changed(before, Snapshot()), "books/Changes.Log ");
     EXPECT_EQ(Read_Change_Log("BOOKS\\").Entries.back().End, Change_End::Rolled_Back);

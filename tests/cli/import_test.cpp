@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "books_fixture.h"
+#include "data/change_log.h"
 
 namespace {
 class Import : public Command_Line {
@@ -84,20 +85,25 @@ TEST_F(Import, EveryStatusThenIdempotenceAndOverlap)
 TEST_F(Import, UndoTakesTheImportBackAndTheNextImportPostsItAgain)
 {
     Write_Bytes("dec.csv", Statement_Csv);
-    auto before = Read_Bytes("books/Expenses.Dat");
+    auto before = Books_Bytes();
+    before.erase("Changes.Log");
     ASSERT_EQ(Cli({"import", "dec.csv"}).Code, 0);
+    // One change: the records, the new names and the bank files.
+    const Change_Log log = Read_Change_Log("BOOKS\\");
+    ASSERT_EQ(log.Entries.size(), 1u);
+    EXPECT_EQ(log.Entries[0].Kind, Change_Kind::Import);
     Cli_Result undo = Cli({"undo"});
     ASSERT_EQ(undo.Code, 0) << undo.Err;
-    EXPECT_EQ(Read_Bytes("books/Expenses.Dat"), before);
-    // The links to the records taken back are named, then let go by the next import.
+    // All of it taken back, the bank files too: nothing links to the records gone.
+    auto now = Books_Bytes();
+    now.erase("Changes.Log");
+    EXPECT_EQ(now, before);
     Cli_Result check = Cli({"check"});
-    EXPECT_EQ(check.Code, 1);
-    EXPECT_NE(check.Out.find("a bank line is linked to expense record 9, which is no longer there"), std::string::npos)
-        << check.Out;
+    EXPECT_EQ(check.Code, 0) << check.Out;
     Cli_Result again = Cli({"import", "dec.csv", "--format", "csv"});
     ASSERT_EQ(again.Code, 0) << again.Err;
     EXPECT_NE(again.Out.find("3,new,2001-12-05,-23.40,expense,OFFICE DEPOT,03,,9\r\n"), std::string::npos) << again.Out;
-    EXPECT_NE(again.Out.find("2,seen,"), std::string::npos) << again.Out;   // the matched cheque stays linked
+    EXPECT_NE(again.Out.find("2,matched,"), std::string::npos) << again.Out;   // the cheque weighed afresh
     EXPECT_EQ(Cli({"check", "--indexes"}).Code, 0) << Cli({"check"}).Out;
 }
 

@@ -4,15 +4,23 @@
 // compared with the books before and after a run that was left alone. The set must be the old one
 // or the new one, never a mixture.
 //
+// A kill before the first write or after the last proves nothing, so the moments are drawn from
+// the writing window of a run left alone (from its first file write to its last), and every file
+// write is slowed a little (LEDGERLY_KILL_SLOW_US, 1000 by default) so that the window is long
+// beside the jitter of starting a child. The figures say how many kills landed between the first
+// and the last write of their own run.
+//
 // In the suite it runs a few kills of each kind; tools/kill-campaign.sh runs it by hand with
 // LEDGERLY_KILL_RUNS=100 and prints the figures (LEDGERLY_KILL_SEED picks the moments).
 #include <csignal>
 #include <cstdlib>
 #include <functional>
+#include <new>
 #include <random>
 #include <sstream>
 #include <string>
 
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -25,6 +33,7 @@
 #include "data/datafiles.h"
 #include "lists/backup.h"
 #include "lists/new_year.h"
+#include "platform/files.h"
 #include "platform/keyboard.h"
 #include "shell/spine.h"
 #include "transactions/expense.h"
@@ -87,6 +96,7 @@ void Next_Start()
 
 struct Outcome {
     int Old = 0, New = 0, Mixed = 0;
+    int Inside = 0;            // kills that came after the run's first file write and before its last
     int Gone = 0;              // mixed sets in which a file of both states was missing
     int Torn = 0;              // kills after which a file held bytes of neither state
     std::string First_Torn;
@@ -98,6 +108,27 @@ double Now_Seconds()
     timespec t{};
     clock_gettime(CLOCK_MONOTONIC, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// What a child's file writes tell the parent, in memory both share: how many writes (creates,
+// writes, renames) the run began, and when its first and its last began.
+struct Write_Trace {
+    long Writes = 0;
+    double First = 0, Last = 0;
+};
+Write_Trace* Trace = nullptr;
+long Slow_Us = 0;
+
+void Trace_Write(Fault_Op op)
+{
+    if (op == Fault_Op::Read) return;
+    if (Slow_Us > 0) {
+        timespec pause{0, Slow_Us * 1000};
+        nanosleep(&pause, nullptr);
+    }
+    const double now = Now_Seconds();
+    if (Trace->Writes++ == 0) Trace->First = now;
+    Trace->Last = now;
 }
 
 class Kill_Campaign : public Command_Line {
@@ -112,14 +143,24 @@ protected:
     }
 
     // The operation in a child; killed after delay seconds from its start when delay >= 0.
-    // Returns how long it ran (to its end or to the kill).
+    // Returns how long it ran (to its end or to the kill); its writes are in *Trace, their times
+    // from its start.
     static double Run_Child(const Campaign_Run& run, double delay, bool& killed)
     {
+        if (!Trace) {
+            void* shared = mmap(nullptr, sizeof(Write_Trace), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
+            if (shared == MAP_FAILED) return 0;
+            Trace = new (shared) Write_Trace;
+            const char* slow = std::getenv("LEDGERLY_KILL_SLOW_US");
+            Slow_Us = slow ? std::atol(slow) : 1000;
+        }
+        *Trace = Write_Trace{};
         int started[2];
         if (pipe(started) != 0) return 0;
         pid_t pid = fork();
         if (pid == 0) {
             close(started[0]);
+            Fault_Set_Hook(Trace_Write);
             char c = 1;
             if (write(started[1], &c, 1) != 1) _exit(2);
             ::Run(run.Operation);
@@ -138,6 +179,10 @@ protected:
         int status = 0;
         waitpid(pid, &status, 0);
         killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
+        if (Trace->Writes > 0) {
+            Trace->First -= from;
+            Trace->Last -= from;
+        }
         return Now_Seconds() - from;
     }
 
@@ -149,14 +194,18 @@ protected:
         const Files_Map before = Books_State();
         bool killed = false;
         const double length = Run_Child(run, -1, killed);
+        const Write_Trace clean = *Trace;
         Next_Start();
         const Files_Map after_clean = Books_State();
         EXPECT_NE(Changed(before, after_clean), "") << "the run changed nothing";
         std::mt19937 random(seed);
-        std::uniform_real_distribution<double> moment(0.0, length);
+        // The writing window of the run left alone; the whole run if it wrote nothing.
+        std::uniform_real_distribution<double> moment(clean.Writes > 1 ? clean.First : 0.0,
+                                                       clean.Writes > 1 ? clean.Last : length);
         for (int k = 0; k < kills; ++k) {
             Prepare(run);
             Run_Child(run, moment(random), killed);
+            o.Inside += killed && Trace->Writes > 0 && Trace->Writes < clean.Writes;
             Next_Start();
             const Files_Map now = Books_State();
             // Each file whole: its bytes before or its bytes after the run.
@@ -180,14 +229,17 @@ protected:
                 if (o.First_Mixed.empty()) o.First_Mixed = Changed(now, after_clean) + "/ not as before: " + Changed(now, before);
             }
         }
-        std::printf("kill campaign %-8s %3d kills: %3d old, %3d new, %3d mixed, %d of them with a file gone (a run "
-                    "takes %.1f ms)%s%s\n",
-                    run.Kind, kills, o.Old, o.New, o.Mixed, o.Gone, length * 1000,
+        std::printf("kill campaign %-8s %3d kills: %3d old, %3d new, %3d mixed, %d of them with a file gone; %3d "
+                    "between the first and the last of %ld writes (a run takes %.1f ms, its writes %.1f ms to %.1f "
+                    "ms)%s%s\n",
+                    run.Kind, kills, o.Old, o.New, o.Mixed, o.Gone, o.Inside, clean.Writes, length * 1000,
+                    clean.First * 1000, clean.Last * 1000,
                     o.First_Mixed.empty() ? "" : "; first mixed, not as after the run: ", o.First_Mixed.c_str());
         if (o.Torn) std::printf("kill campaign %-8s %d kills left a file neither old nor new, first: %s\n", run.Kind, o.Torn,
                                 o.First_Torn.c_str());
         EXPECT_EQ(o.Torn, 0) << run.Kind << ": " << o.First_Torn;
         RecordProperty(std::string(run.Kind) + "_mixed", o.Mixed);
+        RecordProperty(std::string(run.Kind) + "_inside", o.Inside);
         return o;
     }
 

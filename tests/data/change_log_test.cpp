@@ -237,6 +237,45 @@ TEST_F(ChangeLog, DamageInTheMiddleKeepsTheEntriesAroundIt)
     EXPECT_EQ(Books(), Before);
 }
 
+// Whether a save is under way, as a reader beside it tells from the log: the last entry not marked
+// complete, or its bytes still being appended (every cut of the log's last frames), but not a
+// whole log, a healed one, or one with damage before a complete last entry.
+TEST_F(ChangeLog, TheLogEndsOpenWhileAChangeIsBeingMade)
+{
+    EXPECT_FALSE(Log_Ends_Open("")) << "no log";
+    Change_Entry first = Save_Of("RECORD02");
+    ASSERT_EQ(Log_Change("", first), 0);
+    const std::string one = Read_Bytes(Change_Log_Name);
+    EXPECT_FALSE(Log_Ends_Open(""));
+    Change_Entry second = Save_Of("RECORD03");
+    second.Images[0].Offset = 16;
+    ASSERT_EQ(Log_Begin("", second), 0);
+    const std::string begun = Read_Bytes(Change_Log_Name);
+    EXPECT_TRUE(Log_Ends_Open(""));
+    ASSERT_EQ(Log_Complete("", second.Id), 0);
+    const std::string two = Read_Bytes(Change_Log_Name);
+    EXPECT_FALSE(Log_Ends_Open(""));
+    for (size_t cut = one.size() + 1; cut < two.size(); ++cut) {
+        SCOPED_TRACE(testing::Message() << "log cut at " << cut << " of " << two.size());
+        Write_Bytes(Change_Log_Name, two.substr(0, cut));
+        EXPECT_TRUE(Log_Ends_Open(""));
+    }
+
+    // Damage in the middle: the log is read whole, and its last entry decides.
+    std::string damaged = two;
+    damaged[static_cast<size_t>(first.Id) + 30] ^= 0x55;
+    damaged[0] = 'X';
+    Write_Bytes(Change_Log_Name, damaged);
+    EXPECT_FALSE(Log_Ends_Open(""));
+    Write_Bytes(Change_Log_Name, damaged.substr(0, begun.size()));
+    EXPECT_TRUE(Log_Ends_Open(""));
+
+    // An open entry that a start has healed is closed.
+    Write_Bytes(Change_Log_Name, begun);
+    Heal_Books("");
+    EXPECT_FALSE(Log_Ends_Open(""));
+}
+
 // Logs no run of the program writes: garbage, cut frames, lengths past the end. None stops the
 // reader or the heal, and none changes the books.
 TEST_F(ChangeLog, ALogOfNoiseNeverTouchesTheBooks)

@@ -26,11 +26,6 @@ Files_Map Books_Snapshot()
     return m;
 }
 
-bool Is_List_File(const std::string& name)
-{
-    return name == "Accounts.Dat" || name == "Creditor.Dat" || name == "Customer.Dat";
-}
-
 // One save: the keys that make it, the files it changes in the order it changes them, and how it
 // is started.
 struct SaveRec {
@@ -125,13 +120,12 @@ protected:
                 }
             }
             EXPECT_EQ(after.size(), before.size());   // no temporary file left behind
-            // The next start makes the change whole: the files the books write in it are then all
-            // old or all saved, never some of each (the lists are added to before the change).
+            // The next start makes the change whole: the files of the save, its new list lines
+            // with them, are then all old or all saved, never some of each.
             Heal_The_Books("");
             const Files_Map healed = Books_Snapshot();
             int now_new = 0, still_old = 0;
             for (const std::string& step : s.Steps) {
-                if (Is_List_File(step)) continue;
                 const std::string now = healed.count(step) ? healed.at(step) : "(none)";
                 const std::string old = before.count(step) ? before.at(step) : "(none)";
                 if (now == clean.at(step) && now != old) ++now_new;
@@ -167,8 +161,9 @@ std::string Old_Receipt()
     return std::string(reinterpret_cast<char*>(b), Receipt_Size);
 }
 
-// An unlisted account and supplier, both added: the account list ends in a Ctrl-Z (so it is
-// written anew), the supplier list in a line end (so the name is appended).
+// An unlisted account and supplier, both added with the record as one change: the account list
+// ends in a Ctrl-Z, the supplier list in a line end; each is written anew. The steps in the order
+// the books write them: records, then totals and lists by name, then the month index.
 const SaveRec Expense_With_New_Lines{
     "expense adding an account and a supplier",
     [] {
@@ -176,7 +171,7 @@ const SaveRec Expense_With_New_Lines{
         Write_Bytes("Expenses.Dat", Old_Expense() + Old_Expense());
     },
     "NEW CO{Enter}7{Enter}010591{Enter}1234{Enter}1250{Enter}Paper{F10}{Enter}Y07 Rent{Enter}Y",
-    {"Accounts.Dat", "Creditor.Dat", "Expenses.Dat", "ExpTotal.Dat", "Expnse01.Dat", "Expenses.Idx"},
+    {"Expenses.Dat", "Accounts.Dat", "Creditor.Dat", "ExpTotal.Dat", "Expnse01.Dat", "Expenses.Idx"},
     [] { Enter_Expense(); },
 };
 
@@ -188,7 +183,7 @@ const SaveRec Receipt_With_New_Customer{
         Write_Bytes("Receipts.Dat", Old_Receipt());
     },
     "JONES{Enter}031591{Enter}A7{Enter}0{Enter}600{Enter}{Enter}{Enter}10000{Enter}Work{F10}{Enter}Y",
-    {"Customer.Dat", "Receipts.Dat", "RecTotal.Dat", "Receipts.Idx"},
+    {"Receipts.Dat", "Customer.Dat", "RecTotal.Dat", "Receipts.Idx"},
     [] { Enter_Receipt(); },
 };
 // A total cell set to an amount.

@@ -124,9 +124,9 @@ TEST_F(Undo, TheUndoPickStopsAtASortAndWhenNothingIsLeft)
     EXPECT_NE(Screen_Dump().find("nothing to undo."), std::string::npos) << Screen_Dump();
 }
 
-// A save that adds its account and supplier to the lists is three changes, newest last; undo
-// walks back through all three to the books as they were.
-TEST_F(Undo, ListLinesAddedBySaveAreChangesOfTheirOwn)
+// A save that adds its account and supplier to the lists is one change with them: one undo takes
+// the entry and both lines back, to the books as they were.
+TEST_F(Undo, ListLinesAddedBySaveGoWithTheEntry)
 {
     Write_Bytes("Accounts.Dat", "03 Advertising\r\n\x1A");
     Delete_File(Change_Log_Name);
@@ -136,14 +136,13 @@ TEST_F(Undo, ListLinesAddedBySaveAreChangesOfTheirOwn)
     ASSERT_TRUE(Run_Headless([] { Enter_Expense(); }).Returned) << Screen_Dump();
     std::vector<std::string> words;
     for (const Change_Entry& e : Read_Change_Log("").Entries) words.push_back(e.What);
-    EXPECT_EQ(words, (std::vector<std::string>{"account 07 Rent added", "supplier NEW CO added",
-                                               "expense 1 NEW CO 12.50 entered"}));
-    for (int k = 0; k < 3; ++k) {
-        Undo_Plan plan = Plan_Undo("");
-        ASSERT_TRUE(plan.Possible) << plan.Reason;
-        EXPECT_EQ(plan.Target.What, words[static_cast<size_t>(2 - k)]);
-        ASSERT_EQ(Undo_Change("", plan), 0);
-    }
+    EXPECT_EQ(words, (std::vector<std::string>{"expense 1 NEW CO 12.50 entered, account 07 Rent added, supplier NEW CO added"}));
+    EXPECT_EQ(Read_Bytes("Accounts.Dat"), "03 Advertising\r\n07 Rent\r\n");
+    EXPECT_NE(Read_Bytes("Creditor.Dat").find("NEW CO\r\n"), std::string::npos);
+    Undo_Plan plan = Plan_Undo("");
+    ASSERT_TRUE(plan.Possible) << plan.Reason;
+    EXPECT_EQ(plan.Target.What, words[0]);
+    ASSERT_EQ(Undo_Change("", plan), 0);
     EXPECT_EQ(Changed(before, Books()), "");
     EXPECT_EQ(Plan_Undo("").Reason, "nothing to undo");
 }
