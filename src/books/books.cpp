@@ -395,23 +395,50 @@ void Note_Month(std::vector<std::vector<long>>& months, const std::string& date,
     if (records.empty() || Index_Can_Hold(record)) records.push_back(record);
 }
 
-template <class Rec>
-void Count_In_Sums(Books_Sums& sums, const Rec& rec)
+void Add_To_Cells(Books_Sums& sums, const Posting_Cell (&cells)[Most_Posting_Cells], int n, Real48 amount)
 {
-    for (const Posting_Cell& c : Kind_Rules<Rec>::Postings(rec)) Cell_Of(sums, c) = Real48_Add(Cell_Of(sums, c), rec.Amount);
+    for (int k = 0; k < n; ++k) {
+        Real48& cell = Cell_Of(sums, cells[k]);
+        cell = Real48_Add(cell, amount);
+    }
 }
 }  // namespace
 
 void Count_Record(Books_Sums& sums, long record, const ExpenseRec& rec)
 {
-    Count_In_Sums(sums, rec);
+    Posting_Cell cells[Most_Posting_Cells];
+    Add_To_Cells(sums, cells, Expense_Posting_Cells(rec.Account, rec.Date, cells), rec.Amount);
     Note_Month(sums.Expense_Months, rec.Date, record);
 }
 
 void Count_Record(Books_Sums& sums, long record, const ReceiptRec& rec)
 {
-    Count_In_Sums(sums, rec);
+    Posting_Cell cells[Most_Posting_Cells];
+    Add_To_Cells(sums, cells, Receipt_Posting_Cells(rec.Date, cells), rec.Amount);
     Note_Month(sums.Receipt_Months, rec.Date, record);
+}
+
+void Count_Expense_Bytes(Books_Sums& sums, long record, const uint8_t* bytes)
+{
+    std::string date, account;
+    Real48 amount;
+    Get_Field(bytes, Expense_Layout::Date, date);
+    Get_Field(bytes, Expense_Layout::Account, account);
+    Get_Field(bytes, Expense_Layout::Amount, amount);
+    Posting_Cell cells[Most_Posting_Cells];
+    Add_To_Cells(sums, cells, Expense_Posting_Cells(account, date, cells), amount);
+    Note_Month(sums.Expense_Months, date, record);
+}
+
+void Count_Receipt_Bytes(Books_Sums& sums, long record, const uint8_t* bytes)
+{
+    std::string date;
+    Real48 amount;
+    Get_Field(bytes, Receipt_Layout::Date, date);
+    Get_Field(bytes, Receipt_Layout::Amount, amount);
+    Posting_Cell cells[Most_Posting_Cells];
+    Add_To_Cells(sums, cells, Receipt_Posting_Cells(date, cells), amount);
+    Note_Month(sums.Receipt_Months, date, record);
 }
 
 Recomputed_Books Recomputed(const Books_Context& books, const Books_Sums& sums)

@@ -141,6 +141,10 @@ struct Books_Sums {
 };
 void Count_Record(Books_Sums& sums, long record, const ExpenseRec& rec);
 void Count_Record(Books_Sums& sums, long record, const ReceiptRec& rec);
+// The same from a record's stored bytes, of which only what the sums read is decoded: the date,
+// the account and the amount.
+void Count_Expense_Bytes(Books_Sums& sums, long record, const uint8_t* bytes);
+void Count_Receipt_Bytes(Books_Sums& sums, long record, const uint8_t* bytes);
 Recomputed_Books Recomputed(const Books_Context& books, const Books_Sums& sums);
 // The records of the transaction files, for Recompute; false (and nothing read) when a file is
 // missing or cannot be read.

@@ -78,17 +78,17 @@ std::string Read_Records(const std::string& file, long rec_size)
 
 // Every record of a file in file order, through the block reader the reports use; its size is
 // checked first, as a whole read checks it.
-template <typename Rec, typename Each>
-void Visit_Records(const std::string& file, long rec_size, Each each, const std::function<void(long, const Rec&)>& visit)
+
+void Check_Record_File_Size(const std::string& file, long rec_size)
 {
     if (int64_t size = File_Size(file); size >= 0) {
         Refuse_Oversized(file, size);
         Need_Whole_Records(file, static_cast<size_t>(size), rec_size);
     }
-    Query_Result q = each(file, nullptr, [&visit](long record_no, const Rec& r) {
-        visit(record_no - 1, r);
-        return true;
-    });
+}
+
+void Stop_If_Unreadable(const std::string& file, const Query_Result& q)
+{
     if (q.Status == Query_Status::Missing || q.Status == Query_Status::Read_Failed) Unreadable(file, q.Error);
 }
 
@@ -118,10 +118,7 @@ std::vector<ReceiptRec> Load_Receipts() { return Load_Records<ReceiptRec>(Data_F
 
 void Open_Record_File(RecFile& f, const std::string& file, long rec_size)
 {
-    if (int64_t size = File_Size(file); size >= 0) {
-        Refuse_Oversized(file, size);
-        Need_Whole_Records(file, static_cast<size_t>(size), rec_size);
-    }
+    Check_Record_File_Size(file, rec_size);
     if (int code = Rec_Try_Open(f, file, rec_size)) Unreadable(file, code);
 }
 
@@ -133,17 +130,28 @@ void Read_Records_At(RecFile& f, const std::string& file, long first, long count
         Unreadable(file, Runtime_Code::Read_Past_End);
 }
 
-void Each_Record_Block(RecFile& f, const std::string& file, long count, const Record_Block_Visit& visit)
+namespace {
+// Every record of a file in file order, through the block reader the reports use; its size is
+// checked first, as a whole read checks it.
+template <typename Rec, typename Each>
+void Visit_Records(const std::string& file, long rec_size, Each each, const std::function<void(long, const Rec&)>& visit)
 {
-    const long per_block = std::max(1L, Record_Block_Bytes / f.Rec_Size);
-    std::vector<uint8_t> block(static_cast<size_t>(per_block * f.Rec_Size));
-    Progress_Pass(file.substr(file.find_last_of("\\/") + 1), count);
-    for (long first = 0; first < count; first += per_block) {
-        const long n = std::min(per_block, count - first);
-        Read_Records_At(f, file, first, n, block.data());
-        visit(first, block.data(), n);
-        Progress_Advance(n);
-    }
+    Check_Record_File_Size(file, rec_size);
+    Stop_If_Unreadable(file, each(file, nullptr, [&visit](long record_no, const Rec& r) {
+                           visit(record_no - 1, r);
+                           return true;
+                       }));
+}
+}  // namespace
+
+void Each_Stored_Block(const std::string& file, long rec_size,
+                       const std::function<void(long first, const uint8_t* bytes, long count)>& visit)
+{
+    Check_Record_File_Size(file, rec_size);
+    Stop_If_Unreadable(file, Each_Record_Block(file, rec_size, [&visit](long first_no, const uint8_t* bytes, long count) {
+                           visit(first_no - 1, bytes, count);
+                           return true;
+                       }));
 }
 
 void Each_Expense_Record(const std::function<void(long, const ExpenseRec&)>& visit)
@@ -196,11 +204,17 @@ Calendar_Date Record_Date(const std::string& stored, const std::string& file, lo
     return date;
 }
 
+void Need_Sound_Amount(Real48 value, const std::string& file, long record_no)
+{
+    if (!Cents_Can_Hold(value))
+        Bad_Data(file, "record " + std::to_string(record_no) + ": an amount out of any range the books hold");
+}
+
 int64_t Record_Cents(Real48 value, const std::string& file, long record_no)
 {
     int64_t cents = 0;
-    if (!Cents_Of(value, cents))
-        Bad_Data(file, "record " + std::to_string(record_no) + ": an amount out of any range the books hold");
+    Need_Sound_Amount(value, file, record_no);
+    Cents_Of(value, cents);
     return cents;
 }
 

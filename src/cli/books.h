@@ -48,6 +48,10 @@ std::vector<ReceiptRec> Load_Receipts();
 // size the format holds takes little memory. Failures throw as the loads do.
 void Each_Expense_Record(const std::function<void(long record_no, const ExpenseRec&)>& visit);
 void Each_Receipt_Record(const std::function<void(long record_no, const ReceiptRec&)>& visit);
+// The stored bytes of the same records, a block of whole records at a time (first: the number of
+// the first, from 0), for passes that read only a few fields. The same checks and failures.
+void Each_Stored_Block(const std::string& file, long rec_size,
+                       const std::function<void(long first, const uint8_t* bytes, long count)>& visit);
 // A transaction file opened for reading records where they lie, after the checks a whole read
 // makes (missing, unreadable, too large, not whole records: Cli_Failure with Bad_Data).
 struct RecFile;
@@ -56,11 +60,6 @@ void Open_Record_File(RecFile& f, const std::string& file, long rec_size);
 // `first` (from 0); a failed read throws as above.
 long Record_Count(RecFile& f);
 void Read_Records_At(RecFile& f, const std::string& file, long first, long count, uint8_t* bytes);
-// Records [0, count) of a file so opened, a block of about 64 KB at a time: visit gets the number of
-// the block's first record, its bytes and how many records it holds.
-using Record_Block_Visit = std::function<void(long first, const uint8_t* bytes, long count)>;
-constexpr long Record_Block_Bytes = 1 << 16;
-void Each_Record_Block(RecFile& f, const std::string& file, long count, const Record_Block_Visit& visit);
 std::vector<std::string> Load_List(const std::string& file);
 // The bank files (links, seen and waiting lines); a damaged one throws Cli_Failure with Bad_Data.
 Bank_State Load_Bank_State();
@@ -74,6 +73,8 @@ Calendar_Date Record_Date(const std::string& stored, const std::string& file, lo
 
 // The cents of a record's amount; an amount beyond any the books can hold throws Cli_Failure.
 int64_t Record_Cents(Real48 value, const std::string& file, long record_no);
+// The same check without the cents, for passes that only stop at a damaged amount.
+void Need_Sound_Amount(Real48 value, const std::string& file, long record_no);
 
 // The first line of the account list whose first two characters, read as a number, equal the
 // account number (as the reports find an account's line); empty when the account is not listed.

@@ -144,15 +144,26 @@ std::vector<File_Check> Check_Books(bool indexes, bool rebuild)
     // small one.
     Books_Sums sums;
     long expense_count = 0, receipt_count = 0;
-    Each_Expense_Record([&](long i, const ExpenseRec& r) {
-        Record_Cents(r.Amount, Data_File_Names.Expenses, i + 1);   // a damaged amount stops here
-        Count_Record(sums, i, r);
-        expense_count = i + 1;
+    // Only the fields the sums read are decoded, from blocks of the stored bytes.
+    Each_Stored_Block(Data_File_Names.Expenses, Expense_Size, [&](long first, const uint8_t* bytes, long count) {
+        for (long k = 0; k < count; ++k) {
+            const uint8_t* rec = bytes + k * Expense_Size;
+            Real48 amount;
+            Get_Field(rec, Expense_Layout::Amount, amount);
+            Need_Sound_Amount(amount, Data_File_Names.Expenses, first + k + 1);   // a damaged amount stops here
+            Count_Expense_Bytes(sums, first + k, rec);
+        }
+        expense_count = first + count;
     });
-    Each_Receipt_Record([&](long i, const ReceiptRec& r) {
-        Record_Cents(r.Amount, Data_File_Names.Receipts, i + 1);
-        Count_Record(sums, i, r);
-        receipt_count = i + 1;
+    Each_Stored_Block(Data_File_Names.Receipts, Receipt_Size, [&](long first, const uint8_t* bytes, long count) {
+        for (long k = 0; k < count; ++k) {
+            const uint8_t* rec = bytes + k * Receipt_Size;
+            Real48 amount;
+            Get_Field(rec, Receipt_Layout::Amount, amount);
+            Need_Sound_Amount(amount, Data_File_Names.Receipts, first + k + 1);
+            Count_Receipt_Bytes(sums, first + k, rec);
+        }
+        receipt_count = first + count;
     });
     const Recomputed_Books books = Recomputed(Current_Books(), sums);
 

@@ -127,26 +127,26 @@ void Put_Csv_Text(std::string& out, std::string_view cp437)
 
 // Every date and amount of a transaction file read as the exports read them, so that a damaged
 // record stops the command before the first piece of its text has gone.
-void Check_Expenses(RecFile& f)
+void Check_Expenses()
 {
     namespace L = Expense_Layout;
     const std::string& file = Data_File_Names.Expenses;
-    Each_Record_Block(f, file, Record_Count(f), [&](long first, const uint8_t* rec, long n) {
+    Each_Stored_Block(file, Expense_Size, [&](long first, const uint8_t* rec, long n) {
         for (long no = first + 1; no <= first + n; ++no, rec += Expense_Size) {
             Date_Of(rec, L::Date, file, no);
-            Record_Cents(Money_Of(rec, L::Amount), file, no);
+            Need_Sound_Amount(Money_Of(rec, L::Amount), file, no);
         }
     });
 }
 
-void Check_Receipts(RecFile& f)
+void Check_Receipts()
 {
     namespace L = Receipt_Layout;
     const std::string& file = Data_File_Names.Receipts;
-    Each_Record_Block(f, file, Record_Count(f), [&](long first, const uint8_t* rec, long n) {
+    Each_Stored_Block(file, Receipt_Size, [&](long first, const uint8_t* rec, long n) {
         for (long no = first + 1; no <= first + n; ++no, rec += Receipt_Size) {
             Date_Of(rec, L::Date, file, no);
-            for (Field_Place m : {L::StateTax, L::CityTax, L::OtherTax, L::Amount}) Record_Cents(Money_Of(rec, m), file, no);
+            for (Field_Place m : {L::StateTax, L::CityTax, L::OtherTax, L::Amount}) Need_Sound_Amount(Money_Of(rec, m), file, no);
         }
     });
 }
@@ -169,14 +169,12 @@ void Expenses_Csv(Text_Out& to)
 {
     namespace L = Expense_Layout;
     const std::string& file = Data_File_Names.Expenses;
-    RecFile f;
-    Open_Record_File(f, file, Expense_Size);
-    if (to.Check_First) Check_Expenses(f);
+    if (to.Check_First) Check_Expenses();
     Account_Names names;
     Piece_Out out{to, {}};
     out.Row({"record", "date", "paid_to", "account", "account_name", "check_no", "amount", "description", "deleted"});
     std::string& text = out.Text;
-    Each_Record_Block(f, file, Record_Count(f), [&](long first, const uint8_t* rec, long n) {
+    Each_Stored_Block(file, Expense_Size, [&](long first, const uint8_t* rec, long n) {
         for (long no = first + 1; no <= first + n; ++no, rec += Expense_Size) {
             // In the order the fields are checked: the date, then the account list, then the amount.
             Put_Number(text, no);
@@ -206,14 +204,12 @@ void Receipts_Csv(Text_Out& to)
 {
     namespace L = Receipt_Layout;
     const std::string& file = Data_File_Names.Receipts;
-    RecFile f;
-    Open_Record_File(f, file, Receipt_Size);
-    if (to.Check_First) Check_Receipts(f);
+    if (to.Check_First) Check_Receipts();
     Piece_Out out{to, {}};
     out.Row({"record", "date", "received_from", "invoice_no", "check_no", "state_tax", "city_tax", "other_tax", "amount",
              "received_for", "deleted"});
     std::string& text = out.Text;
-    Each_Record_Block(f, file, Record_Count(f), [&](long first, const uint8_t* rec, long n) {
+    Each_Stored_Block(file, Receipt_Size, [&](long first, const uint8_t* rec, long n) {
         for (long no = first + 1; no <= first + n; ++no, rec += Receipt_Size) {
             Put_Number(text, no);
             text += ',';
@@ -472,43 +468,48 @@ struct Journal_Order {
     }
 };
 
-long Records_Per_Block(long rec_size) { return std::max(1L, Record_Block_Bytes / rec_size); }
+// Records read at a time by the window passes; the days of each such block are noted once.
+constexpr long Block_Bytes = 1 << 16;
+long Records_Per_Block(long rec_size) { return Block_Bytes / rec_size; }
 
 // Every date and amount is read (and a damaged one stops the export) before any text goes.
 void Order_Journal(Journal_Order& o)
 {
     const std::string& exp_file = Data_File_Names.Expenses;
     const std::string& rec_file = Data_File_Names.Receipts;
-    o.Expense_Count = Record_Count(o.Expenses);
-    o.Receipt_Count = Record_Count(o.Receipts);
     o.Day_Expenses.assign(Day_Slots, 0);
     o.Day_Receipts.assign(Day_Slots, 0);
-    auto note_day = [](std::vector<Block_Days>& blocks, uint16_t day) {
-        Block_Days& b = blocks.back();
+    // Record i's day into the days of its block; count: the records seen, after the last.
+    auto note_day = [](std::vector<Block_Days>& blocks, long i, long rec_size, uint16_t day) {
+        Block_Days& b = blocks[static_cast<size_t>(i / Records_Per_Block(rec_size))];
         b.First = std::min(b.First, day);
         b.Last = std::max(b.Last, day);
     };
-    Each_Record_Block(o.Expenses, exp_file, o.Expense_Count, [&](long first, const uint8_t* rec, long n) {
+    auto grow_blocks = [](std::vector<Block_Days>& blocks, long& count, long end, long rec_size) {
+        count = end;
+        blocks.resize(static_cast<size_t>((end + Records_Per_Block(rec_size) - 1) / Records_Per_Block(rec_size)));
+    };
+    Each_Stored_Block(exp_file, Expense_Size, [&](long first, const uint8_t* rec, long n) {
         namespace L = Expense_Layout;
-        o.Expense_Blocks.emplace_back();
+        grow_blocks(o.Expense_Blocks, o.Expense_Count, first + n, Expense_Size);
         for (long no = first + 1; no <= first + n; ++no, rec += Expense_Size) {
             if (Deleted(rec, L::PaidTo)) continue;
             const uint16_t day = Day_Slot(Date_Of(rec, L::Date, exp_file, no));
-            Record_Cents(Money_Of(rec, L::Amount), exp_file, no);
+            Need_Sound_Amount(Money_Of(rec, L::Amount), exp_file, no);
             o.Used[Account_Of(rec)] = true;
             ++o.Day_Expenses[day];
-            note_day(o.Expense_Blocks, day);
+            note_day(o.Expense_Blocks, no - 1, Expense_Size, day);
         }
     });
-    Each_Record_Block(o.Receipts, rec_file, o.Receipt_Count, [&](long first, const uint8_t* rec, long n) {
+    Each_Stored_Block(rec_file, Receipt_Size, [&](long first, const uint8_t* rec, long n) {
         namespace L = Receipt_Layout;
-        o.Receipt_Blocks.emplace_back();
+        grow_blocks(o.Receipt_Blocks, o.Receipt_Count, first + n, Receipt_Size);
         for (long no = first + 1; no <= first + n; ++no, rec += Receipt_Size) {
             if (Deleted(rec, L::ReceivedFrom)) continue;
             const uint16_t day = Day_Slot(Date_Of(rec, L::Date, rec_file, no));
-            for (Field_Place m : {L::StateTax, L::CityTax, L::OtherTax, L::Amount}) Record_Cents(Money_Of(rec, m), rec_file, no);
+            for (Field_Place m : {L::StateTax, L::CityTax, L::OtherTax, L::Amount}) Need_Sound_Amount(Money_Of(rec, m), rec_file, no);
             ++o.Day_Receipts[day];
-            note_day(o.Receipt_Blocks, day);
+            note_day(o.Receipt_Blocks, no - 1, Receipt_Size, day);
         }
     });
     o.Starts.assign(Day_Slots + 1, 0);
@@ -565,7 +566,7 @@ void Fill_Window(Journal_Order& o, uint32_t first, uint32_t end, std::vector<uin
         base[i] = base[i - 1] + static_cast<int64_t>(o.Bytes_Before(d, o.Day_Expenses[d] + o.Day_Receipts[d]));
     }
     std::vector<uint32_t> next(days);
-    std::vector<uint8_t> block(static_cast<size_t>(Record_Block_Bytes) + Receipt_Size);
+    std::vector<uint8_t> block(static_cast<size_t>(Block_Bytes));
     uint32_t filled = 0;
     // One file: its records of the window's days take the entries [run start, run end) of their
     // day's run in turn, so that a record changed since the order was made cannot land outside.

@@ -212,7 +212,12 @@ void Append_Report_Date(std::string& line, const std::string& stored)
     part(0);
 }
 
-int Month_Of_Stored(const std::string& stored) { return Text_To_Int(Mid_Part(stored, 3, 2)); }
+int Month_Of_Stored(const std::string& stored)
+{
+    // Two digits, as every sound date holds: the number without the general reading.
+    if (stored.size() >= 4 && Is_Digit(stored[2]) && Is_Digit(stored[3])) return (stored[2] - '0') * 10 + (stored[3] - '0');
+    return Text_To_Int(Mid_Part(stored, 3, 2));
+}
 
 int Compare_Stored_Dates(const std::string& a, const std::string& b)
 {

@@ -36,6 +36,12 @@ std::vector<Posting_Cell> Expense_Postings(const std::string& account, const std
 // A receipt's amount (the taxes collected are not takings) counts in its month's cell of the
 // receipt totals; a damaged month counts nowhere, since record 0 stays 0.
 std::vector<Posting_Cell> Receipt_Postings(const std::string& stored_date);
+// The same cells written to an array (the passes over every record make no vector a record):
+// their number is returned.
+constexpr int Most_Posting_Cells = 2;
+int Expense_Posting_Cells(const std::string& account, const std::string& stored_date,
+                          Posting_Cell (&cells)[Most_Posting_Cells]);
+int Receipt_Posting_Cells(const std::string& stored_date, Posting_Cell (&cells)[Most_Posting_Cells]);
 
 // The month index: cell month - 1 holds the number (from 0) of the first record of that month in
 // file order, or No_Index. A cell holds only a number it reads back as itself: 0..32767 but 9999

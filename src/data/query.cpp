@@ -1,6 +1,7 @@
 // Record-by-record reading of the transaction files, in blocks so that a large file costs few reads.
 #include "data/query.h"
 
+#include <type_traits>
 #include <vector>
 
 #include "platform/files.h"
@@ -32,30 +33,46 @@ constexpr long Block_Records = 512;
 template <typename Rec, typename Visit>
 Query_Result Each_Record(const std::string& file, long rec_size, const Date_Range* range, const Visit& visit)
 {
+    constexpr Field_Place date_at = std::is_same_v<Rec, ExpenseRec> ? Expense_Layout::Date : Receipt_Layout::Date;
+    Rec rec;
+    std::string date;
+    return Each_Record_Block(file, rec_size, [&](long first_no, const uint8_t* bytes, long count) {
+        for (long i = 0; i < count; ++i) {
+            const uint8_t* at = bytes + i * rec_size;
+            // The date decides first: a record outside the range is not decoded at all.
+            if (range) {
+                Get_Field(at, date_at, date);
+                if (!In_Date_Range(*range, date)) continue;
+            }
+            // Decoding into the same record each time keeps the texts' storage from one to the next.
+            Fields_From_Bytes(at, rec);
+            if (!visit(first_no + i, rec)) return false;
+        }
+        return true;
+    });
+}
+}  // namespace
+
+Query_Result Each_Record_Block(const std::string& file, long rec_size, const Block_Visit& visit)
+{
     RecFile f;
     Query_Result result = Open_Data_File(f, file, rec_size);
     if (result.Status != Query_Status::Ok) return result;
-    std::vector<uint8_t> block(static_cast<size_t>(Block_Records * rec_size));
-    Rec rec;
+    const long per_block = Block_Records;
+    std::vector<uint8_t> block(static_cast<size_t>(per_block * rec_size));
     Progress_Pass(file.substr(file.find_last_of("\\/") + 1), result.Records);
-    for (long first = 0; first < result.Records; first += Block_Records) {
-        long n = result.Records - first < Block_Records ? result.Records - first : Block_Records;
+    for (long first = 0; first < result.Records; first += per_block) {
+        long n = result.Records - first < per_block ? result.Records - first : per_block;
         if (!Rec_Try_Read_At(f, static_cast<int64_t>(first) * rec_size, block.data(), n * rec_size)) {
             result.Status = Query_Status::Read_Failed;
             result.Error = Runtime_Code::Read_Past_End;   // the file ended or could not be read
             break;
         }
-        for (long i = 0; i < n; ++i) {
-            // Decoding into the same record each time keeps the texts' storage from one to the next.
-            Fields_From_Bytes(block.data() + i * rec_size, rec);
-            if (range && !In_Date_Range(*range, rec.Date)) continue;
-            if (!visit(first + i + 1, rec)) return result;
-        }
+        if (!visit(first + 1, block.data(), n)) break;
         Progress_Advance(n);
     }
     return result;
 }
-}  // namespace
 
 bool In_Date_Range(const Date_Range& range, const std::string& stored_date)
 {

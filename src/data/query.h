@@ -36,3 +36,9 @@ using Expense_Visit = std::function<bool(long record_no, const ExpenseRec& rec)>
 using Receipt_Visit = std::function<bool(long record_no, const ReceiptRec& rec)>;
 Query_Result Each_Expense(const std::string& file, const Date_Range* range, const Expense_Visit& visit);
 Query_Result Each_Receipt(const std::string& file, const Date_Range* range, const Receipt_Visit& visit);
+
+// Every record's stored bytes in file order, a block of whole records at a time, for the passes
+// that read a few fields of each record: visit(record number of the first, counted from 1, its
+// bytes, how many records) returns false to stop early.
+using Block_Visit = std::function<bool(long first_record_no, const uint8_t* bytes, long count)>;
+Query_Result Each_Record_Block(const std::string& file, long rec_size, const Block_Visit& visit);

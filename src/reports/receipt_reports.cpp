@@ -248,25 +248,46 @@ void Note_Query(const Query_Result& q, Report_Outcome missing, Report_Outcome em
 }
 }  // namespace
 
+// The sums read only the date, account and amount of each record: those are all that is decoded
+// of the stored bytes, and the sums run as doubles rounded as a Real48 after each addition.
 void Sum_Receipts(Profit_Loss_Sums& sums, const Date_Range& range, const Report_Notice& notice, int& read_error)
 {
-    sums.Receipts = Real48{};
-    Query_Result q = Each_Receipt(Data_File_Names.Receipts, &range, [&](long, const ReceiptRec& r) {
-        Add_Into(sums.Receipts, r.Amount);
+    double receipts = 0.0;
+    std::string date;
+    Query_Result q = Each_Record_Block(Data_File_Names.Receipts, Receipt_Size, [&](long, const uint8_t* bytes, long count) {
+        for (const uint8_t* rec = bytes; rec < bytes + count * Receipt_Size; rec += Receipt_Size) {
+            Get_Field(rec, Receipt_Layout::Date, date);
+            if (!In_Date_Range(range, date)) continue;
+            Real48 amount;
+            Get_Field(rec, Receipt_Layout::Amount, amount);
+            Real48_Add_Into(receipts, amount);
+        }
         return true;
     });
+    sums.Receipts = Real48_From_Double(receipts);
     Note_Query(q, Report_Outcome::Receipts_Missing, Report_Outcome::Receipts_Empty, notice, read_error);
 }
 
 namespace {
 void Sum_Expenses(Profit_Loss_Sums& sums, const Date_Range& range, const Report_Notice& notice, int& read_error)
 {
-    sums.Gross = sums.Deductible = sums.Non_Deductible = Real48{};
-    Query_Result q = Each_Expense(Data_File_Names.Expenses, &range, [&](long, const ExpenseRec& r) {
-        Add_Into(Account_Record_No(r.Account) < First_Non_Deductible ? sums.Deductible : sums.Non_Deductible, r.Amount);
-        Add_Into(sums.Gross, r.Amount);
+    double gross = 0.0, deductible = 0.0, non_deductible = 0.0;
+    std::string date, account;
+    Query_Result q = Each_Record_Block(Data_File_Names.Expenses, Expense_Size, [&](long, const uint8_t* bytes, long count) {
+        for (const uint8_t* rec = bytes; rec < bytes + count * Expense_Size; rec += Expense_Size) {
+            Get_Field(rec, Expense_Layout::Date, date);
+            if (!In_Date_Range(range, date)) continue;
+            Get_Field(rec, Expense_Layout::Account, account);
+            Real48 amount;
+            Get_Field(rec, Expense_Layout::Amount, amount);
+            Real48_Add_Into(Account_Record_No(account) < First_Non_Deductible ? deductible : non_deductible, amount);
+            Real48_Add_Into(gross, amount);
+        }
         return true;
     });
+    sums.Gross = Real48_From_Double(gross);
+    sums.Deductible = Real48_From_Double(deductible);
+    sums.Non_Deductible = Real48_From_Double(non_deductible);
     Note_Query(q, Report_Outcome::Expenses_Missing, Report_Outcome::Expenses_Empty, notice, read_error);
 }
 

@@ -1,21 +1,21 @@
-// The paging record sort engine, written once for both variants.
+// The record sort engine, written once for both variants.
 //
-// The quicksort reaches its items through cursors: a cursor keeps the address of its item and the
-// range of items of the page it is in, so stepping within a page is pointer arithmetic, and only a
-// step into another page looks the page up (a table from page to slot) and, when it is not in
-// memory, brings it in. The slot given up is the one used longest ago that the other cursor does
-// not hold. None of this can change the order: the quicksort makes the same comparisons and swaps
-// on the same items whatever memory holds them.
+// Items stay in one block of memory as long as they fit; past that they go to the work file a
+// memory's worth at a time. The order is the quicksort's (middle pivot, both ends scanned, ties
+// swapped). A range that fits in memory is read in whole, put in order there and handed to the
+// output straight from memory; a larger one is partitioned through the work file, each end read
+// and written half a memory at a time. Ranges are finished from the left, so that what is in order
+// is never written back. None of this can change the order: the quicksort of a range depends only
+// on the items in it, whichever range is done first and wherever its items are kept.
 #include "sort/sort_engine.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
+#include <functional>
 #include <memory>
 #include <new>
-#include <type_traits>
 #include <vector>
 
 #include "data/datafiles.h"
@@ -48,130 +48,73 @@ SortPlanRec Sort_Plan(int item_size, double avail)
 namespace {
 enum class Phase { Idle, Input, Sorting, Output };
 
-// Slot memory on page-cache boundaries, so that whole pages move between memory and the work file
-// without straddling.
+// Memory on page-cache boundaries, so that transfers to and from the work file start on whole pages.
 struct Aligned_Free {
     void operator()(uint8_t* p) const { std::free(p); }
 };
-using Slot_Ptr = std::unique_ptr<uint8_t, Aligned_Free>;
-constexpr size_t Slot_Alignment = 4096;
+using Block_Ptr = std::unique_ptr<uint8_t, Aligned_Free>;
+constexpr size_t Block_Alignment = 4096;
 
-// Where one of the quicksort's indexes is: the items First .. Last of its page lie in slot Slot
-// from Base on. An empty range (First > Last) means "not known": the next access looks it up.
-template <typename Int>
-struct CursorRec {
-    Int First = 1, Last = 0;
-    int Slot = -1;
-    uint8_t* Base = nullptr;
+// Items First .. Last still to be handed out, in the quicksort's order already (Final) or not yet.
+struct RangeRec {
+    long First, Last;
+    bool Final;
 };
 
-// One variant's state. Int is the width of its item counters, Page_Int of its page numbers.
-template <typename Int, typename Page_Int, int32_t Max_Items, int Stack_Pairs>
+// One variant's state.
 struct EngineRec {
-    using Item_Int = Int;
-    using Page_Type = Page_Int;
-    using Cursor = CursorRec<Int>;
-    static constexpr int32_t Max = Max_Items;
-    static constexpr int Stack = Stack_Pairs;
-
+    const long Max;            // the variant's largest item count
     int Item_Size = 0;
-    int Page_Count = 0;
-    long Page_Bytes = 0;
-    Int Items_Per_Page = 0;
-    Page_Int Slot_Page[Sort_Max_Slots] = {};
-    bool Slot_Dirty[Sort_Max_Slots] = {};
-    uint64_t Slot_Used[Sort_Max_Slots] = {};   // when the slot was last brought to use
-    uint64_t Use_Tick = 0;
-    Slot_Ptr Slot_Memory[Sort_Max_Slots];
-    std::vector<int8_t> Page_Slot;             // the slot holding each page, or -1
-    std::unique_ptr<uint8_t[]> Pivot;          // a copy of the partition's pivot item
-    Int Item_Count = 0;
-    Int Fill_Page = 0, Fill_Index = 0;
-    Int Out_Index = 0;
+    long Capacity = 0;         // the items memory holds: the plan's pages' worth
+    long Half = 0;             // the items of each end's block in a partition through the work file
+    Block_Ptr Memory;
+    std::unique_ptr<uint8_t[]> Pivot;   // a copy of the partition's pivot item
+    long Item_Count = 0;
+    long Fill = 0;             // during input: the items in memory, after the Spilled ones
+    long Spilled = 0;          // during input: the items written to the work file
+    // The ranges to the right of what memory holds for the output, tiling the rest of the items,
+    // the leftmost last; kept within a small share of the budget (Pending_Limit).
+    std::vector<RangeRec> Pending;
+    size_t Pending_Limit = 0;
+    long Held_First = 0, Held_End = 0;   // memory holds items Held_First .. Held_End - 1 in order
+    std::function<bool()> Advance;       // brings the next range into memory, in order
+    long Out_Index = 0;
     bool Work_Open = false;
     int Sort_Error = 0;
     RecFile Work;
     Phase State = Phase::Idle;
-    Cursor Cur_I, Cur_J, Cur_Out;              // the quicksort's two ends and the output's place
+
+    explicit EngineRec(long max) : Max(max) {}
 };
 
-// The 16-bit variant keeps 16-bit page numbers; LSort's are as wide as its item numbers, since a
-// file of more than 32767 pages would otherwise wrap them and mix pages up.
-using Short_Engine = EngineRec<int16_t, int16_t, 32767, 20>;
-using Long_Engine = EngineRec<int32_t, int32_t, 2147483647, 32>;
-Short_Engine Short_State;
-Long_Engine Long_State;
+EngineRec Short_State{32767};
+EngineRec Long_State{2147483647};
 
-template <typename E>
-void Page_Write(E& e, int s, long page)
+uint8_t* Item_At(const EngineRec& e, uint8_t* base, long k) { return base + k * e.Item_Size; }
+
+// Items first .. first + count - 1 of the work file from or to memory; false (the code set) when
+// the transfer fails.
+bool Work_Write(EngineRec& e, long first, const uint8_t* from, long count)
 {
-    if (e.Sort_Error) return;
-    if (!e.Work_Open) {
+    if (e.Sort_Error) return false;
+    if (count <= 0) return true;
+    if (!e.Work_Open || !Rec_Try_Write_At(e.Work, static_cast<int64_t>(first) * e.Item_Size, from, count * e.Item_Size)) {
         e.Sort_Error = Sort_Code::Write_Failed;
-        return;
+        return false;
     }
-    if (!Rec_Try_Write_At(e.Work, static_cast<int64_t>(page) * e.Page_Bytes, e.Slot_Memory[s].get(), e.Page_Bytes))
-        e.Sort_Error = Sort_Code::Write_Failed;
+    return true;
 }
 
-template <typename E>
-void Page_Read(E& e, int s, long page)
+bool Work_Read(EngineRec& e, long first, uint8_t* to, long count)
 {
-    if (e.Sort_Error) return;
-    if (!e.Work_Open) {   // a page that was never written has nothing to read
+    if (e.Sort_Error) return false;
+    if (count <= 0) return true;
+    // Items that were never written have nothing to read.
+    if (!e.Work_Open || !Rec_Try_Read_At(e.Work, static_cast<int64_t>(first) * e.Item_Size, to, count * e.Item_Size)) {
         e.Sort_Error = Sort_Code::Read_Failed;
-        return;
+        return false;
     }
-    if (!Rec_Try_Read_At(e.Work, static_cast<int64_t>(page) * e.Page_Bytes, e.Slot_Memory[s].get(), e.Page_Bytes))
-        e.Sort_Error = Sort_Code::Read_Failed;
-}
-
-// Brings a page into a slot, giving up the least recently used slot other than keep; -1 after an
-// error. Cursors into the slot given up forget where they were.
-template <typename E>
-int Bring_Page(E& e, long page, int keep)
-{
-    int s = e.Page_Slot[static_cast<size_t>(page)];
-    if (s < 0) {
-        s = -1;
-        for (int t = 0; t < e.Page_Count; ++t)
-            if (t != keep && (s < 0 || e.Slot_Used[t] < e.Slot_Used[s])) s = t;
-        if (e.Slot_Dirty[s]) Page_Write(e, s, e.Slot_Page[s]);
-        Page_Read(e, s, page);
-        if (e.Sort_Error) return -1;
-        e.Page_Slot[static_cast<size_t>(e.Slot_Page[s])] = -1;
-        e.Page_Slot[static_cast<size_t>(page)] = static_cast<int8_t>(s);
-        e.Slot_Page[s] = static_cast<typename E::Page_Type>(page);
-        e.Slot_Dirty[s] = false;
-        for (typename E::Cursor* c : {&e.Cur_I, &e.Cur_J, &e.Cur_Out})
-            if (c->Slot == s) *c = typename E::Cursor{};
-    }
-    e.Slot_Used[s] = ++e.Use_Tick;
-    return s;
-}
-
-// The address of item k, whose page the cursor is pointed at first if it is elsewhere; the slot
-// keep stays in memory. nullptr after an error.
-template <typename E>
-inline uint8_t* Locate(E& e, typename E::Cursor& c, typename E::Item_Int k, int keep)
-{
-    using Int = typename E::Item_Int;
-    if (k >= c.First && k <= c.Last) return c.Base + static_cast<long>(k - c.First) * e.Item_Size;
-    // Only a less function that is not an order can send an index past the items; that ends the
-    // sort as a failed read rather than touching memory outside the pages.
-    if (k < 0 || k >= e.Item_Count) {
-        e.Sort_Error = Sort_Code::Read_Failed;
-        return nullptr;
-    }
-    long page = static_cast<long>(k / e.Items_Per_Page);
-    int s = Bring_Page(e, page, keep);
-    if (s < 0) return nullptr;
-    long first = page * e.Items_Per_Page;
-    c.First = static_cast<Int>(first);
-    c.Last = static_cast<Int>(std::min<long>(first + e.Items_Per_Page - 1, std::numeric_limits<Int>::max()));
-    c.Slot = s;
-    c.Base = e.Slot_Memory[s].get();
-    return c.Base + static_cast<long>(k - c.First) * e.Item_Size;
+    return true;
 }
 
 // Exchanges two items of `size` bytes in place, a register's width at a time (no library call per item).
@@ -219,93 +162,287 @@ struct Typed_Key_Order {
     bool After_Pivot(const uint8_t* item) const { return Key_Order::Below(Pivot_Key, Key(item)); }
 };
 
-template <typename E, typename Order>
-void Quicksort(E& e, Order order)
+
+// The quicksort on n items laid end to end at base. Only an order that is not one can send an
+// index past the items: that ends the sort as a failed read rather than touching other memory.
+template <typename Order>
+bool Sort_In_Memory(EngineRec& e, Order& order, uint8_t* base, long n)
 {
-    using Int = typename E::Item_Int;
-    using Unsigned = std::make_unsigned_t<Int>;
     struct Pair {
-        Int L, R;
+        long L, R;
     };
-    Pair stack[E::Stack];
+    Pair stack[64];   // the smaller part goes first: no deeper than log2 of the count
     int top = 0;
     const long size = e.Item_Size;
     uint8_t* const pivot = e.Pivot.get();
-    typename E::Cursor& ci = e.Cur_I;
-    typename E::Cursor& cj = e.Cur_J;
-    if (e.Item_Count > 0) stack[top++] = {0, static_cast<Int>(e.Item_Count - 1)};
+    if (n > 1) stack[top++] = {0, n - 1};
     while (top > 0) {
         Pair p = stack[--top];
-        Int L = p.L, R = p.R;
+        long L = p.L, R = p.R;
         do {
             Host_Check_Signals();   // a long sort still ends on a hang-up or termination
-            Int i = L, j = R;
-            Int mid = static_cast<Int>(static_cast<Unsigned>(static_cast<Unsigned>(L) + static_cast<Unsigned>(R)) >> 1);
-            // The pivot is fetched through i's cursor: i starts in its own page anyway.
-            uint8_t* at = Locate(e, ci, mid, cj.Slot);
-            if (!at) return;
-            std::memcpy(pivot, at, static_cast<size_t>(size));
+            long i = L, j = R;
+            std::memcpy(pivot, Item_At(e, base, (L + R) >> 1), static_cast<size_t>(size));
             order.Pivot_Set();
             do {
-                uint8_t* ai = Locate(e, ci, i, cj.Slot);
-                if (!ai) return;
+                uint8_t* ai = Item_At(e, base, i);
                 while (order.Before_Pivot(ai)) {
-                    ++i;
-                    if (i <= ci.Last) ai += size;
-                    else if (!(ai = Locate(e, ci, i, cj.Slot))) return;
+                    if (++i > R) return e.Sort_Error = Sort_Code::Read_Failed, false;
+                    ai += size;
                 }
-                uint8_t* aj = Locate(e, cj, j, ci.Slot);
-                if (!aj) return;
+                uint8_t* aj = Item_At(e, base, j);
                 while (order.After_Pivot(aj)) {
-                    --j;
-                    if (j >= cj.First) aj -= size;
-                    else if (!(aj = Locate(e, cj, j, ci.Slot))) return;
+                    if (--j < L) return e.Sort_Error = Sort_Code::Read_Failed, false;
+                    aj -= size;
                 }
                 if (i <= j) {
-                    if (i != j) {
-                        Swap_Items(ai, aj, size);
-                        e.Slot_Dirty[ci.Slot] = true;
-                        e.Slot_Dirty[cj.Slot] = true;
-                    }
+                    if (i != j) Swap_Items(ai, aj, size);
                     ++i;
                     --j;
                 }
             } while (i <= j);
             if (j - L < R - i) {
                 if (i < R) {
-                    if (top >= E::Stack) {   // beyond log2 of the count: cannot happen
-                        e.Sort_Error = Sort_Code::Too_Many;
-                        return;
-                    }
+                    if (top == 64) return e.Sort_Error = Sort_Code::Too_Many, false;
                     stack[top++] = {i, R};
                 }
                 R = j;
             } else {
                 if (L < j) {
-                    if (top >= E::Stack) {
-                        e.Sort_Error = Sort_Code::Too_Many;
-                        return;
-                    }
+                    if (top == 64) return e.Sort_Error = Sort_Code::Too_Many, false;
                     stack[top++] = {L, j};
                 }
                 L = i;
             }
         } while (L < R);
     }
+    return true;
 }
 
-template <typename E>
-void Release(E& e, const void* item)
+// One end's block in a partition through the work file: items First .. End - 1, at Base.
+struct BlockRec {
+    long First = 0, End = 0;
+    uint8_t* Base = nullptr;
+    bool Dirty = false;
+    bool Holds(long k) const { return k >= First && k < End; }
+};
+
+// A partition of items L .. R through the work file: the front scan's block and the back scan's.
+// The two blocks never overlap, so each item is in memory at most once.
+struct PartitionRec {
+    EngineRec& E;
+    long L, R;
+    BlockRec Front, Back;
+    unsigned Moves = 0;   // counts block moves: an address taken before a move may be stale
+
+    bool Flush(BlockRec& b)
+    {
+        if (!b.Dirty) return true;
+        b.Dirty = false;
+        return Work_Write(E, b.First, b.Base, b.End - b.First);
+    }
+
+    bool Load(BlockRec& b, long first, long end)
+    {
+        Host_Check_Signals();
+        if (!Flush(b)) return false;
+        b.First = first;
+        b.End = end;
+        ++Moves;
+        return Work_Read(E, first, b.Base, end - first);
+    }
+
+    // Item k for the front scan, whose block moves on to start at k when k is in neither block.
+    // Sets block to the block holding it; nullptr after an error.
+    uint8_t* For_Front(long k, BlockRec*& block)
+    {
+        if (!Front.Holds(k) && !Back.Holds(k)) {
+            if (k > R) {
+                E.Sort_Error = Sort_Code::Read_Failed;
+                return nullptr;
+            }
+            long end = std::min(k + E.Half, R + 1);
+            if (Back.First > k) end = std::min(end, Back.First);
+            if (!Load(Front, k, end)) return nullptr;
+        }
+        block = Front.Holds(k) ? &Front : &Back;
+        return Item_At(E, block->Base, k - block->First);
+    }
+
+    // The same for the back scan, whose block moves on to end at k.
+    uint8_t* For_Back(long k, BlockRec*& block)
+    {
+        if (!Front.Holds(k) && !Back.Holds(k)) {
+            if (k < L) {
+                E.Sort_Error = Sort_Code::Read_Failed;
+                return nullptr;
+            }
+            long first = std::max(k + 1 - E.Half, L);
+            if (Front.End <= k) first = std::max(first, Front.End);
+            if (!Load(Back, first, k + 1)) return nullptr;
+        }
+        block = Back.Holds(k) ? &Back : &Front;
+        return Item_At(E, block->Base, k - block->First);
+    }
+};
+
+// Partitions items L .. R (more than memory holds) through the work file as the quicksort does,
+// leaving its two indexes in i and j.
+template <typename Order>
+bool Partition_On_Disk(EngineRec& e, Order& order, long L, long R, long& i_out, long& j_out)
+{
+    const long size = e.Item_Size;
+    if (!Work_Read(e, (L + R) >> 1, e.Pivot.get(), 1)) return false;
+    order.Pivot_Set();
+    PartitionRec p{e, L, R, {}, {}};
+    p.Front.Base = e.Memory.get();
+    p.Back.Base = Item_At(e, e.Memory.get(), e.Half);
+    long i = L, j = R;
+    BlockRec *bi = nullptr, *bj = nullptr;
+    do {
+        uint8_t* ai = p.For_Front(i, bi);
+        if (!ai) return false;
+        long i_end = bi->End;
+        while (order.Before_Pivot(ai)) {
+            if (++i < i_end) {
+                ai += size;
+            } else {
+                if (!(ai = p.For_Front(i, bi))) return false;
+                i_end = bi->End;
+            }
+        }
+        unsigned moves = p.Moves;
+        uint8_t* aj = p.For_Back(j, bj);
+        if (!aj) return false;
+        long j_first = bj->First;
+        while (order.After_Pivot(aj)) {
+            if (--j >= j_first) {
+                aj -= size;
+            } else {
+                if (!(aj = p.For_Back(j, bj))) return false;
+                j_first = bj->First;
+            }
+        }
+        if (i <= j) {
+            if (i != j) {
+                if (p.Moves != moves && !(ai = p.For_Front(i, bi))) return false;
+                Swap_Items(ai, aj, size);
+                bi->Dirty = true;
+                bj->Dirty = true;
+            }
+            ++i;
+            --j;
+        }
+    } while (i <= j);
+    if (!p.Flush(p.Front) || !p.Flush(p.Back)) return false;
+    i_out = i;
+    j_out = j;
+    return true;
+}
+
+// Items first .. last put in the quicksort's order in place in the work file, the smaller part
+// first as the quicksort goes, so that it needs no more room to remember ranges than log2 of the
+// count.
+template <typename Order>
+bool Sort_On_Disk(EngineRec& e, Order& order, long first, long last)
+{
+    struct Pair {
+        long L, R;
+    };
+    Pair stack[64];
+    int top = 0;
+    stack[top++] = {first, last};
+    while (top > 0) {
+        Pair p = stack[--top];
+        long L = p.L, R = p.R;
+        do {
+            const long n = R - L + 1;
+            if (n <= e.Capacity) {
+                if (!Work_Read(e, L, e.Memory.get(), n) || !Sort_In_Memory(e, order, e.Memory.get(), n) ||
+                    !Work_Write(e, L, e.Memory.get(), n))
+                    return false;
+                break;
+            }
+            long i = 0, j = 0;
+            if (!Partition_On_Disk(e, order, L, R, i, j)) return false;
+            if (j - L < R - i) {
+                if (i < R) {
+                    if (top == 64) return e.Sort_Error = Sort_Code::Too_Many, false;
+                    stack[top++] = {i, R};
+                }
+                R = j;
+            } else {
+                if (L < j) {
+                    if (top == 64) return e.Sort_Error = Sort_Code::Too_Many, false;
+                    stack[top++] = {L, j};
+                }
+                L = i;
+            }
+        } while (L < R);
+    }
+    return true;
+}
+
+// Brings the leftmost range still to be handed out into memory, in the quicksort's order:
+// partitioning through the work file until the range on the left fits in memory.
+template <typename Order>
+bool Hold_Next(EngineRec& e, Order& order)
+{
+    while (!e.Pending.empty()) {
+        const RangeRec r = e.Pending.back();
+        e.Pending.pop_back();
+        const long n = r.Last - r.First + 1;
+        if (r.Final || n <= e.Capacity) {
+            const long take = std::min(n, e.Capacity);
+            if (!Work_Read(e, r.First, e.Memory.get(), take)) return false;
+            if (take < n) e.Pending.push_back({r.First + take, r.Last, true});
+            if (!r.Final && !Sort_In_Memory(e, order, e.Memory.get(), take)) return false;
+            e.Held_First = r.First;
+            e.Held_End = r.First + take;
+            return true;
+        }
+        // Partitions that keep splitting off small right parts would pile up ranges; past the
+        // limit the range is sorted in place on the disk first and handed out as it stands.
+        if (e.Pending.size() + 3 > e.Pending_Limit) {
+            if (!Sort_On_Disk(e, order, r.First, r.Last)) return false;
+            e.Pending.push_back({r.First, r.Last, true});
+            continue;
+        }
+        long i = 0, j = 0;
+        if (!Partition_On_Disk(e, order, r.First, r.Last, i, j)) return false;
+        if (i <= r.Last) e.Pending.push_back({i, r.Last, false});
+        if (j + 1 <= i - 1) e.Pending.push_back({j + 1, i - 1, true});   // items equal to the pivot, in place
+        if (r.First <= j) e.Pending.push_back({r.First, j, false});
+    }
+    e.Sort_Error = Sort_Code::Read_Failed;   // no range left while items are still to come
+    return false;
+}
+
+// After input: the items in order in memory, or the work file's first range brought in.
+template <typename Order>
+bool Start_Output(EngineRec& e, Order& order)
+{
+    e.Out_Index = 0;
+    if (!e.Work_Open) {
+        e.Held_First = 0;
+        e.Held_End = e.Item_Count;
+        return Sort_In_Memory(e, order, e.Memory.get(), e.Item_Count);
+    }
+    if (!Work_Write(e, e.Spilled, e.Memory.get(), e.Fill)) return false;
+    e.Pending.push_back({0, e.Item_Count - 1, false});
+    return Hold_Next(e, order);
+}
+
+void Release(EngineRec& e, const void* item)
 {
     if (e.State != Phase::Input || e.Sort_Error) return;
     Host_Check_Signals();
-    if (e.Item_Count == E::Max) {
+    if (e.Item_Count == e.Max) {
         e.Sort_Error = Sort_Code::Too_Many;
         return;
     }
-    const int last = e.Page_Count - 1;
-    if (e.Fill_Index == 0 && e.Fill_Page >= e.Page_Count) {
-        if (e.Fill_Page == e.Page_Count) {
+    if (e.Fill == e.Capacity) {
+        if (!e.Work_Open) {
             // A link put in the work file's place is refused rather than written through. The
             // file goes when the sort ends, so its name is not worth a wait for the disk.
             if (Rec_Try_Create(e.Work, Sort_Work_File(), 128, Link_Rule::Refuse, Name_Sync::Scratch) != 0) {
@@ -313,46 +450,39 @@ void Release(E& e, const void* item)
                 return;
             }
             e.Work_Open = true;
-            // Reserves the places of the pages that stay in memory; they are written again when evicted.
-            for (int s = 0; s < last; ++s) Page_Write(e, s, e.Slot_Page[s]);
         }
-        Page_Write(e, last, e.Slot_Page[last]);
-        if (e.Sort_Error) return;
-        ++e.Slot_Page[last];
+        if (!Work_Write(e, e.Spilled, e.Memory.get(), e.Fill)) return;
+        e.Spilled += e.Fill;
+        e.Fill = 0;
     }
-    int s = e.Fill_Page < e.Page_Count ? static_cast<int>(e.Fill_Page) : last;
-    std::memcpy(e.Slot_Memory[s].get() + static_cast<long>(e.Fill_Index) * e.Item_Size, item,
-                static_cast<size_t>(e.Item_Size));
+    std::memcpy(Item_At(e, e.Memory.get(), e.Fill), item, static_cast<size_t>(e.Item_Size));
+    ++e.Fill;
     ++e.Item_Count;
-    if (++e.Fill_Index == e.Items_Per_Page) {
-        e.Fill_Index = 0;
-        ++e.Fill_Page;
-    }
 }
 
-template <typename E>
-bool Return(E& e, void* item)
+bool Return(EngineRec& e, void* item)
 {
     if (e.State != Phase::Output || e.Sort_Error || e.Out_Index >= e.Item_Count) return false;
     Host_Check_Signals();
-    const uint8_t* at = Locate(e, e.Cur_Out, e.Out_Index, -1);
-    if (!at) return false;
-    std::memcpy(item, at, static_cast<size_t>(e.Item_Size));
+    if (e.Out_Index >= e.Held_End && !e.Advance()) return false;
+    if (e.Out_Index < e.Held_First || e.Out_Index >= e.Held_End) {   // the ranges must follow on
+        e.Sort_Error = Sort_Code::Read_Failed;
+        return false;
+    }
+    std::memcpy(item, Item_At(e, e.Memory.get(), e.Out_Index - e.Held_First), static_cast<size_t>(e.Item_Size));
     ++e.Out_Index;
     return true;
 }
 
-template <typename E>
-bool At_End(const E& e)
+bool At_End(const EngineRec& e)
 {
     if (e.State != Phase::Output) return true;
     return e.Out_Index >= e.Item_Count || e.Sort_Error != 0;
 }
 
 // Runs on every way out of a sort, an ended program included: the work file goes, memory is given back.
-template <typename E>
 struct Cleanup_Guard {
-    E& e;
+    EngineRec& e;
     ~Cleanup_Guard()
     {
         if (e.Work_Open) {
@@ -360,80 +490,55 @@ struct Cleanup_Guard {
             Delete_File(Sort_Work_File());
             e.Work_Open = false;
         }
-        for (int s = Sort_Max_Slots - 1; s >= 0; --s) e.Slot_Memory[s].reset();
+        e.Advance = nullptr;
+        e.Memory.reset();
         e.Pivot.reset();
-        std::vector<int8_t>().swap(e.Page_Slot);
+        std::vector<RangeRec>().swap(e.Pending);
         e.State = Phase::Idle;
     }
 };
 
-Slot_Ptr New_Slot(long bytes)
+Block_Ptr New_Block(long bytes)
 {
     void* p = nullptr;
-    if (posix_memalign(&p, Slot_Alignment, static_cast<size_t>(bytes)) != 0) throw std::bad_alloc();
-    std::memset(p, 0, static_cast<size_t>(bytes));
-    return Slot_Ptr(static_cast<uint8_t*>(p));
+    size_t whole = (static_cast<size_t>(bytes) + Block_Alignment - 1) / Block_Alignment * Block_Alignment;
+    if (posix_memalign(&p, Block_Alignment, whole == 0 ? Block_Alignment : whole) != 0) throw std::bad_alloc();
+    return Block_Ptr(static_cast<uint8_t*>(p));
 }
 
-// After input: every slot counts as changed, and the page table says where each page is.
-template <typename E>
-void Prepare_Paging(E& e)
-{
-    long pages = static_cast<long>(e.Fill_Page) + (e.Fill_Index > 0 ? 1 : 0);
-    if (pages < e.Page_Count) pages = e.Page_Count;
-    e.Page_Slot.assign(static_cast<size_t>(pages), -1);
-    for (int s = 0; s < e.Page_Count; ++s) {
-        e.Slot_Dirty[s] = true;
-        e.Slot_Used[s] = 0;
-        e.Page_Slot[static_cast<size_t>(e.Slot_Page[s])] = static_cast<int8_t>(s);
-    }
-    e.Use_Tick = 0;
-    e.Cur_I = e.Cur_J = e.Cur_Out = typename E::Cursor{};
-}
-
-// The whole sort; sort_items(e) runs the quicksort in the order asked for.
-template <typename E, typename Sorter>
-int Run(E& e, int item_size, Sort_Input_Proc input, Sorter sort_items, Sort_Output_Proc output)
+// The whole sort, in the order given.
+template <typename Order>
+int Run(EngineRec& e, int item_size, Sort_Input_Proc input, Order order, Sort_Output_Proc output)
 {
     if (e.State != Phase::Idle) return Sort_Code::No_Memory;   // its memory is held by the sort running
     if (item_size < 2) return Sort_Code::Bad_Item_Size;
     SortPlanRec plan = Sort_Plan(item_size, static_cast<double>(Sort_Memory));
     if (plan.Items_Per_Page <= 0) return Sort_Code::No_Memory;
 
-    Cleanup_Guard<E> guard{e};
+    Cleanup_Guard guard{e};
     e.Item_Size = item_size;
-    e.Page_Count = plan.Page_Count;
-    e.Page_Bytes = plan.Page_Bytes;
-    e.Items_Per_Page = static_cast<typename E::Item_Int>(plan.Items_Per_Page);
+    e.Capacity = plan.Page_Count * plan.Items_Per_Page;
+    e.Half = std::max(1L, e.Capacity / 2);
+    e.Pending_Limit = std::max<size_t>(4, static_cast<size_t>(plan.Page_Count * plan.Page_Bytes) / 64 / sizeof(RangeRec));
     try {
         e.Pivot.reset(new uint8_t[static_cast<size_t>(item_size)]);
-        for (int s = 0; s < e.Page_Count; ++s) e.Slot_Memory[s] = New_Slot(e.Page_Bytes);
+        e.Memory = New_Block(e.Capacity * item_size);
+        e.Pending.reserve(e.Pending_Limit);
     } catch (const std::bad_alloc&) {
         return Sort_Code::No_Memory;
     }
     e.Sort_Error = 0;
     e.Work_Open = false;
-    e.Item_Count = 0;
-    e.Fill_Page = 0;
-    e.Fill_Index = 0;
-    e.Out_Index = 0;
-    for (int s = 0; s < e.Page_Count; ++s) {
-        e.Slot_Page[s] = static_cast<typename E::Page_Type>(s);
-        e.Slot_Dirty[s] = false;
-    }
+    e.Item_Count = e.Fill = e.Spilled = 0;
+    e.Held_First = e.Held_End = e.Out_Index = 0;
+    order.Pivot = e.Pivot.get();
 
     e.State = Phase::Input;
     if (input) input();
     if (e.Sort_Error == 0) {
         e.State = Phase::Sorting;
-        try {
-            Prepare_Paging(e);
-        } catch (const std::bad_alloc&) {
-            return Sort_Code::No_Memory;
-        }
-        sort_items(e);
-        e.Out_Index = 0;
-        if (e.Sort_Error == 0) {
+        e.Advance = [&e, &order] { return Hold_Next(e, order); };
+        if (Start_Output(e, order)) {
             e.State = Phase::Output;
             if (output) output();
         }
@@ -442,29 +547,13 @@ int Run(E& e, int item_size, Sort_Input_Proc input, Sorter sort_items, Sort_Outp
 }
 }  // namespace
 
-namespace {
-// The quicksort of each way an order is given; the order's procedure lives as long as the run.
-template <typename E>
-int Run_Less(E& e, int item_size, Sort_Input_Proc input, const Sort_Less_Proc& less, Sort_Output_Proc output)
-{
-    return Run(e, item_size, std::move(input), [&less](E& s) { Quicksort(s, Less_Order{less, s.Pivot.get()}); },
-               std::move(output));
-}
-template <typename E>
-int Run_Key(E& e, int item_size, Sort_Input_Proc input, const Sort_Key_Proc& key, Sort_Output_Proc output)
-{
-    return Run(e, item_size, std::move(input), [&key](E& s) { Quicksort(s, Key_Order{key, s.Pivot.get()}); },
-               std::move(output));
-}
-}  // namespace
-
 int Sort_Run(int item_size, Sort_Input_Proc input, Sort_Less_Proc less, Sort_Output_Proc output)
 {
-    return Run_Less(Short_State, item_size, std::move(input), less, std::move(output));
+    return Run(Short_State, item_size, std::move(input), Less_Order{less, nullptr}, std::move(output));
 }
 int Sort_Run_By_Key(int item_size, Sort_Input_Proc input, Sort_Key_Proc key, Sort_Output_Proc output)
 {
-    return Run_Key(Short_State, item_size, std::move(input), key, std::move(output));
+    return Run(Short_State, item_size, std::move(input), Key_Order{key, nullptr}, std::move(output));
 }
 void Sort_Release(const void* item) { Release(Short_State, item); }
 bool Sort_Return(void* item) { return Return(Short_State, item); }
@@ -473,17 +562,15 @@ bool Sort_End() { return At_End(Short_State); }
 namespace LSort {
 int Sort_Run(int item_size, Sort_Input_Proc input, Sort_Less_Proc less, Sort_Output_Proc output)
 {
-    return Run_Less(Long_State, item_size, std::move(input), less, std::move(output));
+    return Run(Long_State, item_size, std::move(input), Less_Order{less, nullptr}, std::move(output));
 }
 int Sort_Run_By_Key(int item_size, Sort_Input_Proc input, Sort_Key_Proc key, Sort_Output_Proc output)
 {
-    return Run_Key(Long_State, item_size, std::move(input), key, std::move(output));
+    return Run(Long_State, item_size, std::move(input), Key_Order{key, nullptr}, std::move(output));
 }
 int Sort_Run_By_Key(int item_size, Sort_Input_Proc input, const Stored_Date_Key& key, Sort_Output_Proc output)
 {
-    return Run(Long_State, item_size, std::move(input),
-               [&key](Long_Engine& s) { Quicksort(s, Typed_Key_Order<Stored_Date_Key>{key, s.Pivot.get()}); },
-               std::move(output));
+    return Run(Long_State, item_size, std::move(input), Typed_Key_Order<Stored_Date_Key>{key, nullptr}, std::move(output));
 }
 void Sort_Release(const void* item) { Release(Long_State, item); }
 bool Sort_Return(void* item) { return Return(Long_State, item); }

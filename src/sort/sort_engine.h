@@ -1,7 +1,8 @@
-// The record sort engine: fixed-size items handed in by an input procedure are kept in pages of
-// memory (slots), spilled to the work file "SOWRK.$$$" when memory runs out, put in order by a
-// non-recursive quicksort that pages items in and out on demand, and handed back in ascending
-// order to an output procedure. Nothing here knows what an item means.
+// The record sort engine: fixed-size items handed in by an input procedure are kept in memory,
+// spilled to the work file "SOWRK.$$$" when memory runs out, put in order by a non-recursive
+// quicksort (partitions through the work file until a range fits in memory, the rest there), and
+// handed back in ascending order to an output procedure, each range as soon as it is in order.
+// Nothing here knows what an item means.
 //
 // Two variants with their own state and work-file handle: the 16-bit one (Sort_Run and friends,
 // at most 32767 items) and LSort (LSort::Sort_Run and friends, 32-bit counters).
@@ -29,22 +30,23 @@ using Sort_Key_Proc = std::function<Sort_Key(const void* item)>;
 constexpr const char* Sort_Work_Name = "SOWRK.$$$";
 std::string Sort_Work_File();   // DataDir + Sort_Work_Name
 
-// The memory the engine plans its pages in. Kept below about 720000 bytes so that no more than
-// Sort_Max_Slots pages are planned; tests lower it to force the work file. The default plans 11
-// pages of 480 blocks (61440 bytes, 15 x 4096) for every item size from 2 to 1080 bytes, so that
-// each page transfer covers whole page-cache pages.
+// The memory the engine plans its pages in: it holds the plan's pages' worth of items (Page_Count
+// x Items_Per_Page) and no more. Kept below about 720000 bytes so that no more than Sort_Max_Slots
+// pages are planned; tests lower it to force the work file. The default plans 11 pages of 480
+// blocks (61440 bytes, 15 x 4096) for every item size from 2 to 1080 bytes.
 constexpr long Sort_Default_Memory = 680000;
 extern long Sort_Memory;
 constexpr int Sort_Max_Slots = 11;
 
-// The results of Sort_Run.
+// The results of Sort_Run. A failure while the output procedure runs ends its Sort_Return calls
+// early (Sort_Return false, Sort_End true) and the run returns the code.
 namespace Sort_Code {
 constexpr int Sorted = 0;
 constexpr int No_Memory = 3;       // a page cannot hold a single item
 constexpr int Bad_Item_Size = 8;   // item size below 2
 constexpr int Too_Many = 9;        // a release beyond the variant's maximum count
-constexpr int Write_Failed = 10;   // a page write to the work file transferred nothing
-constexpr int Read_Failed = 11;    // a page read from the work file transferred nothing
+constexpr int Write_Failed = 10;   // a write to the work file failed or fell short
+constexpr int Read_Failed = 11;    // a read from the work file failed or fell short
 constexpr int No_Work_File = 12;   // the work file could not be created
 }  // namespace Sort_Code
 

@@ -379,3 +379,106 @@ TEST_F(Command_Line, AFileLargerThanTheFormatHoldsIsRefusedBySize)
         EXPECT_EQ(Changed(before, Snapshot()), "");
     }
 }
+
+namespace {
+std::string Expense_Bytes(const std::string& date, const std::string& account, Real48 amount)
+{
+    ExpenseRec r;
+    r.Date = date;
+    r.PaidTo = "BLOCK SUPPLY";
+    r.Account = account;
+    r.Amount = amount;
+    std::string rec(Expense_Size, '\0');
+    Fields_To_Bytes(r, reinterpret_cast<uint8_t*>(rec.data()));
+    return rec;
+}
+
+std::string Receipt_Bytes(const std::string& date, Real48 amount)
+{
+    ReceiptRec r;
+    r.Date = date;
+    r.ReceivedFrom = "BLOCK CUSTOMER";
+    r.Amount = amount;
+    std::string rec(Receipt_Size, '\0');
+    Fields_To_Bytes(r, reinterpret_cast<uint8_t*>(rec.data()));
+    return rec;
+}
+}  // namespace
+
+// check and repair read the records a block of 512 at a time: a damaged amount is named by its
+// record number wherever it falls (first or last of a block, the file's last), and stops both
+// commands with nothing written.
+TEST_F(Command_Line, ADamagedAmountIsNamedWhereverItFallsInTheBlocks)
+{
+    Real48 damaged;
+    damaged.B[0] = 0xFF;   // about 2^126: no amount of the books
+    struct Case {
+        const char* File;
+        long At;   // the damaged record, from 1, of 1030
+    };
+    for (const Case& c : {Case{"Expenses.Dat", 1}, Case{"Expenses.Dat", 512}, Case{"Expenses.Dat", 513},
+                          Case{"Expenses.Dat", 1024}, Case{"Expenses.Dat", 1030}, Case{"Receipts.Dat", 513},
+                          Case{"Receipts.Dat", 1030}}) {
+        SCOPED_TRACE(std::string(c.File) + " " + std::to_string(c.At));
+        ASSERT_EQ(std::system(("rm -rf '" + Dir + "'/*").c_str()), 0);
+        Make_Books();
+        const bool expenses = std::string(c.File) == "Expenses.Dat";
+        std::string bytes;
+        for (long n = 1; n <= 1030; ++n) {
+            const Real48 amount = n == c.At ? damaged : Real48_From_Double(1.0);
+            bytes += expenses ? Expense_Bytes("010312", "07", amount) : Receipt_Bytes("010312", amount);
+        }
+        Write_Bytes(std::string("books/") + c.File, bytes);
+        const Files_Map before = Snapshot();
+        for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+                 {"check"}, {"check", "--indexes"}, {"repair", "--dry-run"}, {"repair"}}) {
+            Cli_Result r = Cli(args);
+            EXPECT_EQ(r.Code, 3) << args.back();
+            EXPECT_EQ(r.Err, std::string("ledgerly: books/") + c.File + ": record " + std::to_string(c.At) +
+                                 ": an amount out of any range the books hold\n")
+                << args.back();
+        }
+        EXPECT_EQ(Changed(before, Snapshot()), "");
+    }
+}
+
+// Sums and month indexes come out the same whichever block a record is read in: a month whose
+// first record is the first of the second block, and sums carried across the boundary.
+TEST_F(Command_Line, SumsAndMonthIndexesCarryAcrossTheBlocks)
+{
+    Make_Books();
+    std::string bytes;
+    for (long n = 0; n < 1100; ++n)   // record 512 (from 0) the only one of November
+        bytes += Expense_Bytes(n == 512 ? "011105" : "010312", "07", Real48_From_Double(n == 512 ? 2.5 : 0.1));
+    Write_Bytes("books/Expenses.Dat", bytes);
+    std::string idx = Read_Bytes("books/Expenses.Idx");
+    idx.replace(20, 2, "\x0F\x27");   // November: none yet
+    Write_Bytes("books/Expenses.Idx", idx);
+    Cli_Result r = Cli({"repair", "--indexes"});
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    for (const char* line : {"Expenses.Idx record 10 (November): holds 9999, but November has expenses; should hold 512 "
+                             "(the first November expense in file order)\n",
+                             "Expnse11.Dat record 7 (account 07): holds 0.00, the records give 2.50 (2.50 short)\n",
+                             "Expnse03.Dat record 7 (account 07): holds ", "the records give 109.90 (",
+                             "ExpTotal.Dat record 7 (account 07): holds ", "the records give 112.40 ("})
+        EXPECT_NE(r.Out.find(line), std::string::npos) << line << "\n" << r.Out;
+    Expect_Agrees({"--indexes"});
+}
+
+// Books without a record: the pass reads nothing and every total and index is as new.
+TEST_F(Command_Line, EmptyRecordFilesAgreeWithEmptyTotals)
+{
+    Make_Books();
+    Write_Bytes("books/Expenses.Dat", "");
+    Write_Bytes("books/Receipts.Dat", "");
+    Cli_Result r = Cli({"repair", "--indexes"});
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    for (const char* name : {"ExpTotal.Dat", "Expnse01.Dat", "Expnse12.Dat"})
+        EXPECT_EQ(Read_Bytes(std::string("books/") + name), std::string(600, '\0')) << name;
+    EXPECT_EQ(Read_Bytes("books/RecTotal.Dat"), std::string(78, '\0'));
+    std::string none;
+    for (int m = 0; m < 12; ++m) none += "\x0F\x27";
+    EXPECT_EQ(Read_Bytes("books/Expenses.Idx"), none);
+    EXPECT_EQ(Read_Bytes("books/Receipts.Idx"), none);
+    Expect_Agrees({"--indexes"});
+}

@@ -150,3 +150,52 @@ TEST(Real48, BitArithmeticGivesTheReferenceBytes)
             ASSERT_EQ(std::bit_cast<uint64_t>(Real48_To_Double(r)), std::bit_cast<uint64_t>(reference::To_Double(r)));
         }
 }
+
+// A running sum kept as a double must be, addition for addition, the sum of the bytes: the
+// passes over every record count on it, so ordinary amounts, both signs, damaged values at the
+// ends of the range and sums that cancel are all run through both.
+TEST(Real48, SumsKeptAsDoublesGiveTheBytesOfReal48Add)
+{
+    std::mt19937_64 rng(1948);
+    auto random_amount = [&rng]() -> Real48 {
+        switch (rng() % 8) {
+        case 0: {   // any six bytes: a damaged field
+            Real48 r;
+            for (uint8_t& b : r.B) b = static_cast<uint8_t>(rng());
+            return r;
+        }
+        case 1: return Real48_From_Double(std::ldexp(1.0 + static_cast<double>(rng() % 1000) / 1000.0, -128));
+        case 2: return Real48_From_Double(std::ldexp(1.0, 126) * (rng() % 2 ? 1.5 : -1.5));
+        default:
+            return Real48_From_Double(static_cast<double>(static_cast<int64_t>(rng() % 200000000) - 100000000) / 100.0);
+        }
+    };
+    for (int run = 0; run < 2000; ++run) {
+        Real48 bytes;
+        double sum = 0.0;
+        for (int k = 0; k < 200; ++k) {
+            const Real48 amount = random_amount();
+            bytes = Real48_Add(bytes, amount);
+            Real48_Add_Into(sum, amount);
+            ASSERT_EQ(std::bit_cast<uint64_t>(sum), std::bit_cast<uint64_t>(Real48_To_Double(bytes))) << run << " " << k;
+        }
+        ASSERT_EQ(Bytes_Of(Real48_From_Double(sum)), Bytes_Of(bytes));
+    }
+}
+
+TEST(Real48, RoundedIsTheValueReadBackFromTheBytes)
+{
+    std::mt19937_64 rng(39);
+    std::vector<double> values = {0.0, -0.0, 1e-40, -1e-40, std::ldexp(1.0, -128), std::ldexp(1.0, -129),
+                                  std::ldexp(1.0, 127), -std::ldexp(1.0, 128), 1e300,
+                                  std::numeric_limits<double>::denorm_min(), std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity(), std::nan(""),
+                                  1.0 + std::ldexp(1.0, -40), 2.0 - std::ldexp(1.0, -41),
+                                  std::ldexp(2.0 - std::ldexp(1.0, -41), 127)};
+    for (int i = 0; i < 200000; ++i) values.push_back(std::bit_cast<double>(rng()));
+    for (double v : values) {
+        SCOPED_TRACE(v);
+        ASSERT_EQ(std::bit_cast<uint64_t>(Real48_Rounded(v)),
+                  std::bit_cast<uint64_t>(Real48_To_Double(Real48_From_Double(v))));
+    }
+}

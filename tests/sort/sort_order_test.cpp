@@ -137,6 +137,8 @@ TEST_P(SortOrder, EveryBudgetLeavesTheQuicksortsOrder)
         {80, 30000, 300, Sort_Default_Memory}, {80, 30000, 300, 200000}, {80, 30000, 7, 6000},
         {162, 20000, 2000, Sort_Default_Memory}, {162, 20000, 50, 100000}, {2, 32767, 4, Sort_Default_Memory},
         {102, 32767, 65535, 700000}, {24, 1, 1, 6000}, {24, 2, 1, 6000},
+        // One item a page, three in memory: each end's block holds a single item.
+        {600, 3000, 5, 6000}, {600, 3000, 1500, 6000},
     };
     for (const Case& c : cases) {
         ItemsRec items = Tied_Items(c.Size, c.Count, c.Keys, static_cast<uint32_t>(c.Count + c.Keys));
