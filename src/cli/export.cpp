@@ -112,11 +112,33 @@ void Put_Number(std::string& out, long n)
     out.append(text, done.ptr);
 }
 
+// The bytes of a text that go into an export as they are: printable ASCII but for those the
+// export's syntax reads (and a blank, where blanks are looked at apart).
+struct Plain_Bytes {
+    bool Is[256] = {};
+    constexpr explicit Plain_Bytes(const char* except)
+    {
+        for (int c = 0x20; c <= 0x7E; ++c) Is[c] = true;
+        for (const char* e = except; *e; ++e) Is[static_cast<uint8_t>(*e)] = false;
+    }
+};
+constexpr Plain_Bytes Csv_Plain(",\"");
+
 // A record's text as one CSV field in UTF-8, quoted when it holds a comma or a quote (no byte of
 // code page 437 stands for a line break: 10 and 13 are glyphs).
 void Put_Csv_Text(std::string& out, std::string_view cp437)
 {
-    if (cp437.find_first_of(",\"") == std::string_view::npos) return Cp437_Put_Utf8(out, cp437);
+    // Most texts are plain: added whole.
+    bool plain = true, quoted = false;
+    for (char c : cp437) {
+        plain &= Csv_Plain.Is[static_cast<uint8_t>(c)];
+        quoted |= c == ',' || c == '"';
+    }
+    if (plain) {
+        out.append(cp437);
+        return;
+    }
+    if (!quoted) return Cp437_Put_Utf8(out, cp437);
     out += '"';
     for (char c : cp437) {
         if (c == '"') out += '"';
@@ -282,32 +304,26 @@ enum class Journal_Text {
     Code,      // as it is
 };
 
-bool Is_Journal_Special(uint8_t c, Journal_Text kind)
-{
-    switch (kind) {
-    case Journal_Text::Account: return c == ':';
-    case Journal_Text::Payee: return c == ';';
-    case Journal_Text::Comment: return c == ':' || c == '[' || c == ']';
-    case Journal_Text::Code: return false;
-    }
-    return false;
-}
+// What each kind takes as it is, blanks apart (in the order of Journal_Text).
+constexpr Plain_Bytes Journal_Plain[] = {Plain_Bytes(": "), Plain_Bytes("; "), Plain_Bytes(":[] "), Plain_Bytes(" ")};
 
 // Adds the text to out; false when it is blank and nothing was added.
 bool Put_Journal_Text(std::string& out, std::string_view cp437, Journal_Text kind)
 {
     // Most texts are printable ASCII with single spaces and nothing to replace: added whole.
-    bool plain = !cp437.empty() && cp437.front() != ' ' && cp437.back() != ' ';
-    for (size_t i = 0; plain && i < cp437.size(); ++i) {
-        const uint8_t c = static_cast<uint8_t>(cp437[i]);
-        plain = c >= 0x20 && c <= 0x7E && !Is_Journal_Special(c, kind) && !(c == ' ' && cp437[i + 1] == ' ');
+    bool plain = !cp437.empty() && cp437.front() != ' ' && cp437.back() != ' ', blank = false;
+    const bool* as_is = Journal_Plain[static_cast<int>(kind)].Is;
+    for (char c : cp437) {
+        const bool space = c == ' ';
+        plain &= as_is[static_cast<uint8_t>(c)] | (space & !blank);
+        blank = space;
     }
     if (plain) {
         out.append(cp437);
         return true;
     }
     const size_t start = out.size();
-    bool blank = false;   // a blank waiting for what follows it
+    blank = false;   // a blank waiting for what follows it
     for (char ch : cp437) {
         uint8_t c = static_cast<uint8_t>(ch);
         if (c == ' ' || c == 0) {   // 0 shows as a blank
