@@ -2,7 +2,10 @@
 #include "cli/export.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <initializer_list>
+#include <string_view>
 #include <vector>
 
 #include "cli/books.h"
@@ -60,6 +63,10 @@ struct Piece_Out {
     void Row(std::initializer_list<std::string> fields)
     {
         Add_Row(Text, fields);
+        Pass_On_When_Full();
+    }
+    void Pass_On_When_Full()
+    {
         if (Text.size() >= (1 << 16)) Pass_On();
     }
 };
@@ -72,70 +79,176 @@ std::string Account_Name(const std::string& line)
     return name;
 }
 
-// Every date and amount of the transaction files read as the exports read them, so that a damaged
+// --- A record's fields read where they lie, without a record in memory -------------------------
+std::string_view Str_Of(const uint8_t* rec, Field_Place f)
+{
+    const size_t len = std::min<size_t>(rec[f.Offset], static_cast<size_t>(f.Width - 1));
+    return {reinterpret_cast<const char*>(rec + f.Offset + 1), len};
+}
+
+Real48 Money_Of(const uint8_t* rec, Field_Place f)
+{
+    Real48 value;
+    Get_Field(rec, f, value);
+    return value;
+}
+
+bool Deleted(const uint8_t* rec, Field_Place name) { return Str_Of(rec, name) == Deleted_Record_Name; }
+
+// The record's date; one that names no day throws, naming the record.
+Calendar_Date Date_Of(const uint8_t* rec, Field_Place f, const std::string& file, long record_no)
+{
+    Calendar_Date date;
+    const std::string_view stored = Str_Of(rec, f);
+    return Parse_Stored_Date(stored, date) ? date : Record_Date(std::string(stored), file, record_no);
+}
+
+int Account_Of(const uint8_t* rec) { return Account_Record_No(std::string(Str_Of(rec, Expense_Layout::Account))); }
+
+void Put_Number(std::string& out, long n)
+{
+    char text[24];
+    const auto done = std::to_chars(text, text + sizeof text, n);
+    out.append(text, done.ptr);
+}
+
+// The bytes of a text that go into an export as they are: printable ASCII but for those the
+// export's syntax reads (and a blank, where blanks are looked at apart).
+struct Plain_Bytes {
+    bool Is[256] = {};
+    constexpr explicit Plain_Bytes(const char* except)
+    {
+        for (int c = 0x20; c <= 0x7E; ++c) Is[c] = true;
+        for (const char* e = except; *e; ++e) Is[static_cast<uint8_t>(*e)] = false;
+    }
+};
+constexpr Plain_Bytes Csv_Plain(",\"");
+
+// A record's text as one CSV field in UTF-8, quoted when it holds a comma or a quote (no byte of
+// code page 437 stands for a line break: 10 and 13 are glyphs).
+void Put_Csv_Text(std::string& out, std::string_view cp437)
+{
+    // Most texts are plain: added whole.
+    bool plain = true, quoted = false;
+    for (char c : cp437) {
+        plain &= Csv_Plain.Is[static_cast<uint8_t>(c)];
+        quoted |= c == ',' || c == '"';
+    }
+    if (plain) {
+        out.append(cp437);
+        return;
+    }
+    if (!quoted) return Cp437_Put_Utf8(out, cp437);
+    out += '"';
+    for (char c : cp437) {
+        if (c == '"') out += '"';
+        Cp437_Put_Utf8(out, static_cast<uint8_t>(c));
+    }
+    out += '"';
+}
+
+// Every date and amount of a transaction file read as the exports read them, so that a damaged
 // record stops the command before the first piece of its text has gone.
 void Check_Expenses()
 {
+    namespace L = Expense_Layout;
     const std::string& file = Data_File_Names.Expenses;
-    Each_Expense_Record([&](long i, const ExpenseRec& r) {
-        Record_Date(r.Date, file, i + 1);
-        Record_Cents(r.Amount, file, i + 1);
+    Each_Stored_Block(file, Expense_Size, [&](long first, const uint8_t* rec, long n) {
+        for (long no = first + 1; no <= first + n; ++no, rec += Expense_Size) {
+            Date_Of(rec, L::Date, file, no);
+            Need_Sound_Amount(Money_Of(rec, L::Amount), file, no);
+        }
     });
 }
 
 void Check_Receipts()
 {
+    namespace L = Receipt_Layout;
     const std::string& file = Data_File_Names.Receipts;
-    Each_Receipt_Record([&](long i, const ReceiptRec& r) {
-        Record_Date(r.Date, file, i + 1);
-        for (Real48 v : {r.StateTax, r.CityTax, r.OtherTax, r.Amount}) Record_Cents(v, file, i + 1);
+    Each_Stored_Block(file, Receipt_Size, [&](long first, const uint8_t* rec, long n) {
+        for (long no = first + 1; no <= first + n; ++no, rec += Receipt_Size) {
+            Date_Of(rec, L::Date, file, no);
+            for (Field_Place m : {L::StateTax, L::CityTax, L::OtherTax, L::Amount}) Need_Sound_Amount(Money_Of(rec, m), file, no);
+        }
     });
 }
 
-// The account names of the list by number, read once: after the expense file has shown itself
-// readable, so that a missing expense file is the one named when both are.
+// The account names of the list by number as CSV fields, read once: after the expense file has
+// shown itself readable, so that a missing expense file is the one named when both are.
 struct Account_Names {
-    std::vector<std::string> Names;
-    const std::string& Of(const std::string& account)
+    std::vector<std::string> Fields;
+    const std::string& Of(int account)
     {
-        if (Names.empty()) {
-            Names = Account_Lines_By_Number(Load_List(Data_File_Names.Accounts));
-            for (std::string& line : Names) line = Utf8(Account_Name(line));
+        if (Fields.empty()) {
+            Fields = Account_Lines_By_Number(Load_List(Data_File_Names.Accounts));
+            for (std::string& line : Fields) line = Csv_Field(Utf8(Account_Name(line)));
         }
-        return Names[static_cast<size_t>(Account_Record_No(account))];
+        return Fields[static_cast<size_t>(account)];
     }
 };
 
 void Expenses_Csv(Text_Out& to)
 {
-    if (to.Check_First) Check_Expenses();
+    namespace L = Expense_Layout;
     const std::string& file = Data_File_Names.Expenses;
+    if (to.Check_First) Check_Expenses();
     Account_Names names;
     Piece_Out out{to, {}};
     out.Row({"record", "date", "paid_to", "account", "account_name", "check_no", "amount", "description", "deleted"});
-    Each_Expense_Record([&](long i, const ExpenseRec& r) {
-        long no = i + 1;
-        out.Row({std::to_string(no), Iso_Date(Record_Date(r.Date, file, no)), Utf8(r.PaidTo), Utf8(r.Account),
-                 names.Of(r.Account), Utf8(r.CheckNo),
-                 Cents_Text(Record_Cents(r.Amount, file, no)), Utf8(r.Description), Is_Deleted(r.PaidTo) ? "yes" : "no"});
+    std::string& text = out.Text;
+    Each_Stored_Block(file, Expense_Size, [&](long first, const uint8_t* rec, long n) {
+        for (long no = first + 1; no <= first + n; ++no, rec += Expense_Size) {
+            // In the order the fields are checked: the date, then the account list, then the amount.
+            Put_Number(text, no);
+            text += ',';
+            text += Iso_Date(Date_Of(rec, L::Date, file, no));
+            text += ',';
+            Put_Csv_Text(text, Str_Of(rec, L::PaidTo));
+            text += ',';
+            Put_Csv_Text(text, Str_Of(rec, L::Account));
+            text += ',';
+            text += names.Of(Account_Of(rec));
+            text += ',';
+            Put_Csv_Text(text, Str_Of(rec, L::CheckNo));
+            text += ',';
+            Put_Cents_Text(text, Record_Cents(Money_Of(rec, L::Amount), file, no));
+            text += ',';
+            Put_Csv_Text(text, Str_Of(rec, L::Description));
+            text += Deleted(rec, L::PaidTo) ? ",yes\r\n" : ",no\r\n";
+            out.Pass_On_When_Full();
+        }
     });
-    names.Of("00");   // an empty expense file still needs its account list, as a listing does
+    names.Of(0);   // an empty expense file still needs its account list, as a listing does
     out.Pass_On();
 }
 
 void Receipts_Csv(Text_Out& to)
 {
-    if (to.Check_First) Check_Receipts();
+    namespace L = Receipt_Layout;
     const std::string& file = Data_File_Names.Receipts;
+    if (to.Check_First) Check_Receipts();
     Piece_Out out{to, {}};
     out.Row({"record", "date", "received_from", "invoice_no", "check_no", "state_tax", "city_tax", "other_tax", "amount",
              "received_for", "deleted"});
-    Each_Receipt_Record([&](long i, const ReceiptRec& r) {
-        long no = i + 1;
-        auto money = [&](Real48 v) { return Cents_Text(Record_Cents(v, file, no)); };
-        out.Row({std::to_string(no), Iso_Date(Record_Date(r.Date, file, no)), Utf8(r.ReceivedFrom), Utf8(r.InvoiceNo),
-                 Utf8(r.CheckNo), money(r.StateTax), money(r.CityTax), money(r.OtherTax), money(r.Amount),
-                 Utf8(r.ReceivedFor), Is_Deleted(r.ReceivedFrom) ? "yes" : "no"});
+    std::string& text = out.Text;
+    Each_Stored_Block(file, Receipt_Size, [&](long first, const uint8_t* rec, long n) {
+        for (long no = first + 1; no <= first + n; ++no, rec += Receipt_Size) {
+            Put_Number(text, no);
+            text += ',';
+            text += Iso_Date(Date_Of(rec, L::Date, file, no));
+            for (Field_Place t : {L::ReceivedFrom, L::InvoiceNo, L::CheckNo}) {
+                text += ',';
+                Put_Csv_Text(text, Str_Of(rec, t));
+            }
+            for (Field_Place m : {L::StateTax, L::CityTax, L::OtherTax, L::Amount}) {
+                text += ',';
+                Put_Cents_Text(text, Record_Cents(Money_Of(rec, m), file, no));
+            }
+            text += ',';
+            Put_Csv_Text(text, Str_Of(rec, L::ReceivedFor));
+            text += Deleted(rec, L::ReceivedFrom) ? ",yes\r\n" : ",no\r\n";
+            out.Pass_On_When_Full();
+        }
     });
     out.Pass_On();
 }
@@ -181,58 +294,68 @@ std::string Export_Csv(Csv_Table table)
 
 // --- The journal ---------------------------------------------------------------------------------
 namespace {
-// Runs of spaces made one and the ends trimmed: two spaces would end an account name.
-std::string Single_Spaced(const std::string& text)
+// How a text of the books goes into the journal: in UTF-8, runs of blanks made one and the ends
+// trimmed (two spaces would end an account name or a payee), and what the journal's syntax reads
+// as its own replaced.
+enum class Journal_Text {
+    Account,   // ":" would make a sub-account: "-"
+    Payee,     // ";" would begin a comment: ","
+    Comment,   // ledger reads "[date]" as a date and "key:: value" as an expression: "()" and ": :"
+    Code,      // as it is
+};
+
+// What each kind takes as it is, blanks apart (in the order of Journal_Text).
+constexpr Plain_Bytes Journal_Plain[] = {Plain_Bytes(": "), Plain_Bytes("; "), Plain_Bytes(":[] "), Plain_Bytes(" ")};
+
+// Adds the text to out; false when it is blank and nothing was added.
+bool Put_Journal_Text(std::string& out, std::string_view cp437, Journal_Text kind)
 {
-    if (text.find("  ") == std::string::npos && (text.empty() || (text.front() != ' ' && text.back() != ' ')))
-        return text;
-    std::string out;
-    for (char c : text) {
-        if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
-        out += c;
+    // Most texts are printable ASCII with single spaces and nothing to replace: added whole.
+    bool plain = !cp437.empty() && cp437.front() != ' ' && cp437.back() != ' ', blank = false;
+    const bool* as_is = Journal_Plain[static_cast<int>(kind)].Is;
+    for (char c : cp437) {
+        const bool space = c == ' ';
+        plain &= as_is[static_cast<uint8_t>(c)] | (space & !blank);
+        blank = space;
     }
-    while (!out.empty() && out.back() == ' ') out.pop_back();
+    if (plain) {
+        out.append(cp437);
+        return true;
+    }
+    const size_t start = out.size();
+    blank = false;   // a blank waiting for what follows it
+    for (char ch : cp437) {
+        uint8_t c = static_cast<uint8_t>(ch);
+        if (c == ' ' || c == 0) {   // 0 shows as a blank
+            blank = out.size() > start;
+            continue;
+        }
+        if (kind == Journal_Text::Comment && c == ':' && !blank && out.size() > start && out.back() == ':') out += ' ';
+        if (blank) out += ' ';
+        blank = false;
+        if (kind == Journal_Text::Account && c == ':') c = '-';
+        if (kind == Journal_Text::Payee && c == ';') c = ',';
+        if (kind == Journal_Text::Comment && c == '[') c = '(';
+        if (kind == Journal_Text::Comment && c == ']') c = ')';
+        Cp437_Put_Utf8(out, c);
+    }
+    return out.size() > start;
+}
+
+std::string Journal_String(const std::string& cp437, Journal_Text kind)
+{
+    std::string out;
+    Put_Journal_Text(out, cp437, kind);
     return out;
 }
 
-std::string Replace_All(std::string text, const std::string& from, const std::string& to)
-{
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
-
-// An account's name: a ":" would make a sub-account of it.
-std::string Account_Part(const std::string& cp437) { return Single_Spaced(Replace_All(Utf8(cp437), ":", "-")); }
-
-// A payee: a ";" would begin a comment.
-std::string Payee(const std::string& cp437) { return Single_Spaced(Replace_All(Utf8(cp437), ";", ",")); }
-
-// A comment: ledger reads "[date]" in a comment as a date and "key:: value" as an expression.
-std::string Comment(const std::string& cp437)
-{
-    std::string text = Utf8(cp437);
-    for (char& c : text) {
-        if (c == '[') c = '(';
-        if (c == ']') c = ')';
-    }
-    while (text.find("::") != std::string::npos) text = Replace_All(text, "::", ": :");
-    return Single_Spaced(text);
-}
-
-// hledger and ledger read a code up to its first ")": a cheque number holding one cannot be a
-// code and goes into a "check:" tag instead, which both read back whole.
-bool Fits_In_Code(const std::string& cp437) { return cp437.find(')') == std::string::npos; }
-
-std::string Code(const std::string& cp437) { return Joined("(", Single_Spaced(Utf8(cp437)), ")"); }
-
-// "    account  $-12.50" and a line end, added to out.
-void Add_Posting(std::string& out, const std::string& account, int64_t cents)
+// "    account  $-12.50" and a line end.
+void Put_Posting(std::string& out, std::string_view account, int64_t cents)
 {
     out += "    ";
     out += account;
     out += "  $";
-    out += Cents_Text(cents);
+    Put_Cents_Text(out, cents);
     out += '\n';
 }
 
@@ -241,136 +364,361 @@ const char* const Sales = "income:sales";
 const char* const Tax_Accounts[3] = {"liabilities:sales tax:state", "liabilities:sales tax:city",
                                      "liabilities:sales tax:other"};
 
-std::string Expense_Account(const ExpenseRec& r, const std::vector<std::string>& accounts)
+// The journal account of every expense account number 0..99.
+std::vector<std::string> Expense_Accounts(const std::vector<std::string>& accounts)
 {
-    int n = Account_Record_No(r.Account);
-    char number[8];
-    std::snprintf(number, sizeof number, "%02d", n);
-    std::string line = Account_Line(accounts, n);
-    std::string name = line.empty() ? number : Account_Part(line);
-    return std::string(n >= First_Non_Deductible ? "expenses:non-deductible:" : "expenses:deductible:") + name;
+    std::vector<std::string> names(100);
+    for (int n = 0; n < 100; ++n) {
+        char number[8];
+        std::snprintf(number, sizeof number, "%02d", n);
+        std::string line = Account_Line(accounts, n);
+        names[static_cast<size_t>(n)] = std::string(n >= First_Non_Deductible ? "expenses:non-deductible:" : "expenses:deductible:") +
+                                        (line.empty() ? std::string(number) : Journal_String(line, Journal_Text::Account));
+    }
+    return names;
 }
 
-void Add_Header(std::string& out, const Calendar_Date& date, const std::string& check_no, const std::string& payee,
-                const std::string& description)
+// The first line of an entry: date, code, payee and comment. hledger and ledger read a code up to
+// its first ")": a cheque number holding one cannot be a code and goes into a "check:" tag
+// instead, which both read back whole.
+void Put_Header(std::string& out, std::string_view iso_date, std::string_view check_no, std::string_view payee,
+                std::string_view description)
 {
-    const bool coded = Fits_In_Code(check_no);
-    out += Iso_Date(date);
+    const bool coded = check_no.find(')') == std::string_view::npos;
+    out += iso_date;
     if (coded) {
-        out += ' ';
-        out += Code(check_no);
+        out += " (";
+        Put_Journal_Text(out, check_no, Journal_Text::Code);
+        out += ')';
     }
-    std::string name = Payee(payee);
-    if (!name.empty()) {
-        out += ' ';
-        out += name;
-    }
-    std::string note = Comment(description);
-    if (!note.empty()) {
-        out += "  ; ";
-        out += note;
-    }
+    out += ' ';
+    if (!Put_Journal_Text(out, payee, Journal_Text::Payee)) out.pop_back();
+    out += "  ; ";
+    if (!Put_Journal_Text(out, description, Journal_Text::Comment)) out.resize(out.size() - 4);
     out += '\n';
     if (!coded) {
         out += "    ; check: ";
-        out += Comment(check_no);
+        Put_Journal_Text(out, check_no, Journal_Text::Comment);
         out += '\n';
     }
 }
-}  // namespace
 
-namespace {
+// What an entry needs of its record, packed for the window: the record's number in its file, for
+// an expense its account number and amount, for a receipt its four amounts, then each text as a
+// length byte and the bytes it uses.
+namespace EL = Expense_Layout;
+namespace RL = Receipt_Layout;
+constexpr size_t Packed_Expense_Fixed = 4 + 1 + 6 + 3, Packed_Receipt_Fixed = 4 + 4 * 6 + 4;
+constexpr size_t Text_Room(Field_Place f) { return static_cast<size_t>(f.Width - 1); }
+constexpr size_t Most_Packed_Expense = Packed_Expense_Fixed + Text_Room(EL::CheckNo) + Text_Room(EL::PaidTo) +
+                                       Text_Room(EL::Description);
+constexpr size_t Most_Packed_Receipt = Packed_Receipt_Fixed + Text_Room(RL::CheckNo) + Text_Room(RL::ReceivedFrom) +
+                                       Text_Room(RL::ReceivedFor) + Text_Room(RL::InvoiceNo);
+
+size_t Packed_Expense_Size(const uint8_t* rec)
+{
+    return Packed_Expense_Fixed + Str_Of(rec, EL::CheckNo).size() + Str_Of(rec, EL::PaidTo).size() +
+           Str_Of(rec, EL::Description).size();
+}
+
+size_t Packed_Receipt_Size(const uint8_t* rec)
+{
+    return Packed_Receipt_Fixed + Str_Of(rec, RL::CheckNo).size() + Str_Of(rec, RL::ReceivedFrom).size() +
+           Str_Of(rec, RL::ReceivedFor).size() + Str_Of(rec, RL::InvoiceNo).size();
+}
+
+struct Packer {
+    uint8_t* At;
+    void Bytes(const void* from, size_t n)
+    {
+        std::memcpy(At, from, n);
+        At += n;
+    }
+    void Text(std::string_view text)
+    {
+        *At++ = static_cast<uint8_t>(text.size());
+        Bytes(text.data(), text.size());
+    }
+};
+
+void Pack_Expense(uint8_t* at, const uint8_t* rec, uint32_t number)
+{
+    Packer p{at};
+    p.Bytes(&number, 4);
+    *p.At++ = static_cast<uint8_t>(Account_Of(rec));
+    p.Bytes(rec + EL::Amount.Offset, 6);
+    for (Field_Place t : {EL::CheckNo, EL::PaidTo, EL::Description}) p.Text(Str_Of(rec, t));
+}
+
+void Pack_Receipt(uint8_t* at, const uint8_t* rec, uint32_t number)
+{
+    Packer p{at};
+    p.Bytes(&number, 4);
+    for (Field_Place m : {RL::Amount, RL::StateTax, RL::CityTax, RL::OtherTax}) p.Bytes(rec + m.Offset, 6);
+    for (Field_Place t : {RL::CheckNo, RL::ReceivedFrom, RL::ReceivedFor, RL::InvoiceNo}) p.Text(Str_Of(rec, t));
+}
+
+struct Unpacker {
+    const uint8_t* At;
+    long Record_No()
+    {
+        uint32_t number;
+        std::memcpy(&number, At, 4);
+        At += 4;
+        return static_cast<long>(number) + 1;
+    }
+    Real48 Money()
+    {
+        Real48 v;
+        std::memcpy(v.B, At, 6);
+        At += 6;
+        return v;
+    }
+    std::string_view Text()
+    {
+        const size_t n = *At++;
+        At += n;
+        return {reinterpret_cast<const char*>(At - n), n};
+    }
+};
+
+void Put_Expense_Entry(std::string& out, std::string_view iso_date, const uint8_t* packed,
+                       const std::vector<std::string>& account_of)
+{
+    Unpacker u{packed};
+    const long no = u.Record_No();
+    const int account = *u.At++;
+    const int64_t cents = Record_Cents(u.Money(), Data_File_Names.Expenses, no);
+    const std::string_view check_no = u.Text(), paid_to = u.Text(), description = u.Text();
+    Put_Header(out, iso_date, check_no, paid_to, description);
+    Put_Posting(out, account_of[static_cast<size_t>(account)], cents);
+    Put_Posting(out, Cash, -cents);
+}
+
+void Put_Receipt_Entry(std::string& out, std::string_view iso_date, const uint8_t* packed)
+{
+    Unpacker u{packed};
+    const std::string& file = Data_File_Names.Receipts;
+    const long no = u.Record_No();
+    const int64_t amount = Record_Cents(u.Money(), file, no);
+    int64_t taxes[3];
+    for (int64_t& tax : taxes) tax = Record_Cents(u.Money(), file, no);
+    const std::string_view check_no = u.Text(), from = u.Text(), for_what = u.Text(), invoice = u.Text();
+    Put_Header(out, iso_date, check_no, from, for_what);
+    out += "    ; invoice: ";
+    if (Put_Journal_Text(out, invoice, Journal_Text::Comment))
+        out += '\n';
+    else
+        out.resize(out.size() - 15);
+    Put_Posting(out, Cash, amount);
+    Put_Posting(out, Sales, -(amount - taxes[0] - taxes[1] - taxes[2]));
+    for (int t = 0; t < 3; ++t)
+        if (taxes[t] != 0) Put_Posting(out, Tax_Accounts[t], -taxes[t]);
+}
+
 // A day's place in the journal's order: the two-digit years stand for 1978..2077.
 constexpr int First_Year = 1978;
-constexpr size_t Day_Slots = 100 * 12 * 31;
-size_t Day_Slot(const Calendar_Date& d)
+constexpr uint32_t Day_Slots = 100 * 12 * 31;
+uint16_t Day_Slot(const Calendar_Date& d)
 {
     const int slot = ((d.Year - First_Year) * 12 + d.Month - 1) * 31 + d.Day - 1;
-    return slot < 0 ? 0 : std::min(static_cast<size_t>(slot), Day_Slots - 1);
+    return static_cast<uint16_t>(slot < 0 ? 0 : std::min<uint32_t>(static_cast<uint32_t>(slot), Day_Slots - 1));
 }
 
-void Add_Expense_Entry(std::string& out, const ExpenseRec& r, long no, const std::vector<std::string>& account_of)
+std::string Iso_Date_Of_Slot(uint32_t slot)
 {
-    const std::string& file = Data_File_Names.Expenses;
-    Calendar_Date date = Record_Date(r.Date, file, no);
-    int64_t cents = Record_Cents(r.Amount, file, no);
-    Add_Header(out, date, r.CheckNo, r.PaidTo, r.Description);
-    Add_Posting(out, account_of[static_cast<size_t>(Account_Record_No(r.Account))], cents);
-    Add_Posting(out, Cash, -cents);
+    return Iso_Date(Calendar_Date{First_Year + static_cast<int>(slot / 372), static_cast<int>(slot / 31 % 12) + 1,
+                                  static_cast<int>(slot % 31) + 1});
 }
 
-void Add_Receipt_Entry(std::string& out, const ReceiptRec& r, long no)
+// The day of a record whose date has been read once and found good, from its digits alone. A
+// record changed since may give any number: callers keep to the days they know.
+uint32_t Known_Day(const uint8_t* rec)
 {
-    const std::string& file = Data_File_Names.Receipts;
-    Calendar_Date date = Record_Date(r.Date, file, no);
-    int64_t amount = Record_Cents(r.Amount, file, no);
-    int64_t taxes[3] = {Record_Cents(r.StateTax, file, no), Record_Cents(r.CityTax, file, no),
-                        Record_Cents(r.OtherTax, file, no)};
-    Add_Header(out, date, r.CheckNo, r.ReceivedFrom, r.ReceivedFor);
-    std::string invoice = Comment(r.InvoiceNo);
-    if (!invoice.empty()) {
-        out += "    ; invoice: ";
-        out += invoice;
-        out += '\n';
-    }
-    Add_Posting(out, Cash, amount);
-    Add_Posting(out, Sales, -(amount - taxes[0] - taxes[1] - taxes[2]));
-    for (int t = 0; t < 3; ++t)
-        if (taxes[t] != 0) Add_Posting(out, Tax_Accounts[t], -taxes[t]);
+    auto two = [rec](int at) { return (rec[1 + at] - '0') * 10 + (rec[2 + at] - '0'); };
+    const int yy = two(0);
+    return static_cast<uint32_t>(((yy < 78 ? yy + 22 : yy - 78) * 12 + two(2) - 1) * 31 + two(4) - 1);
 }
-}  // namespace
 
-// The journal is in date order while the files are in the order of entry. Only small keys are
-// sorted: a count of live records per day, then each record's number in its day's run (expenses
-// before receipts, each in file order), and the records are read again in that order where they
-// lie. Memory grows by four bytes a record, never by its text.
-void Export_Journal(Text_Out& to)
+// A window: where each of its entries lies (No_Place: not filled, only when a file changed since
+// its order was made), then the entries packed, in the order their records were read.
+constexpr uint32_t No_Place = 0xFFFFFFFF;
+
+// The days a block of records holds (of its live records; none: First > Last).
+struct Block_Days {
+    uint16_t First = Day_Slots, Last = 0;
+};
+
+// The journal's order, from one pass over the records: for each day how many live expenses and
+// receipts it has and the bytes they take in a window, and for each block of a file the days it
+// holds. A day's entries are its
+// expenses, then its receipts, each in file order; entry n of the journal is the one whose day's
+// run holds it.
+struct Journal_Order {
+    RecFile Expenses, Receipts;
+    long Expense_Count = 0, Receipt_Count = 0;
+    std::vector<Block_Days> Expense_Blocks, Receipt_Blocks;
+    std::vector<uint32_t> Day_Expenses, Day_Receipts;
+    std::vector<uint64_t> Day_Bytes;
+    std::vector<uint32_t> Starts;   // the first entry of each day; the last is the count
+    bool Used[100] = {};            // the expense accounts the entries post to
+};
+
+// Records read at a time by the window passes; the days of each such block are noted once.
+constexpr long Block_Bytes = 1 << 16;
+long Records_Per_Block(long rec_size) { return Block_Bytes / rec_size; }
+
+// Every date and amount is read (and a damaged one stops the export) before any text goes.
+void Order_Journal(Journal_Order& o)
 {
     const std::string& exp_file = Data_File_Names.Expenses;
     const std::string& rec_file = Data_File_Names.Receipts;
-    RecFile expenses, receipts;
-    Open_Record_File(expenses, exp_file, Expense_Size);
-    Open_Record_File(receipts, rec_file, Receipt_Size);
-    std::vector<std::string> accounts = Load_List(Data_File_Names.Accounts);
-    std::vector<std::string> account_of(100);
-    for (int n = 0; n < 100; ++n) {
-        ExpenseRec r;
-        r.Account = std::to_string(n);
-        account_of[static_cast<size_t>(n)] = Expense_Account(r, accounts);
-    }
+    o.Day_Expenses.assign(Day_Slots, 0);
+    o.Day_Receipts.assign(Day_Slots, 0);
+    o.Day_Bytes.assign(Day_Slots, 0);
+    // Record i's day into the days of its block; count: the records seen, after the last.
+    auto note_day = [](std::vector<Block_Days>& blocks, long i, long rec_size, uint16_t day) {
+        Block_Days& b = blocks[static_cast<size_t>(i / Records_Per_Block(rec_size))];
+        b.First = std::min(b.First, day);
+        b.Last = std::max(b.Last, day);
+    };
+    auto grow_blocks = [](std::vector<Block_Days>& blocks, long& count, long end, long rec_size) {
+        count = end;
+        blocks.resize(static_cast<size_t>((end + Records_Per_Block(rec_size) - 1) / Records_Per_Block(rec_size)));
+    };
+    Each_Stored_Block(exp_file, Expense_Size, [&](long first, const uint8_t* rec, long n) {
+        namespace L = Expense_Layout;
+        grow_blocks(o.Expense_Blocks, o.Expense_Count, first + n, Expense_Size);
+        for (long no = first + 1; no <= first + n; ++no, rec += Expense_Size) {
+            if (Deleted(rec, L::PaidTo)) continue;
+            const uint16_t day = Day_Slot(Date_Of(rec, L::Date, exp_file, no));
+            Need_Sound_Amount(Money_Of(rec, L::Amount), exp_file, no);
+            o.Used[Account_Of(rec)] = true;
+            ++o.Day_Expenses[day];
+            o.Day_Bytes[day] += 4 + Packed_Expense_Size(rec);
+            note_day(o.Expense_Blocks, no - 1, Expense_Size, day);
+        }
+    });
+    Each_Stored_Block(rec_file, Receipt_Size, [&](long first, const uint8_t* rec, long n) {
+        namespace L = Receipt_Layout;
+        grow_blocks(o.Receipt_Blocks, o.Receipt_Count, first + n, Receipt_Size);
+        for (long no = first + 1; no <= first + n; ++no, rec += Receipt_Size) {
+            if (Deleted(rec, L::ReceivedFrom)) continue;
+            const uint16_t day = Day_Slot(Date_Of(rec, L::Date, rec_file, no));
+            for (Field_Place m : {L::StateTax, L::CityTax, L::OtherTax, L::Amount}) Need_Sound_Amount(Money_Of(rec, m), rec_file, no);
+            ++o.Day_Receipts[day];
+            o.Day_Bytes[day] += 4 + Packed_Receipt_Size(rec);
+            note_day(o.Receipt_Blocks, no - 1, Receipt_Size, day);
+        }
+    });
+    o.Starts.assign(Day_Slots + 1, 0);
+    for (uint32_t d = 0; d < Day_Slots; ++d) o.Starts[d + 1] = o.Starts[d] + o.Day_Expenses[d] + o.Day_Receipts[d];
+}
 
-    // Every date and amount is read (and a damaged one stops the export) before any text goes.
-    std::vector<uint32_t> starts(Day_Slots + 1, 0);
-    bool used[100] = {};
-    long expense_count = 0;
-    Each_Expense_Record([&](long i, const ExpenseRec& r) {
-        expense_count = i + 1;
-        if (Is_Deleted(r.PaidTo)) return;
-        ++starts[Day_Slot(Record_Date(r.Date, exp_file, i + 1)) + 1];
-        Record_Cents(r.Amount, exp_file, i + 1);
-        used[Account_Record_No(r.Account)] = true;
-    });
-    Each_Receipt_Record([&](long i, const ReceiptRec& r) {
-        if (Is_Deleted(r.ReceivedFrom)) return;
-        ++starts[Day_Slot(Record_Date(r.Date, rec_file, i + 1)) + 1];
-        for (Real48 v : {r.StateTax, r.CityTax, r.OtherTax, r.Amount}) Record_Cents(v, rec_file, i + 1);
-    });
-    for (size_t d = 1; d <= Day_Slots; ++d) starts[d] += starts[d - 1];
-    // The order: expense k as k, receipt k as expense_count + k.
-    std::vector<uint32_t> order(starts[Day_Slots]);
-    std::vector<uint32_t> next(starts.begin(), starts.end() - 1);
-    Each_Expense_Record([&](long i, const ExpenseRec& r) {
-        if (!Is_Deleted(r.PaidTo)) order[next[Day_Slot(Record_Date(r.Date, exp_file, i + 1))]++] = static_cast<uint32_t>(i);
-    });
-    Each_Receipt_Record([&](long i, const ReceiptRec& r) {
-        if (!Is_Deleted(r.ReceivedFrom))
-            order[next[Day_Slot(Record_Date(r.Date, rec_file, i + 1))]++] = static_cast<uint32_t>(expense_count + i);
-    });
-    std::vector<uint32_t>().swap(next);
+// The entries cut into windows that fit in `budget` bytes: the entry after each window's last.
+// A day more than a window holds is cut where its records would fill one at the most each could
+// take (a record larger than the budget makes a window alone).
+std::vector<uint32_t> Plan_Windows(const Journal_Order& o, size_t budget)
+{
+    std::vector<uint32_t> ends;
+    uint64_t used = 0;
+    uint32_t entry = 0;
+    auto close = [&] {
+        if (used > 0) ends.push_back(entry);
+        used = 0;
+    };
+    for (uint32_t d = 0; d < Day_Slots; ++d) {
+        const uint32_t count = o.Day_Expenses[d] + o.Day_Receipts[d];
+        if (used + o.Day_Bytes[d] > budget) close();
+        if (o.Day_Bytes[d] <= budget) {
+            used += o.Day_Bytes[d];
+            entry += count;
+            continue;
+        }
+        for (uint32_t k = 0; k < count; ++k) {
+            const uint64_t most = 4 + (k < o.Day_Expenses[d] ? Most_Packed_Expense : Most_Packed_Receipt);
+            if (used + most > budget) close();
+            used += most;
+            ++entry;
+        }
+    }
+    if (entry > (ends.empty() ? 0 : ends.back())) ends.push_back(entry);
+    return ends;
+}
+
+uint32_t Day_Of_Entry(const Journal_Order& o, uint32_t entry)
+{
+    return static_cast<uint32_t>(std::upper_bound(o.Starts.begin(), o.Starts.end(), entry) - o.Starts.begin() - 1);
+}
+
+// The records of entries [first, end) packed into window, in one pass over the files in file
+// order. Only the blocks that hold a day of the window are read, so books entered in about date
+// order are read about once in all.
+void Fill_Window(Journal_Order& o, uint32_t first, uint32_t end, std::vector<uint32_t>& window)
+{
+    const uint32_t first_day = Day_Of_Entry(o, first), last_day = Day_Of_Entry(o, end - 1);
+    const size_t days = last_day - first_day + 1;
+    uint32_t* const place = window.data();
+    uint8_t* const bytes = reinterpret_cast<uint8_t*>(window.data());
+    const size_t room = window.size() * 4;
+    std::fill(place, place + (end - first), No_Place);
+    size_t tail = size_t(end - first) * 4;
+    std::vector<uint32_t> next(days);   // per day of the window: the next entry of its run
+    std::vector<uint8_t> block(static_cast<size_t>(Block_Bytes));
+    uint32_t filled = 0;
+    // One file: its records of the window's days take the entries [run start, run end) of their
+    // day's run in turn, so that a record changed since the order was made cannot land outside.
+    auto pass = [&](RecFile& f, const std::string& file, long count, const std::vector<Block_Days>& blocks, long rec_size,
+                    bool expenses) {
+        for (size_t i = 0; i < days; ++i) {
+            const uint32_t d = first_day + static_cast<uint32_t>(i);
+            next[i] = o.Starts[d] + (expenses ? 0 : o.Day_Expenses[d]);
+        }
+        const long per_block = Records_Per_Block(rec_size);
+        const Field_Place name = expenses ? EL::PaidTo : RL::ReceivedFrom;
+        for (long from = 0, b = 0; from < count && filled < end - first; from += per_block, ++b) {
+            const Block_Days& held = blocks[static_cast<size_t>(b)];
+            if (held.Last < first_day || held.First > last_day) continue;
+            const long n = std::min(per_block, count - from);
+            Read_Records_At(f, file, from, n, block.data());
+            const uint8_t* rec = block.data();
+            for (long i = 0; i < n; ++i, rec += rec_size) {
+                const uint32_t day = Known_Day(rec) - first_day;
+                if (day >= days || Deleted(rec, name)) continue;
+                const uint32_t d = first_day + day, entry = next[day]++;
+                const uint32_t run_end = expenses ? o.Starts[d] + o.Day_Expenses[d] : o.Starts[d + 1];
+                if (entry < first || entry >= end || entry >= run_end) continue;
+                const size_t size = expenses ? Packed_Expense_Size(rec) : Packed_Receipt_Size(rec);
+                if (tail + size > room) continue;   // changed since: it no longer fits
+                place[entry - first] = static_cast<uint32_t>(tail);
+                if (expenses)
+                    Pack_Expense(bytes + tail, rec, static_cast<uint32_t>(from + i));
+                else
+                    Pack_Receipt(bytes + tail, rec, static_cast<uint32_t>(from + i));
+                tail += size;
+                ++filled;
+            }
+        }
+    };
+    pass(o.Expenses, Data_File_Names.Expenses, o.Expense_Count, o.Expense_Blocks, Expense_Size, true);
+    pass(o.Receipts, Data_File_Names.Receipts, o.Receipt_Count, o.Receipt_Blocks, Receipt_Size, false);
+}
+}  // namespace
+
+// The journal is in date order while the files are in the order of entry. Only counts per day
+// are kept for the whole books; the records are read again a window of days at a time, as many
+// as fit in window_bytes packed, and written in order from there.
+void Export_Journal(Text_Out& to, size_t window_bytes)
+{
+    Journal_Order o;
+    Open_Record_File(o.Expenses, Data_File_Names.Expenses, Expense_Size);
+    Open_Record_File(o.Receipts, Data_File_Names.Receipts, Receipt_Size);
+    const std::vector<std::string> account_of = Expense_Accounts(Load_List(Data_File_Names.Accounts));
+    Order_Journal(o);
 
     std::vector<std::string> used_names;
     for (int n = 0; n < 100; ++n)
-        if (used[n]) used_names.push_back(account_of[static_cast<size_t>(n)]);
+        if (o.Used[n]) used_names.push_back(account_of[static_cast<size_t>(n)]);
     std::sort(used_names.begin(), used_names.end());
     used_names.erase(std::unique(used_names.begin(), used_names.end()), used_names.end());
     std::string text = "; The books exported by Ledgerly: one transaction per live record, in date order.\n"
@@ -379,31 +727,38 @@ void Export_Journal(Text_Out& to)
         text += std::string("account ") + a + "\n";
     for (const std::string& a : used_names) text += "account " + a + "\n";
 
-    uint8_t bytes[Receipt_Size > Expense_Size ? Receipt_Size : Expense_Size];
-    ExpenseRec e;
-    ReceiptRec r;
-    Progress_Pass("writing", static_cast<int64_t>(order.size()));
-    int64_t unreported = 0;
-    for (uint32_t k : order) {
-        text += '\n';
-        if (k < static_cast<uint32_t>(expense_count)) {
-            Read_Record_At(expenses, exp_file, static_cast<long>(k), bytes);
-            Fields_From_Bytes(bytes, e);
-            Add_Expense_Entry(text, e, static_cast<long>(k) + 1, account_of);
-        } else {
-            const long no = static_cast<long>(k) - expense_count;
-            Read_Record_At(receipts, rec_file, no, bytes);
-            Fields_From_Bytes(bytes, r);
-            Add_Receipt_Entry(text, r, no + 1);
+    const std::vector<uint32_t> ends = Plan_Windows(o, window_bytes);
+    // the places first, then the packed entries; room for one record larger than the budget
+    std::vector<uint32_t> window((std::max(window_bytes, 4 + Most_Packed_Receipt) + 3) / 4);
+    const uint8_t* const packed = reinterpret_cast<const uint8_t*>(window.data());
+    uint32_t first = 0;
+    Progress_Pass("writing", static_cast<int64_t>(o.Starts[Day_Slots]));
+    for (uint32_t end : ends) {
+        Fill_Window(o, first, end, window);
+        const uint32_t* place = window.data();
+        uint32_t day = Day_Of_Entry(o, first);
+        std::string iso_date = Iso_Date_Of_Slot(day);
+        for (uint32_t entry = first; entry < end; ++entry) {
+            if (o.Starts[day + 1] <= entry) {
+                while (o.Starts[day + 1] <= entry) ++day;
+                iso_date = Iso_Date_Of_Slot(day);
+            }
+            const uint32_t at = place[entry - first];
+            // the entries lie in the order they were read: ask for the next ones' bytes early
+            if (entry + 4 < end && place[entry + 4 - first] != No_Place) __builtin_prefetch(packed + place[entry + 4 - first]);
+            if (at == No_Place) continue;
+            text += '\n';
+            if (entry - o.Starts[day] < o.Day_Expenses[day])
+                Put_Expense_Entry(text, iso_date, packed + at, account_of);
+            else
+                Put_Receipt_Entry(text, iso_date, packed + at);
+            if (text.size() >= (1 << 16)) {
+                to.Put(to.Context, text);
+                text.clear();
+            }
         }
-        if (text.size() >= (1 << 16)) {
-            to.Put(to.Context, text);
-            text.clear();
-        }
-        if (++unreported == 512) {
-            Progress_Advance(unreported);
-            unreported = 0;
-        }
+        Progress_Advance(end - first);
+        first = end;
     }
     if (!text.empty()) to.Put(to.Context, text);
 }
