@@ -147,7 +147,7 @@ void Add_Line(Books_Context* books, const std::string& file, const std::string& 
         Append_List_Line(file, line);
         return;
     }
-    if (int code = Add_Books_List_Line(*books, file, line)) Runtime_Error(code, file);
+    if (int code = Add_Books_List_Lines(*books, file, {line})) Runtime_Error(code, file);
 }
 }  // namespace
 
