@@ -240,12 +240,14 @@ void Open_Books(const Command_Line& cl)
 {
     Find_Data_Dir(cl);
     Refuse_Oversized_Transactions();
-    // A reader takes the books lock only to finish a change a stop left open: books in order it
-    // reads without keeping anyone out, even for a moment.
-    if (!cl.Watch || Log_Ends_Open(DataDir))
-        for (const std::string& line : Heal_Before_Command())
-            if (cl.Err) *cl.Err << "ledgerly: " << line << "\n";
-    if (cl.Watch) Watch_Begin(*cl.Watch, cl.Err);
+    // A reader first lets a save in progress end, and takes the books lock only to finish a change
+    // a stop left open: books in order it reads without keeping anyone out, even for a moment.
+    if (cl.Watch) {
+        Watch_Begin(*cl.Watch, cl.Err);
+        return;
+    }
+    for (const std::string& line : Heal_Before_Command())
+        if (cl.Err) *cl.Err << "ledgerly: " << line << "\n";
 }
 
 // The books locked for a command that writes them, as the program locks them while it runs, so
