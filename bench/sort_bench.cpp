@@ -239,7 +239,12 @@ int main(int argc, char** argv)
                     n, floor.Secs, prog.Secs, prog.Kb, menu.Secs, menu.Kb, gnu.Secs, gnu.Kb, gnu1.Secs, gnu1.Kb,
                     Ratio(prog.Secs, best_gnu), Ratio(menu.Secs, best_gnu), Ratio(prog.Secs, floor.Secs), ns,
                     ns / std::log2(static_cast<double>(n)), ok ? "" : "  (OUTPUT WRONG)");
-        std::fflush(stdout);
+        // For the table, GNU sort's better time stands as the floor: the goal is a share of it, set
+        // from a million records on (below that, starting the program is most of its time).
+        const std::string what = "file sort against GNU sort's better time";
+        const std::string goal = n >= 1000000 ? "<= 0.6 x" : "-";
+        Print_Bench_Row(what, n, ok ? prog.Secs : -1, best_gnu, goal, prog.Kb);
+        Print_Bench_Row(what + " [menu]", n, ok ? menu.Secs : -1, best_gnu, goal, menu.Kb);
         fs::remove_all(dir);
     }
     fs::remove_all(root);
