@@ -213,7 +213,16 @@ int main(int argc, char** argv)
         Make_Files(n, dir);
         const fs::path original = dir / "original.dat", data = dir / "BOOKS" / "Expenses.Dat";
         const fs::path lines = dir / "lines.txt", sorted = dir / "sorted.txt", peak = dir / "peak.txt";
-        auto put_back = [&] { fs::copy_file(original, data, fs::copy_options::overwrite_existing); };
+        // The books are put back and on the disk before each run, as a user's books would be: the
+        // program's own sync before it replaces the file should not wait for the copy's writing.
+        auto put_back = [&] {
+            fs::copy_file(original, data, fs::copy_options::overwrite_existing);
+            int fd = open(data.c_str(), O_RDONLY);
+            if (fd >= 0) {
+                fdatasync(fd);
+                close(fd);
+            }
+        };
         auto nothing = [] {};
         const int times = n <= 1000000 ? 3 : 2;
         bool ok = true;
