@@ -25,7 +25,7 @@ void Hold_Unlisted_Accounts(const Books_Context& books, std::vector<Line_Plan>& 
 struct Import_Outcome {
     int Code = 0;           // the runtime error number of what failed; 0 when done
     std::string File;       // the file that failed
-    long Posted = 0;        // records posted before it failed (or in all)
+    long Posted = 0;        // records posted (none when it failed: the change is taken back)
 };
 
 // Posts the New lines (setting each plan's Record) and links the Matched ones; the Review lines

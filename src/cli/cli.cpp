@@ -240,8 +240,11 @@ void Open_Books(const Command_Line& cl)
 {
     Find_Data_Dir(cl);
     Refuse_Oversized_Transactions();
-    for (const std::string& line : Heal_Before_Command())
-        if (cl.Err) *cl.Err << "ledgerly: " << line << "\n";
+    // A reader takes the books lock only to finish a change a stop left open: books in order it
+    // reads without keeping anyone out, even for a moment.
+    if (!cl.Watch || Log_Ends_Open(DataDir))
+        for (const std::string& line : Heal_Before_Command())
+            if (cl.Err) *cl.Err << "ledgerly: " << line << "\n";
     if (cl.Watch) Watch_Begin(*cl.Watch, cl.Err);
 }
 

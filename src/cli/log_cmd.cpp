@@ -42,11 +42,8 @@ std::vector<std::string> Heal_Before_Command()
 
 std::string Since_Day(const std::string& text)
 {
-    std::string digits;
-    for (char c : text)
-        if (c != '/') digits += c;
     Calendar_Date date;
-    if (digits.size() != 6 || !Parse_Stored_Date(digits.substr(4, 2) + digits.substr(0, 4), date))
+    if (!Parse_Typed_Date(text, date))
         throw Cli_Failure{Cli_Status::Usage, "--since " + text + " is not a date (MM/DD/YY)"};
     return Iso_Date(date);
 }

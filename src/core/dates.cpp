@@ -255,6 +255,34 @@ std::string Iso_Date(const Calendar_Date& d)
 
 int Date_Key(const Calendar_Date& d) { return d.Year * 10000 + d.Month * 100 + d.Day; }
 
+bool Real_Day(int year, int month, int day)
+{
+    if (year < 1900 || year > 2099 || month < 1 || month > 12 || day < 1 || day > 31) return false;
+    return Calendar_Day(day, month, year).ok();
+}
+
+int Day_Count(int year, int month, int day)
+{
+    static const chr::sys_days first = Calendar_Day(1, 1, 1900);
+    return static_cast<int>((chr::sys_days{Calendar_Day(day, month, year)} - first).count());
+}
+
+bool Stored_Day_Count(const std::string& stored, int& day)
+{
+    Calendar_Date d;
+    if (!Parse_Stored_Date(stored, d)) return false;
+    day = Day_Count(d.Year, d.Month, d.Day);
+    return true;
+}
+
+bool Parse_Typed_Date(const std::string& text, Calendar_Date& date)
+{
+    std::string digits;
+    for (char c : text)
+        if (c != '/') digits += c;
+    return digits.size() == 6 && Parse_Stored_Date(Stored_Date(digits), date);
+}
+
 namespace {
 bool Two_Digits(const std::string& part)
 {

@@ -47,6 +47,18 @@ std::string Iso_Date(const Calendar_Date& date);   // YYYY-MM-DD
 // Orders dates across the century boundary (000101 after 991231).
 int Date_Key(const Calendar_Date& date);
 
+// A real day of the years the books and bank statements name: 1900..2099, the month 1..12, the
+// day inside its month.
+bool Real_Day(int year, int month, int day);
+// Days from 1 January 1900 (the count Day_Number gives) of a real day; a distance between two
+// dates is the difference of their counts.
+int Day_Count(int year, int month, int day);
+// The day count of a stored YYMMDD date; false when it is not six digits naming a real day.
+bool Stored_Day_Count(const std::string& stored, int& day);
+// A date given as MM/DD/YY, the slashes optional (as a command line takes it); false when it is
+// not six digits naming a real day.
+bool Parse_Typed_Date(const std::string& text, Calendar_Date& date);
+
 // The parts of a typed entry date (MMDDYY split in two-digit texts), each checked as the entry
 // screens and the report date windows check them: the month 01..12; the day inside its month (29
 // February in leap years only); the year, two digits standing for First_Entry_Year or later.

@@ -242,17 +242,6 @@ Payee_Guess Guess_Payee(const Payee_Index& index, const std::string& description
     return guess;
 }
 
-bool Stored_Day(const std::string& stored, int& day)
-{
-    if (stored.size() != 6 || stored.find_first_not_of("0123456789") != std::string::npos) return false;
-    int y = Expand_Year(std::stoi(stored.substr(0, 2)));
-    int m = std::stoi(stored.substr(2, 2));
-    int d = std::stoi(stored.substr(4, 2));
-    if (!Real_Day(y, m, d)) return false;
-    day = Statement_Day(y, m, d);
-    return true;
-}
-
 std::vector<Line_Plan> Plan_Import(const Statement& statement, const std::vector<ExpenseRec>& expenses,
                                    const std::vector<ReceiptRec>& receipts, const Bank_State& state)
 {
@@ -279,13 +268,13 @@ std::vector<Line_Plan> Plan_Import(const Statement& statement, const Import_Reco
     records.Each_Expense([&](long rec, const ExpenseRec& e) {
         Add_Payee(out_builder, e.PaidTo, e.Account, rec);
         int day;
-        if (e.PaidTo == Deleted_Record_Name || taken_expense.count(rec) || !Stored_Day(e.Date, day)) return;
+        if (e.PaidTo == Deleted_Record_Name || taken_expense.count(rec) || !Stored_Day_Count(e.Date, day)) return;
         Add_Slot(out_index, Cents_Of_Amount(e.Amount), rec, day, Cheque_Of(e.CheckNo), e.PaidTo, e.Account);
     });
     records.Each_Receipt([&](long rec, const ReceiptRec& r) {
         Add_Payee(in_builder, r.ReceivedFrom, "", rec);
         int day;
-        if (r.ReceivedFrom == Deleted_Record_Name || taken_receipt.count(rec) || !Stored_Day(r.Date, day)) return;
+        if (r.ReceivedFrom == Deleted_Record_Name || taken_receipt.count(rec) || !Stored_Day_Count(r.Date, day)) return;
         Add_Slot(in_index, Cents_Of_Amount(r.Amount), rec, day, Cheque_Of(r.CheckNo), r.ReceivedFrom, "");
     });
     Sort_Slots(out_index);
@@ -312,7 +301,7 @@ std::vector<Line_Plan> Plan_Import(const Statement& statement, const Import_Reco
             plans.push_back(plan);
             continue;
         }
-        int day = Statement_Day(line.Year, line.Month, line.Day);
+        int day = Day_Count(line.Year, line.Month, line.Day);
         const Amount_Index& index = out ? out_index : in_index;
         std::unordered_set<long>& taken = out ? taken_expense : taken_receipt;
         if (const Record_Slot* s = Find_Match(index, out ? -line.Cents : line.Cents, taken, line, day)) {

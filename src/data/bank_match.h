@@ -64,6 +64,3 @@ struct Import_Records {
 std::vector<Line_Plan> Plan_Import(const Statement& statement, const Import_Records& records, const Bank_State& state);
 std::vector<Line_Plan> Plan_Import(const Statement& statement, const std::vector<ExpenseRec>& expenses,
                                    const std::vector<ReceiptRec>& receipts, const Bank_State& state);
-
-// Days between a stored YYMMDD date and 1970-01-01; false when it names no day.
-bool Stored_Day(const std::string& stored, int& day);

@@ -2,7 +2,6 @@
 #include "data/statement.h"
 
 #include <algorithm>
-#include <chrono>
 #include <map>
 #include <unordered_map>
 
@@ -373,29 +372,7 @@ std::string Cheque_Text(const std::string& field)
 
 }  // namespace
 
-int Statement_Day(int year, int month, int day)
-{
-    using namespace std::chrono;
-    sys_days d = year_month_day{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
-                                std::chrono::day{static_cast<unsigned>(day)}};
-    return static_cast<int>(d.time_since_epoch().count());
-}
-
-bool Real_Day(int year, int month, int day)
-{
-    if (year < 1900 || year > 2099 || month < 1 || month > 12 || day < 1 || day > 31) return false;
-    using namespace std::chrono;
-    return year_month_day{std::chrono::year{year}, std::chrono::month{static_cast<unsigned>(month)},
-                          std::chrono::day{static_cast<unsigned>(day)}}
-        .ok();
-}
-
-std::string Statement_Iso_Date(const Statement_Line& line)
-{
-    char buf[16];
-    std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", line.Year, line.Month, line.Day);
-    return buf;
-}
+std::string Statement_Iso_Date(const Statement_Line& line) { return Iso_Date({line.Year, line.Month, line.Day}); }
 
 void Check_Statement_Text(const std::string& bytes)
 {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "core/dates.h"
+
 // One transaction of a statement. Money in is positive, money out negative.
 struct Statement_Line {
     int Line = 0;               // the line of the file it begins on (from 1)
@@ -70,8 +72,5 @@ int Rule_For(const std::vector<Statement_Rule>& rules, const std::string& descri
 // a day is "#2").
 void Set_Identities(std::vector<Statement_Line>& lines);
 
-// A date given by its parts as days from 1970-01-01; and whether the parts name a real day.
-int Statement_Day(int year, int month, int day);
-bool Real_Day(int year, int month, int day);
-// "YYYY-MM-DD".
+// "YYYY-MM-DD" (a line's date is a real day: Real_Day, core/dates.h).
 std::string Statement_Iso_Date(const Statement_Line& line);

@@ -42,13 +42,18 @@ std::string Grouped(int64_t n)
 
 void Show(long long now)
 {
-    std::string line = State.Command + ": " + State.What + " " + Grouped(State.Done);
+    std::string line(1, '\r');
+    line += State.Command;
+    line += ": ";
+    line += State.What;
+    line += ' ';
+    line += Grouped(State.Done);
     if (State.Total > 0) line += " of " + Grouped(State.Total);
     line += (State.Total > 0 ? State.Total : State.Done) == 1 ? " record" : " records";
-    size_t length = line.size();
+    size_t length = line.size() - 1;
     // What is left of a longer line before it goes.
     if (length < State.Shown_Length) line.append(State.Shown_Length - length, ' ');
-    Put("\r" + line);
+    Put(line);
     State.Shown_Length = length;
     State.Shown_Ms = now;
 }
@@ -84,7 +89,13 @@ void Progress_Advance(int64_t count)
 
 void Progress_End()
 {
-    if (State.Shown_Length > 0) Put("\r" + std::string(State.Shown_Length, ' ') + "\r");
+    if (State.Shown_Length > 0) {
+        // Built by appending: GCC's Release build takes a literal-plus-string here for an overlap.
+        std::string wipe(1, '\r');
+        wipe.append(State.Shown_Length, ' ');
+        wipe += '\r';
+        Put(wipe);
+    }
     State.Shown_Length = 0;
     State.On = false;
 }

@@ -44,8 +44,9 @@ void Build_Company_Form(std::string& phone_digits)
     };
     std::string* vars[8] = {&Company.Name,    &Company.Address,    &Company.City, &Company.State,
                             &Company.Zip,     &phone_digits,        &Company.Year_Start, &Company.Data_Dir};
+    // The data directory is kept as typed: on this system "books" and "BOOKS" are two folders.
     const std::string pictures[8] = {std::string(40, '*'), std::string(40, '*'), "!" + std::string(24, '*'),
-                                     "!!!", "##########", "(###) ###-####", "##/##", std::string(40, '!')};
+                                     "!!!", "##########", "(###) ###-####", "##/##", std::string(40, '*')};
     Create_Tables(1);
     Activate_Table(1);
     Set_Form_Colors_From_Table();

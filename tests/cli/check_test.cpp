@@ -9,6 +9,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "books/books.h"
+#include "cli/books.h"
 #include "platform/files.h"
 #include "platform/keyboard.h"
 #include "data/company.h"
@@ -251,6 +253,35 @@ TEST_F(Command_Line, RepairThatCannotWriteLeavesTheFileAsItWas)
     EXPECT_EQ(r.Err, "ledgerly: unknown option \"--dry-run\" for check (ledgerly --help lists the commands)\n");
 }
 
+// A repair is one change: a file that cannot be written takes back those written before it, and
+// a repair that can write them all is one entry of the log, undone as a whole or not at all.
+TEST_F(Command_Line, RepairIsOneChangeWrittenWholeOrNotAtAll)
+{
+    Make_Books();
+    Set_Total("books/ExpTotal.Dat", 5, 1.00);
+    Set_Total("books/Expnse03.Dat", 5, 1.00);
+    const Files_Map before = Snapshot();
+    // The second rename is the month file's, after the year file is in place.
+    Fault_Set(Fault_Op::Rename, 2, false, 5);
+    Cli_Result r = Cli({"repair"});
+    Fault_Clear();
+    EXPECT_EQ(r.Code, 4);
+    EXPECT_EQ(r.Err, "ledgerly: cannot rewrite books/Expnse03.Dat: access denied; nothing was rewritten\n");
+    EXPECT_EQ(r.Out.find("Rewrote"), std::string::npos) << r.Out;
+    EXPECT_EQ(Changed(before, Snapshot()), "books/Changes.Log ");
+    EXPECT_EQ(Read_Change_Log("BOOKS\\").Entries.back().End, Change_End::Rolled_Back);
+
+    r = Cli({"repair"});
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    EXPECT_NE(r.Out.find("Rewrote ExpTotal.Dat (1 record).\nRewrote Expnse03.Dat (1 record).\n"), std::string::npos) << r.Out;
+    const Change_Entry last = Read_Change_Log("BOOKS\\").Entries.back();
+    EXPECT_EQ(last.Kind, Change_Kind::Repair);
+    EXPECT_EQ(last.What, "repair: ExpTotal.Dat, Expnse03.Dat rewritten from the records");
+    EXPECT_EQ(last.Images.size(), 2u);
+    EXPECT_EQ(last.End, Change_End::Done);
+    EXPECT_EQ(Cli({"check"}).Code, 0);
+}
+
 // Totals and indexes are derived from the records: repair makes a missing, emptied or cut one
 // whole again, byte for byte what the entry screens had written.
 TEST_F(Command_Line, RepairRebuildsDamagedTotalsAndIndexesWhole)
@@ -481,4 +512,55 @@ TEST_F(Command_Line, EmptyRecordFilesAgreeWithEmptyTotals)
     EXPECT_EQ(Read_Bytes("books/Expenses.Idx"), none);
     EXPECT_EQ(Read_Bytes("books/Receipts.Idx"), none);
     Expect_Agrees({"--indexes"});
+}
+
+// A receipt whose stored month is damaged (none of 1..12) counts in no month of the receipt
+// totals, and record 0 of RecTotal.Dat (no month) stays 0: the books post it so, check and repair
+// recompute it so, and the receipt summary sums it so.
+TEST_F(Command_Line, AReceiptOfADamagedMonthCountsInNoMonth)
+{
+    Make_Books();
+    const Files_Map sound = Snapshot();
+    const Cli_Result summary = Cli({"report", "receipt-summary"});
+    ASSERT_EQ(summary.Code, 0) << summary.Err;
+    const Real48 amount = Real48_From_Double(250.00);
+    for (const char* month : {"00", "13", "99", "AB", "1/", "-1"}) {
+        SCOPED_TRACE(month);
+        for (const auto& [path, bytes] : Snapshot())
+            if (!sound.count(path)) std::filesystem::remove(path);   // the last round's change log
+        for (const auto& [path, bytes] : sound) Write_Bytes(path, bytes);
+        const std::string date = std::string("00") + month + "15";
+
+        // Posted as an entry is: the record goes in, no total and no month index changes.
+        Read_Company_File();
+        Use_Company_Data_Dir();
+        Books_Context books = Current_Books();
+        books.Hooks = {};
+        Books_Result posted = Post(books, Receipt_From_Bytes(reinterpret_cast<const uint8_t*>(Receipt_Bytes(date, amount).data())));
+        EXPECT_EQ(posted.Status, Books_Status::Done);
+        DataDir = "";
+        Build_File_Names();
+        Files_Map after = Snapshot();
+        EXPECT_EQ(Changed(sound, after), "books/Receipts.Dat ");
+        EXPECT_EQ(after["books/Receipts.Dat"], sound.at("books/Receipts.Dat") + Receipt_Bytes(date, amount));
+
+        // Recomputed from the records, the totals agree as they are; the summary is unchanged.
+        Expect_Agrees({"--indexes"});
+        Cli_Result r = Cli({"report", "receipt-summary"});
+        EXPECT_EQ(r.Code, 0) << r.Err;
+        EXPECT_EQ(r.Out, summary.Out);
+
+        // Counted in a month, or in record 0, it is named as over there and repair takes it out.
+        for (int record : {0, 1, 12}) {
+            Set_Total("books/RecTotal.Dat", record,
+                      Real48_To_Double(Total_At(sound.at("books/RecTotal.Dat"), record)) + 250.00);
+            r = Cli({"check"});
+            EXPECT_EQ(r.Code, 1) << record << ": " << r.Out << r.Err;
+            EXPECT_NE(r.Out.find("RecTotal.Dat record " + std::to_string(record) + " "), std::string::npos) << r.Out;
+            EXPECT_NE(r.Out.find("(250.00 over)"), std::string::npos) << r.Out;
+            r = Cli({"repair"});
+            EXPECT_EQ(r.Code, 0) << r.Out << r.Err;
+            EXPECT_EQ(Read_Bytes("books/RecTotal.Dat"), sound.at("books/RecTotal.Dat")) << record;
+        }
+    }
 }

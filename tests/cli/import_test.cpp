@@ -5,6 +5,7 @@
 
 #include "books_fixture.h"
 #include "data/change_log.h"
+#include "platform/files.h"
 
 namespace {
 class Import : public Command_Line {
@@ -105,6 +106,28 @@ TEST_F(Import, UndoTakesTheImportBackAndTheNextImportPostsItAgain)
     EXPECT_NE(again.Out.find("3,new,2001-12-05,-23.40,expense,OFFICE DEPOT,03,,9\r\n"), std::string::npos) << again.Out;
     EXPECT_NE(again.Out.find("2,matched,"), std::string::npos) << again.Out;   // the cheque weighed afresh
     EXPECT_EQ(Cli({"check", "--indexes"}).Code, 0) << Cli({"check"}).Out;
+}
+
+// The records, the new names and the bank files are one change: a bank file that cannot be
+// written takes back the records already posted, and the import can simply be run again.
+TEST_F(Import, ABankFileThatCannotBeWrittenTakesTheWholeImportBack)
+{
+    Write_Bytes("dec.csv", Statement_Csv);
+    auto before = Books_Bytes();
+    before.erase("Changes.Log");
+    Fault_Set(Fault_Op::Rename, 1, false, 5);   // the first whole file: BankLink.Dat
+    Cli_Result r = Cli({"import", "dec.csv"});
+    Fault_Clear();
+    EXPECT_EQ(r.Code, 4);
+    EXPECT_EQ(r.Err, "ledgerly: the import stopped: books/BankLink.Dat: access denied; nothing was imported\n");
+    auto now = Books_Bytes();
+    now.erase("Changes.Log");
+    EXPECT_EQ(now, before);
+    EXPECT_EQ(Read_Change_Log("BOOKS\\").Entries.back().End, Change_End::Rolled_Back);
+    EXPECT_EQ(Cli({"check", "--indexes"}).Code, 0);
+    r = Cli({"import", "dec.csv"});
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    EXPECT_NE(r.Out.find("Imported: 4 new, 1 matched"), std::string::npos) << r.Out;
 }
 
 TEST_F(Import, DryRunSaysTheSameAndChangesNothing)

@@ -41,14 +41,22 @@
 
 namespace {
 // Names a stop may leave for the next start to clear or that record the run itself.
+bool Leftover(const std::string& name)
+{
+    auto ends = [&name](const char* tail) {
+        std::string t = tail;
+        return name.size() >= t.size() && name.compare(name.size() - t.size(), t.size(), t) == 0;
+    };
+    return ends(".new$") || ends(".cpy$") || ends(".old$");
+}
+
 bool Ignored(const std::string& name)
 {
     auto ends = [&name](const char* tail) {
         std::string t = tail;
         return name.size() >= t.size() && name.compare(name.size() - t.size(), t.size(), t) == 0;
     };
-    return ends(".new$") || ends(".cpy$") || ends(".old$") || ends("SOWRK.$$$") || ends("Changes.Log") ||
-           name.find("$/") != std::string::npos;
+    return Leftover(name) || ends("SOWRK.$$$") || ends("Changes.Log") || name.find("$/") != std::string::npos;
 }
 
 Files_Map Books_State()
@@ -115,6 +123,7 @@ double Now_Seconds()
 struct Write_Trace {
     long Writes = 0;
     double First = 0, Last = 0;
+    long Kill_Before = 0;   // the sweep: the write before which the child is killed (from 1), 0 for none
 };
 Write_Trace* Trace = nullptr;
 long Slow_Us = 0;
@@ -122,6 +131,7 @@ long Slow_Us = 0;
 void Trace_Write(Fault_Op op)
 {
     if (op == Fault_Op::Read) return;
+    if (Trace->Kill_Before > 0 && Trace->Writes + 1 == Trace->Kill_Before) raise(SIGKILL);
     if (Slow_Us > 0) {
         timespec pause{0, Slow_Us * 1000};
         nanosleep(&pause, nullptr);
@@ -145,16 +155,15 @@ protected:
     // The operation in a child; killed after delay seconds from its start when delay >= 0.
     // Returns how long it ran (to its end or to the kill); its writes are in *Trace, their times
     // from its start.
-    static double Run_Child(const Campaign_Run& run, double delay, bool& killed)
+    static double Run_Child(const Campaign_Run& run, double delay, bool& killed, long kill_before = 0)
     {
         if (!Trace) {
             void* shared = mmap(nullptr, sizeof(Write_Trace), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0);
             if (shared == MAP_FAILED) return 0;
             Trace = new (shared) Write_Trace;
-            const char* slow = std::getenv("LEDGERLY_KILL_SLOW_US");
-            Slow_Us = slow ? std::atol(slow) : 1000;
         }
         *Trace = Write_Trace{};
+        Trace->Kill_Before = kill_before;
         int started[2];
         if (pipe(started) != 0) return 0;
         pid_t pid = fork();
@@ -189,6 +198,8 @@ protected:
     Outcome Campaign(const Campaign_Run& run, int kills, unsigned seed)
     {
         SCOPED_TRACE(run.Kind);
+        const char* slow = std::getenv("LEDGERLY_KILL_SLOW_US");
+        Slow_Us = slow ? std::atol(slow) : 1000;
         Outcome o;
         Prepare(run);
         const Files_Map before = Books_State();
@@ -315,5 +326,47 @@ TEST_F(Kill_Campaign, EveryKindKilledAtRandomMoments)
     RecordProperty("mixed", mixed);
     if (std::getenv("LEDGERLY_KILL_STRICT")) {
         EXPECT_EQ(mixed, 0);
+    }
+}
+
+// The changes that are one group of the books (a save adding its supplier and account, a repair
+// of two totals files, an import with its new names and bank files), killed before each of their
+// writes in turn: after the next start the books are wholly as before or wholly as after a run
+// left alone, with nothing left behind.
+TEST_F(Kill_Campaign, AGroupedChangeKilledBeforeEachWriteIsOldOrNewAfterTheNextStart)
+{
+    Slow_Us = 0;
+    for (const Campaign_Run& run : Runs()) {
+        const std::string kind = run.Kind;
+        if (kind != "save" && kind != "repair" && kind != "import") continue;
+        SCOPED_TRACE(run.Kind);
+        Prepare(run);
+        const Files_Map before = Books_State();
+        bool killed = false;
+        Run_Child(run, -1, killed);
+        const long writes = Trace->Writes;
+        Next_Start();
+        const Files_Map after = Books_State();
+        ASSERT_NE(Changed(before, after), "");
+        int old_sets = 0, new_sets = 0;
+        for (long at = 1; at <= writes; ++at) {
+            SCOPED_TRACE(testing::Message() << "killed before write " << at << " of " << writes);
+            Prepare(run);
+            Run_Child(run, -1, killed, at);
+            EXPECT_TRUE(killed);
+            // A file the change writes several records of (an import's) may be part way here:
+            // the next start finishes it or takes it back.
+            Next_Start();
+            const Files_Map now = Books_State();
+            EXPECT_TRUE(now == before || now == after)
+                << "not as before: " << Changed(now, before) << "/ not as after: " << Changed(now, after);
+            old_sets += now == before;
+            new_sets += now == after;
+            for (const auto& [name, bytes] : Snapshot(true)) EXPECT_FALSE(Leftover(name)) << name << " left behind";
+            if (HasFailure()) return;
+        }
+        // Stops before the change reached the files and after: both ends of the window were hit.
+        EXPECT_GT(old_sets, 0);
+        EXPECT_GT(new_sets, 0);
     }
 }

@@ -3,6 +3,8 @@
 // so with exit status 6; what they report is never the half of a save.
 #include "books_fixture.h"
 
+#include <functional>
+
 #include "books/books.h"
 #include "books/change_log_hooks.h"
 #include "cli/save_watch.h"
@@ -116,15 +118,36 @@ Cli_Result After_Save(const std::vector<std::string>& args)
     return Cli(args);
 }
 
-// How many reads the command makes of the fresh books, none of them disturbed.
-int Reads_Of(const std::vector<std::string>& args)
+// The command run on fresh books with a whole save made at its read number at (at every read from
+// there on with every; none with 0); Reads counts what it read.
+Cli_Result Run_Saving_At(const std::vector<std::string>& args, int at, bool every = false,
+                         const std::function<void()>& fresh = Fresh_Books)
 {
-    Fresh_Books();
-    Reads = Save_At_Read = 0;
+    fresh();
+    Reads = 0;
+    Save_At_Read = at;
+    Save_Every_Read = every;
     Fault_Set_Hook(Save_During_Read);
-    Cli(args);
+    Cli_Result r = Cli(args);
     Fault_Set_Hook(nullptr);
+    Save_Every_Read = false;
+    return r;
+}
+
+// How many reads the command makes of the fresh books, none of them disturbed.
+int Reads_Of(const std::vector<std::string>& args, const std::function<void()>& fresh = Fresh_Books)
+{
+    Run_Saving_At(args, 0, false, fresh);
     return Reads;
+}
+
+// A file seam hook: at every file operation, whether a writer could take the books lock now.
+int Writer_Kept_Out = 0;
+void Try_Writer_Lock(Fault_Op)
+{
+    DirLock writer;
+    long holder = 0;
+    if (Dir_Try_Lock(writer, Books_Dir, holder) == Lock_Result::Taken) ++Writer_Kept_Out;
 }
 
 class Save_Beside : public Command_Line {
@@ -229,37 +252,20 @@ TEST_F(Save_Beside, ASaveBegunWhileReadingIsReadAgainOnce)
         int reads = Reads_Of(to_file);
         ASSERT_GT(reads, 0);
         std::remove("out.txt");
-        Fresh_Books();
-        Reads = 0;
-        Save_At_Read = reads;
-        Fault_Set_Hook(Save_During_Read);
-        Cli_Result r = Cli(to_file);
-        Fault_Set_Hook(nullptr);
+        Cli_Result r = Run_Saving_At(to_file, reads);
         EXPECT_EQ(r.Code, want.Code) << r.Err;
         EXPECT_EQ(Read_Bytes("out.txt"), want.Out);
         EXPECT_GT(Reads, reads) << "it read again";
 
         reads = Reads_Of(args);
-        Fresh_Books();
-        Reads = 0;
-        Save_At_Read = reads;
-        Fault_Set_Hook(Save_During_Read);
-        r = Cli(args);
-        Fault_Set_Hook(nullptr);
+        r = Run_Saving_At(args, reads);
         EXPECT_EQ(r.Code, want.Code) << r.Err;
         EXPECT_EQ(r.Out, want.Out);
         EXPECT_GT(Reads, reads) << "it read again";
 
         // A save at every read: the second reading meets one too.
-        Fresh_Books();
-        Reads = 0;
-        Save_At_Read = 1;
-        Save_Every_Read = true;
-        Fault_Set_Hook(Save_During_Read);
         std::remove("out.txt");
-        r = Cli(to_file);
-        Fault_Set_Hook(nullptr);
-        Save_Every_Read = false;
+        r = Run_Saving_At(to_file, 1, true);
         EXPECT_EQ(r.Code, 6);
         EXPECT_EQ(r.Out, "");
         EXPECT_EQ(r.Err, "ledgerly: the books in books/ changed while they were read, twice (saves by another copy "
@@ -283,20 +289,11 @@ TEST_F(Save_Beside, ASaveAfterOutputHasGoneIsSaid)
         Fresh_Books();
         Write_Bytes("books/Expenses.Dat", grown);
     };
-    fresh_big_books();
-    Reads = 0;
-    Fault_Set_Hook(Save_During_Read);
-    const Cli_Result undisturbed = Cli(args);
-    Fault_Set_Hook(nullptr);
+    const Cli_Result undisturbed = Run_Saving_At(args, 0, false, fresh_big_books);
     const int reads = Reads;
     ASSERT_GT(undisturbed.Out.size(), size_t{2} << 20);
 
-    fresh_big_books();
-    Reads = 0;
-    Save_At_Read = reads;
-    Fault_Set_Hook(Save_During_Read);
-    Cli_Result r = Cli(args);
-    Fault_Set_Hook(nullptr);
+    Cli_Result r = Run_Saving_At(args, reads, false, fresh_big_books);
     EXPECT_EQ(r.Code, 6);
     EXPECT_EQ(r.Err, "ledgerly: the books in books/ changed while they were read (a save by another copy of "
                      "Ledgerly); what was written may mix the books before and after it (try again)\n");
@@ -305,19 +302,36 @@ TEST_F(Save_Beside, ASaveAfterOutputHasGoneIsSaid)
     EXPECT_EQ(undisturbed.Out.compare(0, r.Out.size(), r.Out), 0);
 
     const std::vector<std::string> to_file = {"export", "csv", "expenses", "-o", "big.csv"};
-    fresh_big_books();
-    Reads = Save_At_Read = 0;
-    Fault_Set_Hook(Save_During_Read);
-    Cli(to_file);
-    Fault_Set_Hook(nullptr);
-    fresh_big_books();
-    Save_At_Read = Reads;
-    Reads = 0;
-    Fault_Set_Hook(Save_During_Read);
-    r = Cli(to_file);
-    Fault_Set_Hook(nullptr);
+    r = Run_Saving_At(to_file, Reads_Of(to_file, fresh_big_books), false, fresh_big_books);
     EXPECT_EQ(r.Code, 0) << r.Err;
     const std::string written = Read_Bytes("big.csv");
     EXPECT_EQ(written.size(), undisturbed.Out.size());
     EXPECT_NE(written.find(",13.00,"), std::string::npos) << "read again after the save";
+}
+
+// Readers of books in order never take the lock (a copy of the program starting meanwhile is
+// never refused) and never write: a log with damage in its middle is left for a writer to mend,
+// and check still names it.
+TEST_F(Save_Beside, ReadersOfBooksInOrderNeitherLockNorWrite)
+{
+    for (const std::vector<std::string>& args : Readers()) {
+        SCOPED_TRACE(Joined_Args(args));
+        Fresh_Books();
+        Whole_Save();
+        Change_Entry more = The_Save;
+        ASSERT_EQ(Log_Change(Books_Dir, more), 0);
+        std::string log = Read_Bytes("books/Changes.Log");
+        log[20] ^= 0x55;   // inside the first entry
+        Write_Bytes("books/Changes.Log", log);
+        const Files_Map before = Snapshot();
+        Writer_Kept_Out = 0;
+        Fault_Set_Hook(Try_Writer_Lock);
+        Cli_Result r = Cli(args);
+        Fault_Set_Hook(nullptr);
+        EXPECT_EQ(Writer_Kept_Out, 0);
+        EXPECT_EQ(Changed(before, Snapshot()), "");
+        if (args[0] == "check") {
+            EXPECT_NE(r.Out.find("Changes.Log: "), std::string::npos) << r.Out;
+        }
+    }
 }

@@ -1,6 +1,8 @@
 // ledgerly report year-chart and report compare: the chart as text, this year beside an archived
 // one as text and CSV, their totals against the summaries, and what bad options and damaged
 // years give.
+#include <array>
+#include <cstdio>
 #include <functional>
 
 #include "books_fixture.h"
@@ -109,58 +111,77 @@ TEST_F(Year_Report, YearChartOfAnArchivedYear)
     EXPECT_EQ(lines[20], "1990  Receipts      550.00  Expenses       80.00  Profit      470.00");
 }
 
+namespace {
+// One month of the comparison: receipts, expenses and profit, each as 1991, 1990, the change and
+// its percentage, as the text shows them ("-": a change against a month of nothing).
+struct Compare_Row {
+    const char* Month;
+    std::array<const char*, 4> Receipts, Expenses, Profit;
+};
+
+// The same figures as the CSV gives them: no thousands commas, the percentage a bare number and
+// empty where the text shows "-".
+std::vector<std::string> Csv_Cells(const std::array<const char*, 4>& shown)
+{
+    std::vector<std::string> cells;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        std::string cell;
+        for (char c : std::string(shown[i]))
+            if (c != ',' && c != '+' && c != '%') cell += c;
+        cells.push_back(i == 3 && cell == "-" ? "" : cell);
+    }
+    return cells;
+}
+}  // namespace
+
 TEST_F(Year_Report, CompareGivesEachMonthOfBothYearsWithTheChange)
 {
+    const Compare_Row months[] = {
+        {"January", {"100.00", "50.00", "50.00", "+100.0%"}, {"40.00", "80.00", "-40.00", "-50.0%"},
+         {"60.00", "-30.00", "90.00", "+300.0%"}},
+        {"February", {"100.00", "50.00", "50.00", "+100.0%"}, {"300.50", "0.00", "300.50", "-"},
+         {"-200.50", "50.00", "-250.50", "-501.0%"}},
+        {"March", {"100.00", "0.00", "100.00", "-"}, {"0.00", "0.00", "0.00", "-"}, {"100.00", "0.00", "100.00", "-"}},
+        {"April", {"100.00", "50.00", "50.00", "+100.0%"}, {"0.00", "0.00", "0.00", "-"},
+         {"100.00", "50.00", "50.00", "+100.0%"}},
+        {"May", {"100.00", "50.00", "50.00", "+100.0%"}, {"0.00", "0.00", "0.00", "-"},
+         {"100.00", "50.00", "50.00", "+100.0%"}},
+        {"June", {"5,000.00", "50.00", "4,950.00", "+9900.0%"}, {"1,000.00", "0.00", "1,000.00", "-"},
+         {"4,900.00", "50.00", "4,850.00", "+9700.0%"}},
+        {"July", {"100.00", "50.00", "50.00", "+100.0%"}, {"0.00", "0.00", "0.00", "-"},
+         {"100.00", "50.00", "50.00", "+100.0%"}},
+        {"August", {"100.00", "50.00", "50.00", "+100.0%"}, {"0.00", "0.00", "0.00", "-"},
+         {"100.00", "50.00", "50.00", "+100.0%"}},
+        {"September", {"0.00", "50.00", "-50.00", "-100.0%"}, {"0.00", "0.00", "0.00", "-"},
+         {"0.00", "50.00", "-50.00", "-100.0%"}},
+        {"October", {"100.00", "50.00", "50.00", "+100.0%"}, {"0.00", "0.00", "0.00", "-"},
+         {"100.00", "50.00", "50.00", "+100.0%"}},
+        {"November", {"100.00", "50.00", "50.00", "+100.0%"}, {"0.00", "0.00", "0.00", "-"},
+         {"100.00", "50.00", "50.00", "+100.0%"}},
+        {"December", {"100.00", "50.00", "50.00", "+100.0%"}, {"0.00", "0.00", "0.00", "-"},
+         {"100.00", "50.00", "50.00", "+100.0%"}},
+        {"Year", {"6,000.00", "550.00", "5,450.00", "+990.9%"}, {"1,340.50", "80.00", "1,260.50", "+1575.6%"},
+         {"5,559.50", "470.00", "5,089.50", "+1082.9%"}},
+    };
+
+    // The text: a block of the thirteen rows for each of receipts, expenses and profit.
+    auto line = [](const std::string& label, const std::array<const char*, 4>& cells) {
+        char buf[128];
+        std::snprintf(buf, sizeof buf, "%-10s%14s%14s%14s%10s\n", label.c_str(), cells[0], cells[1], cells[2], cells[3]);
+        return std::string(buf);
+    };
+    std::string want = "Account year 1991 beside 1990 (YEAR1990), months from January\n";
+    const std::pair<const char*, std::array<const char*, 4> Compare_Row::*> blocks[] = {
+        {"Receipts", &Compare_Row::Receipts}, {"Expenses", &Compare_Row::Expenses}, {"Profit", &Compare_Row::Profit}};
+    for (const auto& [title, member] : blocks) {
+        want += "\n" + line(title, {"1991", "1990", "Change", "%"});
+        for (const Compare_Row& m : months) want += line(m.Month, m.*member);
+    }
     Cli_Result text = Cli({"report", "compare"});
     ASSERT_EQ(text.Code, 0) << text.Err;
-    EXPECT_EQ(text.Out, R"(Account year 1991 beside 1990 (YEAR1990), months from January
+    EXPECT_EQ(text.Out, want);
 
-Receipts            1991          1990        Change         %
-January           100.00         50.00         50.00   +100.0%
-February          100.00         50.00         50.00   +100.0%
-March             100.00          0.00        100.00         -
-April             100.00         50.00         50.00   +100.0%
-May               100.00         50.00         50.00   +100.0%
-June            5,000.00         50.00      4,950.00  +9900.0%
-July              100.00         50.00         50.00   +100.0%
-August            100.00         50.00         50.00   +100.0%
-September           0.00         50.00        -50.00   -100.0%
-October           100.00         50.00         50.00   +100.0%
-November          100.00         50.00         50.00   +100.0%
-December          100.00         50.00         50.00   +100.0%
-Year            6,000.00        550.00      5,450.00   +990.9%
-
-Expenses            1991          1990        Change         %
-January            40.00         80.00        -40.00    -50.0%
-February          300.50          0.00        300.50         -
-March               0.00          0.00          0.00         -
-April               0.00          0.00          0.00         -
-May                 0.00          0.00          0.00         -
-June            1,000.00          0.00      1,000.00         -
-July                0.00          0.00          0.00         -
-August              0.00          0.00          0.00         -
-September           0.00          0.00          0.00         -
-October             0.00          0.00          0.00         -
-November            0.00          0.00          0.00         -
-December            0.00          0.00          0.00         -
-Year            1,340.50         80.00      1,260.50  +1575.6%
-
-Profit              1991          1990        Change         %
-January            60.00        -30.00         90.00   +300.0%
-February         -200.50         50.00       -250.50   -501.0%
-March             100.00          0.00        100.00         -
-April             100.00         50.00         50.00   +100.0%
-May               100.00         50.00         50.00   +100.0%
-June            4,900.00         50.00      4,850.00  +9700.0%
-July              100.00         50.00         50.00   +100.0%
-August            100.00         50.00         50.00   +100.0%
-September           0.00         50.00        -50.00   -100.0%
-October           100.00         50.00         50.00   +100.0%
-November          100.00         50.00         50.00   +100.0%
-December          100.00         50.00         50.00   +100.0%
-Year            5,559.50        470.00      5,089.50  +1082.9%
-)");
-
+    // The CSV: a row a month with the same figures.
     Cli_Result csv = Cli({"report", "compare", "--format", "csv", "--with", "books/YEAR1990"});
     ASSERT_EQ(csv.Code, 0) << csv.Err;
     std::vector<std::vector<std::string>> rows;
@@ -171,22 +192,11 @@ Year            5,559.50        470.00      5,089.50  +1082.9%
         "expenses_1991", "expenses_1990", "expenses_change", "expenses_change_percent", "profit_1991",
         "profit_1990",   "profit_change", "profit_change_percent"};
     EXPECT_EQ(rows[0], header);
-    // A change against a month of nothing is an empty field, not a number.
-    const std::vector<std::vector<std::string>> expect = {
-        {"January", "100.00", "50.00", "50.00", "100.0", "40.00", "80.00", "-40.00", "-50.0", "60.00", "-30.00", "90.00", "300.0"},
-        {"February", "100.00", "50.00", "50.00", "100.0", "300.50", "0.00", "300.50", "", "-200.50", "50.00", "-250.50", "-501.0"},
-        {"March", "100.00", "0.00", "100.00", "", "0.00", "0.00", "0.00", "", "100.00", "0.00", "100.00", ""},
-        {"June", "5000.00", "50.00", "4950.00", "9900.0", "1000.00", "0.00", "1000.00", "", "4900.00", "50.00", "4850.00", "9700.0"},
-        {"Year", "6000.00", "550.00", "5450.00", "990.9", "1340.50", "80.00", "1260.50", "1575.6", "5559.50", "470.00", "5089.50", "1082.9"},
-    };
-    for (const auto& want : expect) {
-        bool found = false;
-        for (const auto& row : rows)
-            if (row[0] == want[0]) {
-                EXPECT_EQ(row, want);
-                found = true;
-            }
-        EXPECT_TRUE(found) << want[0];
+    for (size_t i = 0; i < std::size(months); ++i) {
+        std::vector<std::string> row = {months[i].Month};
+        for (const auto& [title, member] : blocks)
+            for (const std::string& cell : Csv_Cells(months[i].*member)) row.push_back(cell);
+        EXPECT_EQ(rows[i + 1], row);
     }
 }
 

@@ -73,3 +73,69 @@ TEST(Calendar, LeapYearsMonthLengthsAndWeekdays)
     EXPECT_EQ(Month_Name(12), "December");
     EXPECT_EQ(Month_Name(0), "");
 }
+
+// The day a statement line or a record names, and the distance between two such days that the
+// import's matching measures: real days of 1900..2099 only, counted as Day_Number counts them.
+TEST(Calendar, RealDaysAndTheirCounts)
+{
+    struct Case {
+        int Year, Month, Day;
+        bool Real;
+    };
+    const Case cases[] = {
+        {2000, 2, 29, true},  {1999, 2, 29, false}, {1900, 2, 29, false}, {2026, 4, 31, false},
+        {2026, 12, 31, true}, {1900, 1, 1, true},   {2099, 12, 31, true}, {1899, 12, 31, false},
+        {2100, 1, 1, false},  {2026, 13, 1, false}, {2026, 0, 10, false}, {2026, 5, 0, false},
+        {2026, 5, 32, false}, {-5, 1, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Year) + "-" + std::to_string(c.Month) + "-" + std::to_string(c.Day));
+        EXPECT_EQ(Real_Day(c.Year, c.Month, c.Day), c.Real);
+        if (c.Real && c.Year < 2079) {   // beyond 2078 the count is past what a day number holds
+            EXPECT_EQ(Day_Count(c.Year, c.Month, c.Day), Day_Number(Date_Text(c.Day, c.Month, c.Year, 2), 2));
+        }
+    }
+    EXPECT_EQ(Day_Count(1900, 1, 1), 0);
+    EXPECT_EQ(Day_Count(2000, 3, 1) - Day_Count(2000, 2, 28), 2) << "2000 is a leap year";
+    EXPECT_EQ(Day_Count(2100, 3, 1) - Day_Count(2100, 2, 28), 1);
+    EXPECT_EQ(Day_Count(2000, 1, 1) - Day_Count(1999, 12, 25), 7) << "across the century";
+}
+
+TEST(Date_Codec, StoredAndTypedDatesAsDays)
+{
+    struct Case {
+        const char* Text;
+        const char* Iso;   // empty: names no day
+    };
+    // Stored YYMMDD, the two-digit year rule deciding the century.
+    const Case stored[] = {{"000229", "2000-02-29"}, {"991231", "1999-12-31"}, {"771231", "2077-12-31"},
+                           {"990229", ""},           {"001301", ""},           {"00010", ""},
+                           {"0001011", ""},          {"00 101", ""},           {"-00101", ""}};
+    for (const Case& c : stored) {
+        SCOPED_TRACE(c.Text);
+        int day = -1;
+        bool real = Stored_Day_Count(c.Text, day);
+        EXPECT_EQ(real, *c.Iso != 0);
+        Calendar_Date d;
+        if (real && Parse_Stored_Date(c.Text, d)) {
+            EXPECT_EQ(Iso_Date(d), c.Iso);
+            EXPECT_EQ(day, Day_Count(d.Year, d.Month, d.Day));
+        }
+    }
+    int a = 0, b = 0;
+    ASSERT_TRUE(Stored_Day_Count("000103", a));
+    ASSERT_TRUE(Stored_Day_Count("991229", b));
+    EXPECT_EQ(a - b, 5);
+
+    // Typed MM/DD/YY, as --since takes it: the slashes may be left out, nothing else may.
+    const Case typed[] = {{"12/24/26", "2026-12-24"}, {"122426", "2026-12-24"}, {"02/29/00", "2000-02-29"},
+                          {"01/01/78", "1978-01-01"}, {"02/29/99", ""},         {"12/24/2026", ""},
+                          {"12-24-26", ""},           {"1224", ""},             {"", ""},
+                          {"13/01/26", ""},           {"ab/cd/ef", ""}};
+    for (const Case& c : typed) {
+        SCOPED_TRACE(c.Text);
+        Calendar_Date d;
+        bool real = Parse_Typed_Date(c.Text, d);
+        EXPECT_EQ(real ? Iso_Date(d) : "", c.Iso);
+    }
+}

@@ -2,6 +2,7 @@
 #include "harness.h"
 
 #include <cstring>
+#include <filesystem>
 
 #include "data/datafiles.h"
 #include "platform/display.h"
@@ -123,10 +124,12 @@ TEST_F(CompanyInfo, DataDirectoryIsCompleted)
     };
     const Case cases[] = {
         {"", ".\\"},   // first, while the field is still empty
-        {"b", "B:\\"},
+        {"B", "B:\\"},
+        {"b", "b:\\"},
         {"C:\\DATA", "C:\\DATA\\"},
         {"C:", "C:\\"},
-        {"c:\\books\\", "C:\\BOOKS\\"},
+        {"c:\\books\\", "c:\\books\\"},   // kept as typed: a folder's letter case matters here
+        {"Books/Year", "Books/Year\\"},
         // Forty characters without a final "\": the "\" must survive the cut to 40.
         {"C:\\ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789X", "C:\\ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789\\"},
     };
@@ -206,4 +209,41 @@ TEST_F(CompanyInfo, FirstStartInAnEmptyFolderAsksForTheCompanyFirst)
     EXPECT_EQ(Read_Bytes("Company.NFO").size(), 204u);
     EXPECT_EQ(Stored_Dir().substr(0, 9), "\x08" "C:\\DATA\\");
     EXPECT_NE(Row_Text(5).find(" Data Directory is: C:\\DATA\\ "), std::string::npos) << Screen_Dump();
+}
+
+// The data directory keeps the letter case it is typed in: here "books" and "BOOKS" are two
+// folders. A record written before (its path in capitals) still finds its folder when that is
+// spelt in lower case and has no twin.
+TEST_F(CompanyInfo, DataDirectoryKeepsTheLetterCaseTyped)
+{
+    // Made as the host names them: Ledgerly itself takes "BOOKS" for "books" while only one is there.
+    ASSERT_TRUE(std::filesystem::create_directory("books"));
+    ASSERT_TRUE(std::filesystem::create_directory("BOOKS"));
+    Write_Bytes("books/Customer.Dat", "lower\r\n");
+    Write_Bytes("BOOKS/Customer.Dat", "UPPER\r\n");
+    auto customers = [] {
+        std::string bytes;
+        return Try_Read_File(Data_File_Names.Customers, bytes) == 0 ? bytes : "(unreadable)";
+    };
+
+    Type(To_Field(8) + "c:books");
+    ASSERT_TRUE(::Run([] { Edit_Company(); }).Script_Ran_Out);
+    EXPECT_EQ(Screen_Text(33, 15, 7), "c:books") << Screen_Dump();
+
+    Type(To_Field(8) + "c:books{F10}");
+    ASSERT_TRUE(::Run([] { Edit_Company(); }).Returned) << Screen_Dump();
+    EXPECT_EQ(Stored_Dir().substr(0, 9), "\x08" "c:books\\");
+    ASSERT_TRUE(::Run([] { Show_Data_Dir(); }).Returned);
+    EXPECT_NE(Row_Text(5).find(" Data Directory is: c:books\\ "), std::string::npos) << Row_Text(5);
+    EXPECT_EQ(customers(), "lower\r\n");
+
+    // Capitals name the capital folder while both are there, and the only one once they are not.
+    std::string rec = Full_Record();
+    Write_Bytes("Company.NFO", rec);
+    ASSERT_TRUE(::Run([] { Show_Data_Dir(); }).Returned);
+    EXPECT_EQ(customers(), "UPPER\r\n");
+    ASSERT_EQ(std::filesystem::remove_all("BOOKS"), 2u);
+    ASSERT_TRUE(::Run([] { Show_Data_Dir(); }).Returned);
+    EXPECT_EQ(Data_File_Names.Customers, "C:\\BOOKS\\Customer.Dat");
+    EXPECT_EQ(customers(), "lower\r\n");
 }

@@ -50,6 +50,9 @@ struct Killed_Run {
     // Past the first and before the last Edge operations, a kill only every Stride-th: for long
     // runs of writes that are all alike (a new year filling its totals files record by record).
     int Stride = 1, Edge = 120;
+    // One change of the books (a save with its new list lines): each file old or new at every
+    // stop, and the whole set old or new after the next start.
+    bool One_Change = false;
 };
 
 class KilledRun : public Entry {
@@ -155,7 +158,7 @@ protected:
             const Files_Map started = Snapshot(true);
             for (const auto& [name, bytes] : started)
                 EXPECT_TRUE(before.count(name) || clean.count(name)) << name << " left behind";
-            if (k.Whole_After_Start) {
+            if (k.Whole_After_Start || k.One_Change) {
                 for (const auto& [name, bytes] : started) {
                     if (Is_Log(name)) continue;
                     bool old_bytes = before.count(name) && before.at(name) == bytes;
@@ -178,18 +181,19 @@ std::string Expense(const std::string& date, int n)
 }
 }  // namespace
 
-TEST_F(KilledRun, ASaveKilledAnywhereLeavesEachFileOldOrNew)
+TEST_F(KilledRun, ASaveKilledAnywhereLeavesEachFileOldOrNewAndIsWholeAfterTheNextStart)
 {
-    const Killed_Run save{"expense save adding an account and a supplier",
-                          [] {
-                              Write_Bytes("Accounts.Dat", "03 Advertising\r\n\x1A");
-                              Type("NEW CO{Enter}7{Enter}010591{Enter}1234{Enter}1250{Enter}Paper{F10}{Enter}Y07 Rent{Enter}Y");
-                          },
-                          [] { Enter_Expense(); }};
+    Killed_Run save{"expense save adding an account and a supplier",
+                    [] {
+                        Write_Bytes("Accounts.Dat", "03 Advertising\r\n\x1A");
+                        Type("NEW CO{Enter}7{Enter}010591{Enter}1234{Enter}1250{Enter}Paper{F10}{Enter}Y07 Rent{Enter}Y");
+                    },
+                    [] { Enter_Expense(); }};
+    save.One_Change = true;
     int kills = Sweep(save);
     RecordProperty("kills", kills);
     // A save is several files written one after another: a kill between two leaves some saved and
-    // some not (each file whole; `ledgerly repair` recomputes the totals from the records).
+    // some not, each file whole, until the next start finishes the change or takes it back.
     RecordProperty("mixed_sets", Mixed_Sets);
     EXPECT_GT(kills, 5);
 }

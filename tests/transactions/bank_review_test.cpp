@@ -5,6 +5,7 @@
 
 #include "books/books.h"
 #include "data/bank_files.h"
+#include "data/change_log.h"
 #include "transactions/bank_review.h"
 
 namespace {
@@ -55,6 +56,8 @@ TEST_F(Bank_Review, WaitingLinesAreEnteredOrSkippedAndTheRestKept)
     EXPECT_EQ(state.Seen.size(), 2u);
     ASSERT_EQ(state.Links.size(), 1u);
     EXPECT_EQ(state.Links[0].Record, 1);
+    // The skip was logged as the import was: the log holds what the bank files hold.
+    EXPECT_EQ(Log_Disagreements(""), std::vector<std::string>{});
 
     // Next time: the same statement adds nothing; Enter opens the expense screen filled in.
     Fresh_Run();
@@ -81,6 +84,7 @@ TEST_F(Bank_Review, SavingTheEntryPostsAndLinksTheLine)
     EXPECT_EQ(state.Links[1].Record, 2);
     EXPECT_EQ(state.Links[1].Cents, -1250);
     EXPECT_EQ(state.Seen.size(), 3u);
+    EXPECT_EQ(Log_Disagreements(""), std::vector<std::string>{});
 }
 
 TEST_F(Bank_Review, AStatementThatCannotBeReadIsSaidAndNothingImported)
