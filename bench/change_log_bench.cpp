@@ -86,6 +86,7 @@ int main(int argc, char** argv)
             }
             std::printf("%7ld | %9.3f %9.3f | %6.2f | %12.0f\n", n, plain.Secs, logged.Secs, logged.Secs / plain.Secs,
                         static_cast<double>(logged.Log_Bytes) / static_cast<double>(n));
+            Print_Bench_Row("saves with the change log (floor: without)", n, logged.Secs, plain.Secs, "-", -1);
         }
     } catch (const Program_Halt& h) {
         std::fprintf(stderr, "halted with %d\n", h.Code);

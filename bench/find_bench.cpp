@@ -160,8 +160,10 @@ int main(int argc, char** argv)
             RunRec prog = Best_Of(5, [] {}, {self, "--run", dir.string(), c.Pick, c.Keys, c.Expect}, mem);
             if (floor.Secs < 0 || prog.Secs < 0) {
                 std::printf("%9ld  %-34s a run failed\n", n, c.Label.c_str());
+                Print_Bench_Row("find: " + c.Label, n, -1, -1, "< 0.1 s", -1);
                 continue;
             }
+            Print_Bench_Row("find: " + c.Label, n, prog.Secs, floor.Secs, "< 0.1 s", prog.Kb);
             std::printf("%9ld  %-34s %8.4f %8.4f %7.2f %8.1f%s\n", n, c.Label.c_str(), floor.Secs, prog.Secs,
                         prog.Secs / floor.Secs, static_cast<double>(prog.Kb) / 1024.0, prog.Secs < 0.1 ? "" : "  (SLOW)");
             std::fflush(stdout);

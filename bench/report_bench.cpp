@@ -111,8 +111,10 @@ int main(int argc, char** argv)
         RunRec prog = Best_Of(3, [&] { fs::remove(dir / "LPT1"); }, {self, "--print", dir.string()}, mem);
         if (floor.Secs < 0 || prog.Secs < 0) {
             std::printf("%10ld  a run failed\n", n);
+            Print_Bench_Row("printed expense details (floor: cat)", n, -1, -1, "-", -1);
             continue;
         }
+        Print_Bench_Row("printed expense details (floor: cat)", n, prog.Secs, floor.Secs, "-", prog.Kb);
         std::printf("%10ld %12ju %12ju %10.3f %8.1f %12.3f %12.1f %12.2f\n", n, static_cast<uintmax_t>(fs::file_size(data)),
                     static_cast<uintmax_t>(fs::file_size(dir / "LPT1")), floor.Secs, floor.Kb / 1024.0, prog.Secs,
                     prog.Kb / 1024.0, prog.Secs / floor.Secs);

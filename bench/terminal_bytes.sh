@@ -98,3 +98,7 @@ echo "  idle on the main menu:    $idle_rate bytes/s (goal: at most 20)"
 echo "  one highlight move:       $per_move bytes (goal: at most 140)"
 echo "  full redraw, first screen: $first_screen bytes (terminal set-up included)"
 echo "  full redraw, main screen:  $main_screen bytes (goal: under 2500)"
+# The same as rows of the table of every benchmark (bench_common.h): a byte count in the count column.
+printf 'row\t%s\t%s\t-\t-\t-\t%s\t-\n' "terminal: bytes/s idle on the main menu" "$idle_rate" "<= 20" \
+    "terminal: bytes of one highlight move" "$per_move" "<= 140" \
+    "terminal: bytes of the main screen drawn whole" "$main_screen" "< 2500"

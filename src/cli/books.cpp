@@ -1,6 +1,7 @@
 // Reading the books whole for the command line.
 #include "cli/books.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -9,6 +10,7 @@
 #include "platform/file_names.h"
 #include "platform/files.h"
 #include "platform/host.h"
+#include "platform/progress.h"
 #include "core/text.h"
 
 std::string Shown_Name(const std::string& file) { return Host_Path(file); }
@@ -120,9 +122,11 @@ void Open_Record_File(RecFile& f, const std::string& file, long rec_size)
     if (int code = Rec_Try_Open(f, file, rec_size)) Unreadable(file, code);
 }
 
-void Read_Record_At(RecFile& f, const std::string& file, long record, uint8_t* bytes)
+long Record_Count(RecFile& f) { return Rec_Count(f); }
+
+void Read_Records_At(RecFile& f, const std::string& file, long first, long count, uint8_t* bytes)
 {
-    if (!Rec_Try_Read_At(f, static_cast<int64_t>(record) * f.Rec_Size, bytes, f.Rec_Size))
+    if (!Rec_Try_Read_At(f, static_cast<int64_t>(first) * f.Rec_Size, bytes, count * f.Rec_Size))
         Unreadable(file, Runtime_Code::Read_Past_End);
 }
 

@@ -56,8 +56,10 @@ void Each_Stored_Block(const std::string& file, long rec_size,
 // makes (missing, unreadable, too large, not whole records: Cli_Failure with Bad_Data).
 struct RecFile;
 void Open_Record_File(RecFile& f, const std::string& file, long rec_size);
-// The bytes of record `record` (from 0) of a file so opened; a failed read throws as above.
-void Read_Record_At(RecFile& f, const std::string& file, long record, uint8_t* bytes);
+// Its records in file order: the number of records, then the bytes of `count` records from record
+// `first` (from 0); a failed read throws as above.
+long Record_Count(RecFile& f);
+void Read_Records_At(RecFile& f, const std::string& file, long first, long count, uint8_t* bytes);
 std::vector<std::string> Load_List(const std::string& file);
 // The bank files (links, seen and waiting lines); a damaged one throws Cli_Failure with Bad_Data.
 Bank_State Load_Bank_State();

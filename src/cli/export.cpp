@@ -2,7 +2,10 @@
 #include "cli/export.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cstring>
 #include <initializer_list>
+#include <string_view>
 #include <vector>
 
 #include "cli/books.h"
@@ -60,6 +63,10 @@ struct Piece_Out {
     void Row(std::initializer_list<std::string> fields)
     {
         Add_Row(Text, fields);
+        Pass_On_When_Full();
+    }
+    void Pass_On_When_Full()
+    {
         if (Text.size() >= (1 << 16)) Pass_On();
     }
 };
@@ -72,70 +79,154 @@ std::string Account_Name(const std::string& line)
     return name;
 }
 
-// Every date and amount of the transaction files read as the exports read them, so that a damaged
+// --- A record's fields read where they lie, without a record in memory -------------------------
+std::string_view Str_Of(const uint8_t* rec, Field_Place f)
+{
+    const size_t len = std::min<size_t>(rec[f.Offset], static_cast<size_t>(f.Width - 1));
+    return {reinterpret_cast<const char*>(rec + f.Offset + 1), len};
+}
+
+Real48 Money_Of(const uint8_t* rec, Field_Place f)
+{
+    Real48 value;
+    Get_Field(rec, f, value);
+    return value;
+}
+
+bool Deleted(const uint8_t* rec, Field_Place name) { return Str_Of(rec, name) == Deleted_Record_Name; }
+
+// The record's date; one that names no day throws, naming the record.
+Calendar_Date Date_Of(const uint8_t* rec, Field_Place f, const std::string& file, long record_no)
+{
+    Calendar_Date date;
+    const std::string_view stored = Str_Of(rec, f);
+    return Parse_Stored_Date(stored, date) ? date : Record_Date(std::string(stored), file, record_no);
+}
+
+int Account_Of(const uint8_t* rec) { return Account_Record_No(std::string(Str_Of(rec, Expense_Layout::Account))); }
+
+void Put_Number(std::string& out, long n)
+{
+    char text[24];
+    const auto done = std::to_chars(text, text + sizeof text, n);
+    out.append(text, done.ptr);
+}
+
+// A record's text as one CSV field in UTF-8, quoted when it holds a comma or a quote (no byte of
+// code page 437 stands for a line break: 10 and 13 are glyphs).
+void Put_Csv_Text(std::string& out, std::string_view cp437)
+{
+    if (cp437.find_first_of(",\"") == std::string_view::npos) return Cp437_Put_Utf8(out, cp437);
+    out += '"';
+    for (char c : cp437) {
+        if (c == '"') out += '"';
+        Cp437_Put_Utf8(out, static_cast<uint8_t>(c));
+    }
+    out += '"';
+}
+
+// Every date and amount of a transaction file read as the exports read them, so that a damaged
 // record stops the command before the first piece of its text has gone.
 void Check_Expenses()
 {
+    namespace L = Expense_Layout;
     const std::string& file = Data_File_Names.Expenses;
-    Each_Expense_Record([&](long i, const ExpenseRec& r) {
-        Record_Date(r.Date, file, i + 1);
-        Record_Cents(r.Amount, file, i + 1);
+    Each_Stored_Block(file, Expense_Size, [&](long first, const uint8_t* rec, long n) {
+        for (long no = first + 1; no <= first + n; ++no, rec += Expense_Size) {
+            Date_Of(rec, L::Date, file, no);
+            Need_Sound_Amount(Money_Of(rec, L::Amount), file, no);
+        }
     });
 }
 
 void Check_Receipts()
 {
+    namespace L = Receipt_Layout;
     const std::string& file = Data_File_Names.Receipts;
-    Each_Receipt_Record([&](long i, const ReceiptRec& r) {
-        Record_Date(r.Date, file, i + 1);
-        for (Real48 v : {r.StateTax, r.CityTax, r.OtherTax, r.Amount}) Record_Cents(v, file, i + 1);
+    Each_Stored_Block(file, Receipt_Size, [&](long first, const uint8_t* rec, long n) {
+        for (long no = first + 1; no <= first + n; ++no, rec += Receipt_Size) {
+            Date_Of(rec, L::Date, file, no);
+            for (Field_Place m : {L::StateTax, L::CityTax, L::OtherTax, L::Amount}) Need_Sound_Amount(Money_Of(rec, m), file, no);
+        }
     });
 }
 
-// The account names of the list by number, read once: after the expense file has shown itself
-// readable, so that a missing expense file is the one named when both are.
+// The account names of the list by number as CSV fields, read once: after the expense file has
+// shown itself readable, so that a missing expense file is the one named when both are.
 struct Account_Names {
-    std::vector<std::string> Names;
-    const std::string& Of(const std::string& account)
+    std::vector<std::string> Fields;
+    const std::string& Of(int account)
     {
-        if (Names.empty()) {
-            Names = Account_Lines_By_Number(Load_List(Data_File_Names.Accounts));
-            for (std::string& line : Names) line = Utf8(Account_Name(line));
+        if (Fields.empty()) {
+            Fields = Account_Lines_By_Number(Load_List(Data_File_Names.Accounts));
+            for (std::string& line : Fields) line = Csv_Field(Utf8(Account_Name(line)));
         }
-        return Names[static_cast<size_t>(Account_Record_No(account))];
+        return Fields[static_cast<size_t>(account)];
     }
 };
 
 void Expenses_Csv(Text_Out& to)
 {
-    if (to.Check_First) Check_Expenses();
+    namespace L = Expense_Layout;
     const std::string& file = Data_File_Names.Expenses;
+    if (to.Check_First) Check_Expenses();
     Account_Names names;
     Piece_Out out{to, {}};
     out.Row({"record", "date", "paid_to", "account", "account_name", "check_no", "amount", "description", "deleted"});
-    Each_Expense_Record([&](long i, const ExpenseRec& r) {
-        long no = i + 1;
-        out.Row({std::to_string(no), Iso_Date(Record_Date(r.Date, file, no)), Utf8(r.PaidTo), Utf8(r.Account),
-                 names.Of(r.Account), Utf8(r.CheckNo),
-                 Cents_Text(Record_Cents(r.Amount, file, no)), Utf8(r.Description), Is_Deleted(r.PaidTo) ? "yes" : "no"});
+    std::string& text = out.Text;
+    Each_Stored_Block(file, Expense_Size, [&](long first, const uint8_t* rec, long n) {
+        for (long no = first + 1; no <= first + n; ++no, rec += Expense_Size) {
+            // In the order the fields are checked: the date, then the account list, then the amount.
+            Put_Number(text, no);
+            text += ',';
+            text += Iso_Date(Date_Of(rec, L::Date, file, no));
+            text += ',';
+            Put_Csv_Text(text, Str_Of(rec, L::PaidTo));
+            text += ',';
+            Put_Csv_Text(text, Str_Of(rec, L::Account));
+            text += ',';
+            text += names.Of(Account_Of(rec));
+            text += ',';
+            Put_Csv_Text(text, Str_Of(rec, L::CheckNo));
+            text += ',';
+            Put_Cents_Text(text, Record_Cents(Money_Of(rec, L::Amount), file, no));
+            text += ',';
+            Put_Csv_Text(text, Str_Of(rec, L::Description));
+            text += Deleted(rec, L::PaidTo) ? ",yes\r\n" : ",no\r\n";
+            out.Pass_On_When_Full();
+        }
     });
-    names.Of("00");   // an empty expense file still needs its account list, as a listing does
+    names.Of(0);   // an empty expense file still needs its account list, as a listing does
     out.Pass_On();
 }
 
 void Receipts_Csv(Text_Out& to)
 {
-    if (to.Check_First) Check_Receipts();
+    namespace L = Receipt_Layout;
     const std::string& file = Data_File_Names.Receipts;
+    if (to.Check_First) Check_Receipts();
     Piece_Out out{to, {}};
     out.Row({"record", "date", "received_from", "invoice_no", "check_no", "state_tax", "city_tax", "other_tax", "amount",
              "received_for", "deleted"});
-    Each_Receipt_Record([&](long i, const ReceiptRec& r) {
-        long no = i + 1;
-        auto money = [&](Real48 v) { return Cents_Text(Record_Cents(v, file, no)); };
-        out.Row({std::to_string(no), Iso_Date(Record_Date(r.Date, file, no)), Utf8(r.ReceivedFrom), Utf8(r.InvoiceNo),
-                 Utf8(r.CheckNo), money(r.StateTax), money(r.CityTax), money(r.OtherTax), money(r.Amount),
-                 Utf8(r.ReceivedFor), Is_Deleted(r.ReceivedFrom) ? "yes" : "no"});
+    std::string& text = out.Text;
+    Each_Stored_Block(file, Receipt_Size, [&](long first, const uint8_t* rec, long n) {
+        for (long no = first + 1; no <= first + n; ++no, rec += Receipt_Size) {
+            Put_Number(text, no);
+            text += ',';
+            text += Iso_Date(Date_Of(rec, L::Date, file, no));
+            for (Field_Place t : {L::ReceivedFrom, L::InvoiceNo, L::CheckNo}) {
+                text += ',';
+                Put_Csv_Text(text, Str_Of(rec, t));
+            }
+            for (Field_Place m : {L::StateTax, L::CityTax, L::OtherTax, L::Amount}) {
+                text += ',';
+                Put_Cents_Text(text, Record_Cents(Money_Of(rec, m), file, no));
+            }
+            text += ',';
+            Put_Csv_Text(text, Str_Of(rec, L::ReceivedFor));
+            text += Deleted(rec, L::ReceivedFrom) ? ",yes\r\n" : ",no\r\n";
+            out.Pass_On_When_Full();
+        }
     });
     out.Pass_On();
 }
@@ -181,58 +272,74 @@ std::string Export_Csv(Csv_Table table)
 
 // --- The journal ---------------------------------------------------------------------------------
 namespace {
-// Runs of spaces made one and the ends trimmed: two spaces would end an account name.
-std::string Single_Spaced(const std::string& text)
+// How a text of the books goes into the journal: in UTF-8, runs of blanks made one and the ends
+// trimmed (two spaces would end an account name or a payee), and what the journal's syntax reads
+// as its own replaced.
+enum class Journal_Text {
+    Account,   // ":" would make a sub-account: "-"
+    Payee,     // ";" would begin a comment: ","
+    Comment,   // ledger reads "[date]" as a date and "key:: value" as an expression: "()" and ": :"
+    Code,      // as it is
+};
+
+bool Is_Journal_Special(uint8_t c, Journal_Text kind)
 {
-    if (text.find("  ") == std::string::npos && (text.empty() || (text.front() != ' ' && text.back() != ' ')))
-        return text;
-    std::string out;
-    for (char c : text) {
-        if (c == ' ' && (out.empty() || out.back() == ' ')) continue;
-        out += c;
+    switch (kind) {
+    case Journal_Text::Account: return c == ':';
+    case Journal_Text::Payee: return c == ';';
+    case Journal_Text::Comment: return c == ':' || c == '[' || c == ']';
+    case Journal_Text::Code: return false;
     }
-    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return false;
+}
+
+// Adds the text to out; false when it is blank and nothing was added.
+bool Put_Journal_Text(std::string& out, std::string_view cp437, Journal_Text kind)
+{
+    // Most texts are printable ASCII with single spaces and nothing to replace: added whole.
+    bool plain = !cp437.empty() && cp437.front() != ' ' && cp437.back() != ' ';
+    for (size_t i = 0; plain && i < cp437.size(); ++i) {
+        const uint8_t c = static_cast<uint8_t>(cp437[i]);
+        plain = c >= 0x20 && c <= 0x7E && !Is_Journal_Special(c, kind) && !(c == ' ' && cp437[i + 1] == ' ');
+    }
+    if (plain) {
+        out.append(cp437);
+        return true;
+    }
+    const size_t start = out.size();
+    bool blank = false;   // a blank waiting for what follows it
+    for (char ch : cp437) {
+        uint8_t c = static_cast<uint8_t>(ch);
+        if (c == ' ' || c == 0) {   // 0 shows as a blank
+            blank = out.size() > start;
+            continue;
+        }
+        if (kind == Journal_Text::Comment && c == ':' && !blank && out.size() > start && out.back() == ':') out += ' ';
+        if (blank) out += ' ';
+        blank = false;
+        if (kind == Journal_Text::Account && c == ':') c = '-';
+        if (kind == Journal_Text::Payee && c == ';') c = ',';
+        if (kind == Journal_Text::Comment && c == '[') c = '(';
+        if (kind == Journal_Text::Comment && c == ']') c = ')';
+        Cp437_Put_Utf8(out, c);
+    }
+    return out.size() > start;
+}
+
+std::string Journal_String(const std::string& cp437, Journal_Text kind)
+{
+    std::string out;
+    Put_Journal_Text(out, cp437, kind);
     return out;
 }
 
-std::string Replace_All(std::string text, const std::string& from, const std::string& to)
-{
-    for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-    return text;
-}
-
-// An account's name: a ":" would make a sub-account of it.
-std::string Account_Part(const std::string& cp437) { return Single_Spaced(Replace_All(Utf8(cp437), ":", "-")); }
-
-// A payee: a ";" would begin a comment.
-std::string Payee(const std::string& cp437) { return Single_Spaced(Replace_All(Utf8(cp437), ";", ",")); }
-
-// A comment: ledger reads "[date]" in a comment as a date and "key:: value" as an expression.
-std::string Comment(const std::string& cp437)
-{
-    std::string text = Utf8(cp437);
-    for (char& c : text) {
-        if (c == '[') c = '(';
-        if (c == ']') c = ')';
-    }
-    while (text.find("::") != std::string::npos) text = Replace_All(text, "::", ": :");
-    return Single_Spaced(text);
-}
-
-// hledger and ledger read a code up to its first ")": a cheque number holding one cannot be a
-// code and goes into a "check:" tag instead, which both read back whole.
-bool Fits_In_Code(const std::string& cp437) { return cp437.find(')') == std::string::npos; }
-
-std::string Code(const std::string& cp437) { return Joined("(", Single_Spaced(Utf8(cp437)), ")"); }
-
-// "    account  $-12.50" and a line end, added to out.
-void Add_Posting(std::string& out, const std::string& account, int64_t cents)
+// "    account  $-12.50" and a line end.
+void Put_Posting(std::string& out, std::string_view account, int64_t cents)
 {
     out += "    ";
     out += account;
     out += "  $";
-    out += Cents_Text(cents);
+    Put_Cents_Text(out, cents);
     out += '\n';
 }
 
@@ -241,136 +348,275 @@ const char* const Sales = "income:sales";
 const char* const Tax_Accounts[3] = {"liabilities:sales tax:state", "liabilities:sales tax:city",
                                      "liabilities:sales tax:other"};
 
-std::string Expense_Account(const ExpenseRec& r, const std::vector<std::string>& accounts)
+// The journal account of every expense account number 0..99.
+std::vector<std::string> Expense_Accounts(const std::vector<std::string>& accounts)
 {
-    int n = Account_Record_No(r.Account);
-    char number[8];
-    std::snprintf(number, sizeof number, "%02d", n);
-    std::string line = Account_Line(accounts, n);
-    std::string name = line.empty() ? number : Account_Part(line);
-    return std::string(n >= First_Non_Deductible ? "expenses:non-deductible:" : "expenses:deductible:") + name;
+    std::vector<std::string> names(100);
+    for (int n = 0; n < 100; ++n) {
+        char number[8];
+        std::snprintf(number, sizeof number, "%02d", n);
+        std::string line = Account_Line(accounts, n);
+        names[static_cast<size_t>(n)] = std::string(n >= First_Non_Deductible ? "expenses:non-deductible:" : "expenses:deductible:") +
+                                        (line.empty() ? std::string(number) : Journal_String(line, Journal_Text::Account));
+    }
+    return names;
 }
 
-void Add_Header(std::string& out, const Calendar_Date& date, const std::string& check_no, const std::string& payee,
-                const std::string& description)
+// The first line of an entry: date, code, payee and comment. hledger and ledger read a code up to
+// its first ")": a cheque number holding one cannot be a code and goes into a "check:" tag
+// instead, which both read back whole.
+void Put_Header(std::string& out, std::string_view iso_date, std::string_view check_no, std::string_view payee,
+                std::string_view description)
 {
-    const bool coded = Fits_In_Code(check_no);
-    out += Iso_Date(date);
+    const bool coded = check_no.find(')') == std::string_view::npos;
+    out += iso_date;
     if (coded) {
-        out += ' ';
-        out += Code(check_no);
+        out += " (";
+        Put_Journal_Text(out, check_no, Journal_Text::Code);
+        out += ')';
     }
-    std::string name = Payee(payee);
-    if (!name.empty()) {
-        out += ' ';
-        out += name;
-    }
-    std::string note = Comment(description);
-    if (!note.empty()) {
-        out += "  ; ";
-        out += note;
-    }
+    out += ' ';
+    if (!Put_Journal_Text(out, payee, Journal_Text::Payee)) out.pop_back();
+    out += "  ; ";
+    if (!Put_Journal_Text(out, description, Journal_Text::Comment)) out.resize(out.size() - 4);
     out += '\n';
     if (!coded) {
         out += "    ; check: ";
-        out += Comment(check_no);
+        Put_Journal_Text(out, check_no, Journal_Text::Comment);
         out += '\n';
     }
 }
-}  // namespace
 
-namespace {
+void Put_Expense_Entry(std::string& out, std::string_view iso_date, const uint8_t* rec, long no,
+                       const std::vector<std::string>& account_of)
+{
+    namespace L = Expense_Layout;
+    const int64_t cents = Record_Cents(Money_Of(rec, L::Amount), Data_File_Names.Expenses, no);
+    Put_Header(out, iso_date, Str_Of(rec, L::CheckNo), Str_Of(rec, L::PaidTo), Str_Of(rec, L::Description));
+    Put_Posting(out, account_of[static_cast<size_t>(Account_Of(rec))], cents);
+    Put_Posting(out, Cash, -cents);
+}
+
+void Put_Receipt_Entry(std::string& out, std::string_view iso_date, const uint8_t* rec, long no)
+{
+    namespace L = Receipt_Layout;
+    const std::string& file = Data_File_Names.Receipts;
+    const int64_t amount = Record_Cents(Money_Of(rec, L::Amount), file, no);
+    const int64_t taxes[3] = {Record_Cents(Money_Of(rec, L::StateTax), file, no),
+                              Record_Cents(Money_Of(rec, L::CityTax), file, no),
+                              Record_Cents(Money_Of(rec, L::OtherTax), file, no)};
+    Put_Header(out, iso_date, Str_Of(rec, L::CheckNo), Str_Of(rec, L::ReceivedFrom), Str_Of(rec, L::ReceivedFor));
+    out += "    ; invoice: ";
+    if (Put_Journal_Text(out, Str_Of(rec, L::InvoiceNo), Journal_Text::Comment))
+        out += '\n';
+    else
+        out.resize(out.size() - 15);
+    Put_Posting(out, Cash, amount);
+    Put_Posting(out, Sales, -(amount - taxes[0] - taxes[1] - taxes[2]));
+    for (int t = 0; t < 3; ++t)
+        if (taxes[t] != 0) Put_Posting(out, Tax_Accounts[t], -taxes[t]);
+}
+
 // A day's place in the journal's order: the two-digit years stand for 1978..2077.
 constexpr int First_Year = 1978;
-constexpr size_t Day_Slots = 100 * 12 * 31;
-size_t Day_Slot(const Calendar_Date& d)
+constexpr uint32_t Day_Slots = 100 * 12 * 31;
+uint16_t Day_Slot(const Calendar_Date& d)
 {
     const int slot = ((d.Year - First_Year) * 12 + d.Month - 1) * 31 + d.Day - 1;
-    return slot < 0 ? 0 : std::min(static_cast<size_t>(slot), Day_Slots - 1);
+    return static_cast<uint16_t>(slot < 0 ? 0 : std::min<uint32_t>(static_cast<uint32_t>(slot), Day_Slots - 1));
 }
 
-void Add_Expense_Entry(std::string& out, const ExpenseRec& r, long no, const std::vector<std::string>& account_of)
+std::string Iso_Date_Of_Slot(uint32_t slot)
 {
-    const std::string& file = Data_File_Names.Expenses;
-    Calendar_Date date = Record_Date(r.Date, file, no);
-    int64_t cents = Record_Cents(r.Amount, file, no);
-    Add_Header(out, date, r.CheckNo, r.PaidTo, r.Description);
-    Add_Posting(out, account_of[static_cast<size_t>(Account_Record_No(r.Account))], cents);
-    Add_Posting(out, Cash, -cents);
+    return Iso_Date(Calendar_Date{First_Year + static_cast<int>(slot / 372), static_cast<int>(slot / 31 % 12) + 1,
+                                  static_cast<int>(slot % 31) + 1});
 }
 
-void Add_Receipt_Entry(std::string& out, const ReceiptRec& r, long no)
+// The day of a record whose date has been read once and found good, from its digits alone. A
+// record changed since may give any number: callers keep to the days they know.
+uint32_t Known_Day(const uint8_t* rec)
 {
-    const std::string& file = Data_File_Names.Receipts;
-    Calendar_Date date = Record_Date(r.Date, file, no);
-    int64_t amount = Record_Cents(r.Amount, file, no);
-    int64_t taxes[3] = {Record_Cents(r.StateTax, file, no), Record_Cents(r.CityTax, file, no),
-                        Record_Cents(r.OtherTax, file, no)};
-    Add_Header(out, date, r.CheckNo, r.ReceivedFrom, r.ReceivedFor);
-    std::string invoice = Comment(r.InvoiceNo);
-    if (!invoice.empty()) {
-        out += "    ; invoice: ";
-        out += invoice;
-        out += '\n';
+    auto two = [rec](int at) { return (rec[1 + at] - '0') * 10 + (rec[2 + at] - '0'); };
+    const int yy = two(0);
+    return static_cast<uint32_t>(((yy < 78 ? yy + 22 : yy - 78) * 12 + two(2) - 1) * 31 + two(4) - 1);
+}
+
+// A window's bytes for each entry: its record's number in its file, then the record.
+constexpr size_t Expense_Slot = 4 + Expense_Size, Receipt_Slot = 4 + Receipt_Size;
+
+// The days a block of records holds (of its live records; none: First > Last).
+struct Block_Days {
+    uint16_t First = Day_Slots, Last = 0;
+};
+
+// The journal's order, from one pass over the records: for each day how many live expenses and
+// receipts it has, and for each block of a file the days it holds. A day's entries are its
+// expenses, then its receipts, each in file order; entry n of the journal is the one whose day's
+// run holds it.
+struct Journal_Order {
+    RecFile Expenses, Receipts;
+    long Expense_Count = 0, Receipt_Count = 0;
+    std::vector<Block_Days> Expense_Blocks, Receipt_Blocks;
+    std::vector<uint32_t> Day_Expenses, Day_Receipts;
+    std::vector<uint32_t> Starts;   // the first entry of each day; the last is the count
+    bool Used[100] = {};            // the expense accounts the entries post to
+    // the bytes of the first `rank` entries of a day
+    size_t Bytes_Before(uint32_t day, uint32_t rank) const
+    {
+        const uint32_t e = Day_Expenses[day];
+        return rank <= e ? rank * Expense_Slot : e * Expense_Slot + (rank - e) * Receipt_Slot;
     }
-    Add_Posting(out, Cash, amount);
-    Add_Posting(out, Sales, -(amount - taxes[0] - taxes[1] - taxes[2]));
-    for (int t = 0; t < 3; ++t)
-        if (taxes[t] != 0) Add_Posting(out, Tax_Accounts[t], -taxes[t]);
+};
+
+// Records read at a time by the window passes; the days of each such block are noted once.
+constexpr long Block_Bytes = 1 << 16;
+long Records_Per_Block(long rec_size) { return Block_Bytes / rec_size; }
+
+// Every date and amount is read (and a damaged one stops the export) before any text goes.
+void Order_Journal(Journal_Order& o)
+{
+    const std::string& exp_file = Data_File_Names.Expenses;
+    const std::string& rec_file = Data_File_Names.Receipts;
+    o.Day_Expenses.assign(Day_Slots, 0);
+    o.Day_Receipts.assign(Day_Slots, 0);
+    // Record i's day into the days of its block; count: the records seen, after the last.
+    auto note_day = [](std::vector<Block_Days>& blocks, long i, long rec_size, uint16_t day) {
+        Block_Days& b = blocks[static_cast<size_t>(i / Records_Per_Block(rec_size))];
+        b.First = std::min(b.First, day);
+        b.Last = std::max(b.Last, day);
+    };
+    auto grow_blocks = [](std::vector<Block_Days>& blocks, long& count, long end, long rec_size) {
+        count = end;
+        blocks.resize(static_cast<size_t>((end + Records_Per_Block(rec_size) - 1) / Records_Per_Block(rec_size)));
+    };
+    Each_Stored_Block(exp_file, Expense_Size, [&](long first, const uint8_t* rec, long n) {
+        namespace L = Expense_Layout;
+        grow_blocks(o.Expense_Blocks, o.Expense_Count, first + n, Expense_Size);
+        for (long no = first + 1; no <= first + n; ++no, rec += Expense_Size) {
+            if (Deleted(rec, L::PaidTo)) continue;
+            const uint16_t day = Day_Slot(Date_Of(rec, L::Date, exp_file, no));
+            Need_Sound_Amount(Money_Of(rec, L::Amount), exp_file, no);
+            o.Used[Account_Of(rec)] = true;
+            ++o.Day_Expenses[day];
+            note_day(o.Expense_Blocks, no - 1, Expense_Size, day);
+        }
+    });
+    Each_Stored_Block(rec_file, Receipt_Size, [&](long first, const uint8_t* rec, long n) {
+        namespace L = Receipt_Layout;
+        grow_blocks(o.Receipt_Blocks, o.Receipt_Count, first + n, Receipt_Size);
+        for (long no = first + 1; no <= first + n; ++no, rec += Receipt_Size) {
+            if (Deleted(rec, L::ReceivedFrom)) continue;
+            const uint16_t day = Day_Slot(Date_Of(rec, L::Date, rec_file, no));
+            for (Field_Place m : {L::StateTax, L::CityTax, L::OtherTax, L::Amount}) Need_Sound_Amount(Money_Of(rec, m), rec_file, no);
+            ++o.Day_Receipts[day];
+            note_day(o.Receipt_Blocks, no - 1, Receipt_Size, day);
+        }
+    });
+    o.Starts.assign(Day_Slots + 1, 0);
+    for (uint32_t d = 0; d < Day_Slots; ++d) o.Starts[d + 1] = o.Starts[d] + o.Day_Expenses[d] + o.Day_Receipts[d];
+}
+
+// The entries cut into windows whose records fit in `budget` bytes (a record larger than the
+// budget makes a window alone): the entry after each window's last.
+std::vector<uint32_t> Plan_Windows(const Journal_Order& o, size_t budget)
+{
+    std::vector<uint32_t> ends;
+    size_t used = 0;
+    uint32_t entry = 0;
+    auto take = [&](uint32_t count, size_t size) {
+        while (count > 0) {
+            size_t fit = (budget - std::min(used, budget)) / size;
+            if (fit == 0 && used > 0) {
+                ends.push_back(entry);
+                used = 0;
+                continue;
+            }
+            fit = std::clamp<size_t>(fit, 1, count);
+            used += fit * size;
+            entry += static_cast<uint32_t>(fit);
+            count -= static_cast<uint32_t>(fit);
+        }
+    };
+    for (uint32_t d = 0; d < Day_Slots; ++d) {
+        take(o.Day_Expenses[d], Expense_Slot);
+        take(o.Day_Receipts[d], Receipt_Slot);
+    }
+    if (entry > (ends.empty() ? 0 : ends.back())) ends.push_back(entry);
+    return ends;
+}
+
+uint32_t Day_Of_Entry(const Journal_Order& o, uint32_t entry)
+{
+    return static_cast<uint32_t>(std::upper_bound(o.Starts.begin(), o.Starts.end(), entry) - o.Starts.begin() - 1);
+}
+
+// The records of entries [first, end) read into window, each where its place in the order puts
+// it, in one pass over the files in file order. Only the blocks that hold a day of the window are
+// read, so books entered in about date order are read about once in all.
+void Fill_Window(Journal_Order& o, uint32_t first, uint32_t end, std::vector<uint8_t>& window)
+{
+    const uint32_t first_day = Day_Of_Entry(o, first), last_day = Day_Of_Entry(o, end - 1);
+    const size_t days = last_day - first_day + 1;
+    // Per day of the window: where its run's first entry would lie (before the window, for a run
+    // the window begins inside), and the next entry of its expenses and of its receipts.
+    std::vector<int64_t> base(days);
+    base[0] = -static_cast<int64_t>(o.Bytes_Before(first_day, first - o.Starts[first_day]));
+    for (size_t i = 1; i < days; ++i) {
+        const uint32_t d = first_day + static_cast<uint32_t>(i) - 1;
+        base[i] = base[i - 1] + static_cast<int64_t>(o.Bytes_Before(d, o.Day_Expenses[d] + o.Day_Receipts[d]));
+    }
+    std::vector<uint32_t> next(days);
+    std::vector<uint8_t> block(static_cast<size_t>(Block_Bytes));
+    uint32_t filled = 0;
+    // One file: its records of the window's days take the entries [run start, run end) of their
+    // day's run in turn, so that a record changed since the order was made cannot land outside.
+    auto pass = [&](RecFile& f, const std::string& file, long count, const std::vector<Block_Days>& blocks, long rec_size,
+                    Field_Place name, bool expenses) {
+        for (size_t i = 0; i < days; ++i) {
+            const uint32_t d = first_day + static_cast<uint32_t>(i);
+            next[i] = o.Starts[d] + (expenses ? 0 : o.Day_Expenses[d]);
+        }
+        const long per_block = Records_Per_Block(rec_size);
+        for (long from = 0, b = 0; from < count && filled < end - first; from += per_block, ++b) {
+            const Block_Days& held = blocks[static_cast<size_t>(b)];
+            if (held.Last < first_day || held.First > last_day) continue;
+            const long n = std::min(per_block, count - from);
+            Read_Records_At(f, file, from, n, block.data());
+            const uint8_t* rec = block.data();
+            for (long i = 0; i < n; ++i, rec += rec_size) {
+                const uint32_t day = Known_Day(rec) - first_day;
+                if (day >= days || Deleted(rec, name)) continue;
+                const uint32_t d = first_day + day, entry = next[day]++;
+                const uint32_t run_end = expenses ? o.Starts[d] + o.Day_Expenses[d] : o.Starts[d + 1];
+                if (entry < first || entry >= end || entry >= run_end) continue;
+                uint8_t* at = window.data() + base[day] + static_cast<int64_t>(o.Bytes_Before(d, entry - o.Starts[d]));
+                const uint32_t number = static_cast<uint32_t>(from + i);
+                std::memcpy(at, &number, 4);
+                std::memcpy(at + 4, rec, static_cast<size_t>(rec_size));
+                ++filled;
+            }
+        }
+    };
+    pass(o.Expenses, Data_File_Names.Expenses, o.Expense_Count, o.Expense_Blocks, Expense_Size, Expense_Layout::PaidTo, true);
+    pass(o.Receipts, Data_File_Names.Receipts, o.Receipt_Count, o.Receipt_Blocks, Receipt_Size, Receipt_Layout::ReceivedFrom,
+         false);
 }
 }  // namespace
 
 // The journal is in date order while the files are in the order of entry. Only small keys are
-// sorted: a count of live records per day, then each record's number in its day's run (expenses
-// before receipts, each in file order), and the records are read again in that order where they
-// lie. Memory grows by four bytes a record, never by its text.
-void Export_Journal(Text_Out& to)
+// kept for the whole books (each record's day, two bytes); the records themselves are read again
+// a window of days at a time, as many as fit in window_bytes, and written in order from there.
+void Export_Journal(Text_Out& to, size_t window_bytes)
 {
-    const std::string& exp_file = Data_File_Names.Expenses;
-    const std::string& rec_file = Data_File_Names.Receipts;
-    RecFile expenses, receipts;
-    Open_Record_File(expenses, exp_file, Expense_Size);
-    Open_Record_File(receipts, rec_file, Receipt_Size);
-    std::vector<std::string> accounts = Load_List(Data_File_Names.Accounts);
-    std::vector<std::string> account_of(100);
-    for (int n = 0; n < 100; ++n) {
-        ExpenseRec r;
-        r.Account = std::to_string(n);
-        account_of[static_cast<size_t>(n)] = Expense_Account(r, accounts);
-    }
-
-    // Every date and amount is read (and a damaged one stops the export) before any text goes.
-    std::vector<uint32_t> starts(Day_Slots + 1, 0);
-    bool used[100] = {};
-    long expense_count = 0;
-    Each_Expense_Record([&](long i, const ExpenseRec& r) {
-        expense_count = i + 1;
-        if (Is_Deleted(r.PaidTo)) return;
-        ++starts[Day_Slot(Record_Date(r.Date, exp_file, i + 1)) + 1];
-        Record_Cents(r.Amount, exp_file, i + 1);
-        used[Account_Record_No(r.Account)] = true;
-    });
-    Each_Receipt_Record([&](long i, const ReceiptRec& r) {
-        if (Is_Deleted(r.ReceivedFrom)) return;
-        ++starts[Day_Slot(Record_Date(r.Date, rec_file, i + 1)) + 1];
-        for (Real48 v : {r.StateTax, r.CityTax, r.OtherTax, r.Amount}) Record_Cents(v, rec_file, i + 1);
-    });
-    for (size_t d = 1; d <= Day_Slots; ++d) starts[d] += starts[d - 1];
-    // The order: expense k as k, receipt k as expense_count + k.
-    std::vector<uint32_t> order(starts[Day_Slots]);
-    std::vector<uint32_t> next(starts.begin(), starts.end() - 1);
-    Each_Expense_Record([&](long i, const ExpenseRec& r) {
-        if (!Is_Deleted(r.PaidTo)) order[next[Day_Slot(Record_Date(r.Date, exp_file, i + 1))]++] = static_cast<uint32_t>(i);
-    });
-    Each_Receipt_Record([&](long i, const ReceiptRec& r) {
-        if (!Is_Deleted(r.ReceivedFrom))
-            order[next[Day_Slot(Record_Date(r.Date, rec_file, i + 1))]++] = static_cast<uint32_t>(expense_count + i);
-    });
-    std::vector<uint32_t>().swap(next);
+    Journal_Order o;
+    Open_Record_File(o.Expenses, Data_File_Names.Expenses, Expense_Size);
+    Open_Record_File(o.Receipts, Data_File_Names.Receipts, Receipt_Size);
+    const std::vector<std::string> account_of = Expense_Accounts(Load_List(Data_File_Names.Accounts));
+    Order_Journal(o);
 
     std::vector<std::string> used_names;
     for (int n = 0; n < 100; ++n)
-        if (used[n]) used_names.push_back(account_of[static_cast<size_t>(n)]);
+        if (o.Used[n]) used_names.push_back(account_of[static_cast<size_t>(n)]);
     std::sort(used_names.begin(), used_names.end());
     used_names.erase(std::unique(used_names.begin(), used_names.end()), used_names.end());
     std::string text = "; The books exported by Ledgerly: one transaction per live record, in date order.\n"
@@ -379,31 +625,37 @@ void Export_Journal(Text_Out& to)
         text += std::string("account ") + a + "\n";
     for (const std::string& a : used_names) text += "account " + a + "\n";
 
-    uint8_t bytes[Receipt_Size > Expense_Size ? Receipt_Size : Expense_Size];
-    ExpenseRec e;
-    ReceiptRec r;
-    Progress_Pass("writing", static_cast<int64_t>(order.size()));
-    int64_t unreported = 0;
-    for (uint32_t k : order) {
-        text += '\n';
-        if (k < static_cast<uint32_t>(expense_count)) {
-            Read_Record_At(expenses, exp_file, static_cast<long>(k), bytes);
-            Fields_From_Bytes(bytes, e);
-            Add_Expense_Entry(text, e, static_cast<long>(k) + 1, account_of);
-        } else {
-            const long no = static_cast<long>(k) - expense_count;
-            Read_Record_At(receipts, rec_file, no, bytes);
-            Fields_From_Bytes(bytes, r);
-            Add_Receipt_Entry(text, r, no + 1);
+    const std::vector<uint32_t> ends = Plan_Windows(o, window_bytes);
+    std::vector<uint8_t> window(std::max(window_bytes, Receipt_Slot));
+    uint32_t first = 0;
+    Progress_Pass("writing", static_cast<int64_t>(o.Starts[Day_Slots]));
+    for (uint32_t end : ends) {
+        Fill_Window(o, first, end, window);
+        const uint8_t* at = window.data();
+        uint32_t day = Day_Of_Entry(o, first);
+        std::string iso_date = Iso_Date_Of_Slot(day);
+        for (uint32_t entry = first; entry < end; ++entry) {
+            if (o.Starts[day + 1] <= entry) {
+                while (o.Starts[day + 1] <= entry) ++day;
+                iso_date = Iso_Date_Of_Slot(day);
+            }
+            uint32_t number;
+            std::memcpy(&number, at, 4);
+            text += '\n';
+            if (entry - o.Starts[day] < o.Day_Expenses[day]) {
+                Put_Expense_Entry(text, iso_date, at + 4, static_cast<long>(number) + 1, account_of);
+                at += Expense_Slot;
+            } else {
+                Put_Receipt_Entry(text, iso_date, at + 4, static_cast<long>(number) + 1);
+                at += Receipt_Slot;
+            }
+            if (text.size() >= (1 << 16)) {
+                to.Put(to.Context, text);
+                text.clear();
+            }
         }
-        if (text.size() >= (1 << 16)) {
-            to.Put(to.Context, text);
-            text.clear();
-        }
-        if (++unreported == 512) {
-            Progress_Advance(unreported);
-            unreported = 0;
-        }
+        Progress_Advance(end - first);
+        first = end;
     }
     if (!text.empty()) to.Put(to.Context, text);
 }

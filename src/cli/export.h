@@ -1,6 +1,7 @@
 // The books in the forms other tools read: CSV tables (RFC 4180, UTF-8) and a plain-text
 // accounting journal that hledger and ledger both read.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -19,8 +20,10 @@ struct Text_Out {
 // records are read a block at a time and the text passed on as it is made, so memory does not
 // grow with the books.
 void Export_Csv(Csv_Table table, Text_Out& out);
-// One transaction per live record, in date order.
-void Export_Journal(Text_Out& out);
+// One transaction per live record, in date order. The records are read again in windows of days
+// that fit window_bytes (the memory they take).
+constexpr size_t Journal_Window_Bytes = size_t(4) << 20;
+void Export_Journal(Text_Out& out, size_t window_bytes = Journal_Window_Bytes);
 // The same, as one text (for tests and small books).
 std::string Export_Csv(Csv_Table table);
 std::string Export_Journal();

@@ -227,7 +227,7 @@ int Compare_Stored_Dates(const std::string& a, const std::string& b)
     return c < 0 ? -1 : c > 0 ? 1 : 0;
 }
 
-bool Parse_Stored_Date(const std::string& stored, Calendar_Date& date)
+bool Parse_Stored_Date(std::string_view stored, Calendar_Date& date)
 {
     if (stored.size() != 6) return false;
     for (char c : stored)

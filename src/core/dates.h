@@ -4,6 +4,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // The one rule for two-digit years: 00..77 are 2000..2077, 78..99 are 1978..1999.
 int Expand_Year(int two_digit_year);
@@ -42,7 +43,7 @@ struct Calendar_Date {
     int Year = 0, Month = 0, Day = 0;
 };
 // False when the text is not six digits naming a real day.
-bool Parse_Stored_Date(const std::string& stored, Calendar_Date& date);
+bool Parse_Stored_Date(std::string_view stored, Calendar_Date& date);
 std::string Iso_Date(const Calendar_Date& date);   // YYYY-MM-DD
 // Orders dates across the century boundary (000101 after 991231).
 int Date_Key(const Calendar_Date& date);

@@ -22,8 +22,26 @@ bool Cents_Of(Real48 value, int64_t& cents)
 
 std::string Cents_Text(int64_t cents)
 {
-    bool negative = cents < 0;
+    std::string text;
+    Put_Cents_Text(text, cents);
+    return text;
+}
+
+void Put_Cents_Text(std::string& out, int64_t cents)
+{
+    const bool negative = cents < 0;
     uint64_t mag = negative ? static_cast<uint64_t>(-(cents + 1)) + 1 : static_cast<uint64_t>(cents);
-    std::string text = std::to_string(mag / 100) + "." + std::to_string(mag % 100 / 10) + std::to_string(mag % 10);
-    return negative ? "-" + text : text;
+    // Digits from the right: the two decimals, the point, then at least one whole digit.
+    char text[24];
+    char* at = text + sizeof text;
+    *--at = static_cast<char>('0' + mag % 10);
+    *--at = static_cast<char>('0' + mag / 10 % 10);
+    *--at = '.';
+    mag /= 100;
+    do {
+        *--at = static_cast<char>('0' + mag % 10);
+        mag /= 10;
+    } while (mag != 0);
+    if (negative) *--at = '-';
+    out.append(at, static_cast<size_t>(text + sizeof text - at));
 }

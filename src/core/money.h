@@ -82,3 +82,5 @@ inline bool Cents_Can_Hold(Real48 value)
 bool Cents_Of(Real48 value, int64_t& cents);
 // "-1234.50": two decimals, a "." point, no thousands separators.
 std::string Cents_Text(int64_t cents);
+// The same added to the end of out, for text built a record at a time.
+void Put_Cents_Text(std::string& out, int64_t cents);

@@ -95,16 +95,26 @@ std::string Cp437(std::string_view utf8)
 
 std::string Cp437_To_Utf8(std::string_view bytes)
 {
-    // Printable ASCII is the same in both: most texts of the books need no conversion.
-    bool plain = true;
-    for (char byte : bytes) plain = plain && byte >= 0x20 && byte <= 0x7E;
-    if (plain) return std::string(bytes);
     std::string out;
-    for (char byte : bytes) {
-        unsigned char c = static_cast<unsigned char>(byte);
-        Put_Utf8(out, c == 0 ? U' ' : Cp437_To_Unicode(c));
-    }
+    Cp437_Put_Utf8(out, bytes);
     return out;
+}
+
+void Cp437_Put_Utf8(std::string& out, uint8_t byte)
+{
+    if (byte >= 0x20 && byte <= 0x7E)
+        out += static_cast<char>(byte);
+    else
+        Put_Utf8(out, byte == 0 ? U' ' : Cp437_To_Unicode(byte));
+}
+
+void Cp437_Put_Utf8(std::string& out, std::string_view bytes)
+{
+    // Printable ASCII is the same in both: most texts of the books need no conversion.
+    size_t plain = 0;
+    while (plain < bytes.size() && bytes[plain] >= 0x20 && bytes[plain] <= 0x7E) ++plain;
+    out.append(bytes.data(), plain);
+    for (size_t i = plain; i < bytes.size(); ++i) Cp437_Put_Utf8(out, static_cast<uint8_t>(bytes[i]));
 }
 
 char Cp437_Line_Drawing(uint8_t ch)

@@ -17,6 +17,10 @@ bool Cp437_Is_Letter(uint8_t ch);
 uint8_t Cp437_Upper(uint8_t ch);
 // Code page 437 bytes to UTF-8, for tests and messages on the host.
 std::string Cp437_To_Utf8(std::string_view bytes);
+// The same added to the end of out (the exports' texts, built without a string per field).
+void Cp437_Put_Utf8(std::string& out, std::string_view bytes);
+// One byte's character added to out in UTF-8 (0 as a blank, as Cp437_To_Utf8 gives it).
+void Cp437_Put_Utf8(std::string& out, uint8_t byte);
 
 // For a terminal that cannot show a character (a locale without UTF-8): the letter of the
 // line-drawing set that draws it ('q' a horizontal line, 'l' a top-left corner, ... as the

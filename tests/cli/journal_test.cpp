@@ -2,10 +2,14 @@
 // agree to the cent with the program's own totals files.
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <map>
+#include <sstream>
 
 #include "books_fixture.h"
 #include "record_bytes.h"
+#include "cli/export.h"
+#include "data/datafiles.h"
 #include "data/records.h"
 #include "core/money.h"
 
@@ -287,4 +291,126 @@ TEST_F(Journal, TextsThatLookLikeSyntaxStayText)
     size_t count = 0;
     for (size_t at = print.find("2000-01-05"); at != std::string::npos; at = print.find("2000-01-05", at + 1)) ++count;
     EXPECT_EQ(count, 5u) << print;
+}
+
+// The journal's records are read again a window of days at a time. However small the window
+// (one record, a window ending inside a day's run, one day holding more than a window), the text
+// is the one the whole books give, and a day's entries are its expenses and then its receipts,
+// each in file order, deleted ones left out.
+TEST_F(Command_Line, JournalIsTheSameWhateverItsWindow)
+{
+    Make_Books();
+    std::string expenses = Read_Bytes("books/Expenses.Dat"), receipts = Read_Bytes("books/Receipts.Dat");
+    std::vector<std::string> day_codes;   // the codes of 2000-01-05's entries, in journal order
+    std::vector<std::string> day_receipts = {"(5003)"};
+    for (int k = 0; k < 40; ++k) {
+        const bool on_day = k % 3 != 0, deleted = k % 7 == 3;
+        expenses += Expense_Bytes(on_day ? "000105" : (k % 2 ? "991231" : "771231"),
+                                  deleted ? "DELETED RECORD" : "PAYEE " + std::to_string(k), "03", std::to_string(k),
+                                  1 + k, "item " + std::to_string(k));
+        if (on_day && !deleted) day_codes.push_back("(" + std::to_string(k) + ")");
+        if (k % 4 == 0) {
+            receipts += Receipt_Bytes("000105", "CUSTOMER " + std::to_string(k), "I" + std::to_string(k),
+                                      "R" + std::to_string(k), 0, 0, 0, 10 + k, "sale");
+            day_receipts.push_back("(R" + std::to_string(k) + ")");
+        }
+    }
+    day_codes.insert(day_codes.end(), day_receipts.begin(), day_receipts.end());
+    Write_Bytes("books/Expenses.Dat", expenses);
+    Write_Bytes("books/Receipts.Dat", receipts);
+    Cli_Result whole = Cli({"export", "journal"});
+    ASSERT_EQ(whole.Code, 0) << whole.Err;
+
+    std::vector<std::string> got;
+    std::istringstream lines(whole.Out);
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("2000-01-05 ", 0) == 0) got.push_back(line.substr(11, line.find(' ', 11) - 11));
+    EXPECT_EQ(got, day_codes);
+    // the rule's last day after all others
+    ASSERT_NE(whole.Out.find("\n2077-12-31 (0) PAYEE 0"), std::string::npos);
+    EXPECT_GT(whole.Out.find("\n2077-12-31 (0) PAYEE 0"), whole.Out.rfind("\n2000-01-05 "));
+
+    DataDir = "BOOKS\\";
+    Build_File_Names();
+    for (size_t window : {size_t(1), size_t(84), size_t(85), size_t(190), size_t(1000), size_t(4000)}) {
+        std::string text;
+        Text_Out out{[](void* to, const std::string& piece) { static_cast<std::string*>(to)->append(piece); }, &text};
+        Export_Journal(out, window);
+        EXPECT_EQ(text, whole.Out) << "window of " << window << " bytes";
+    }
+}
+
+// Books without a live record: the journal's declarations alone; and the tools read it.
+TEST_F(Command_Line, JournalOfBooksWithoutEntries)
+{
+    Make_Books();
+    const std::string declarations =
+        "; The books exported by Ledgerly: one transaction per live record, in date order.\n"
+        "commodity $\n    format $1,000.00\n\ntag invoice\n"
+        "account assets:cash\naccount income:sales\naccount liabilities:sales tax:state\n"
+        "account liabilities:sales tax:city\naccount liabilities:sales tax:other\n";
+    struct Case {
+        const char* Name;
+        std::string Expenses, Receipts;
+    };
+    const Case cases[] = {
+        {"empty files", "", ""},
+        {"deleted records only", Expense_Bytes("000105", "DELETED RECORD", "03", "1", 5, "x"),
+         Receipt_Bytes("991340", "DELETED RECORD", "1", "2", 0, 0, 0, 5, "a deleted record's date is not read")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Write_Bytes("books/Expenses.Dat", c.Expenses);
+        Write_Bytes("books/Receipts.Dat", c.Receipts);
+        Cli_Result r = Cli({"export", "journal"});
+        EXPECT_EQ(r.Code, 0) << r.Err;
+        EXPECT_EQ(r.Out, declarations);
+    }
+}
+
+// A damaged record in the middle of a file stops each export with the record named, before any
+// text goes to standard output and without an output file.
+TEST_F(Command_Line, ADamagedRecordMidFileStopsTheExportBeforeAnyText)
+{
+    struct Case {
+        const char* Name;
+        std::vector<std::string> Args;
+        const char* File;
+        size_t At;
+        std::string Bytes;
+        const char* Message;
+    };
+    const std::string huge = std::string("\xFF\0\0\0\0\x7F", 6);
+    const Case cases[] = {
+        {"journal, an expense's date", {"export", "journal"}, "books/Expenses.Dat", 80 * 4 + 1, "991340",
+         "ledgerly: books/Expenses.Dat: record 5: the date \"991340\" names no day"},
+        {"journal, an expense's amount", {"export", "journal"}, "books/Expenses.Dat", 80 * 3 + 43, huge,
+         "ledgerly: books/Expenses.Dat: record 4: an amount out of any range the books hold"},
+        {"journal, a receipt's tax", {"export", "journal"}, "books/Receipts.Dat", 102 * 2 + 53, huge,
+         "ledgerly: books/Receipts.Dat: record 3: an amount out of any range the books hold"},
+        {"expenses table, an amount", {"export", "csv", "expenses"}, "books/Expenses.Dat", 80 * 4 + 43, huge,
+         "ledgerly: books/Expenses.Dat: record 5: an amount out of any range the books hold"},
+        {"expenses table, a deleted record's date", {"export", "csv", "expenses"}, "books/Expenses.Dat", 80 * 5 + 1,
+         "000230", "ledgerly: books/Expenses.Dat: record 6: the date \"000230\" names no day"},
+        {"receipts table, a date", {"export", "csv", "receipts"}, "books/Receipts.Dat", 102 * 2 + 1, "001301",
+         "ledgerly: books/Receipts.Dat: record 3: the date \"001301\" names no day"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        ASSERT_EQ(std::system(("rm -rf '" + Dir + "'/*").c_str()), 0);
+        Make_Books();
+        std::string bytes = Read_Bytes(c.File);
+        bytes.replace(c.At, c.Bytes.size(), c.Bytes);
+        Write_Bytes(c.File, bytes);
+        Cli_Result r = Cli(c.Args);
+        EXPECT_EQ(r.Code, 3);
+        EXPECT_EQ(r.Out, "");
+        EXPECT_EQ(r.Err, std::string(c.Message) + "\n");
+        std::vector<std::string> to_file = c.Args;
+        to_file.insert(to_file.end(), {"-o", "out.txt"});
+        r = Cli(to_file);
+        EXPECT_EQ(r.Code, 3);
+        EXPECT_EQ(r.Err, std::string(c.Message) + "\n");
+        EXPECT_FALSE(std::ifstream("out.txt").good());
+    }
 }
