@@ -669,6 +669,8 @@ struct Cleanup_Guard {
             e.Work_Open = false;
         }
         e.Advance = nullptr;
+        e.Keyed_Items = nullptr;
+        e.Held_Keyed = nullptr;
         e.Memory.reset();
         e.Pivot.reset();
         std::vector<RangeRec>().swap(e.Pending);
