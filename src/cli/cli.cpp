@@ -240,12 +240,14 @@ void Open_Books(const Command_Line& cl)
 {
     Find_Data_Dir(cl);
     Refuse_Oversized_Transactions();
-    // A reader takes the books lock only to finish a change a stop left open: books in order it
-    // reads without keeping anyone out, even for a moment.
-    if (!cl.Watch || Log_Ends_Open(DataDir))
-        for (const std::string& line : Heal_Before_Command())
-            if (cl.Err) *cl.Err << "ledgerly: " << line << "\n";
-    if (cl.Watch) Watch_Begin(*cl.Watch, cl.Err);
+    // A reader first lets a save in progress end, and takes the books lock only to finish a change
+    // a stop left open: books in order it reads without keeping anyone out, even for a moment.
+    if (cl.Watch) {
+        Watch_Begin(*cl.Watch, cl.Err);
+        return;
+    }
+    for (const std::string& line : Heal_Before_Command())
+        if (cl.Err) *cl.Err << "ledgerly: " << line << "\n";
 }
 
 // The books locked for a command that writes them, as the program locks them while it runs, so
@@ -440,6 +442,9 @@ void Pass_On(Output_Target& target)
         }
         if (!Rec_Try_Write_At(target.Copy.File, target.Written, target.Held.data(), static_cast<long>(target.Held.size())))
             Output_Failure(target, Runtime_Code::Disk_Full);
+        // The disk starts on each piece as it is written, so the sync that puts the file in place
+        // waits only for the last ones instead of the whole output.
+        Rec_Start_Writeback(target.Copy.File, target.Written, static_cast<int64_t>(target.Held.size()));
         target.Written += static_cast<int64_t>(target.Held.size());
     }
     target.Held.clear();

@@ -26,7 +26,6 @@ void Watch_Begin(Save_Watch& watch, std::ostream* err)
 {
     watch.Dir = DataDir;
     const long long start = Clock_Ms();
-    bool waited = false;
     while (Save_In_Progress(watch.Dir)) {
         if (Clock_Ms() - start >= Save_Wait_Ms)
             throw Cli_Failure{Cli_Status::Books_Busy, "a save to the books in " + Shown_Name(watch.Dir.empty() ? "." : watch.Dir) +
@@ -35,10 +34,9 @@ void Watch_Begin(Save_Watch& watch, std::ostream* err)
                                                           " seconds; nothing was read (try again)"};
         Host_Check_Signals();
         Clock_Sleep_Ms(Save_Poll_Ms);
-        waited = true;
     }
-    // The saver let go of the books with its change unfinished (it was stopped): mended first.
-    if (waited && Log_Ends_Open(watch.Dir))
+    // A change left unfinished by a stop (the books lock is free now): mended first.
+    if (Log_Ends_Open(watch.Dir))
         for (const std::string& line : Heal_Before_Command())
             if (err) *err << "ledgerly: " << line << "\n";
     watch.Files.clear();

@@ -2,7 +2,8 @@
 // may be saving a change to them. A save holds the books lock and leaves the change log's last
 // entry open until its last write, so a reader first waits (briefly) for a save in progress to
 // end, notes how every file of the books stands, and before the first of its output goes out
-// makes sure nothing changed meanwhile. Nothing here takes the lock or writes.
+// makes sure nothing changed meanwhile. Only the mending of a change a stop left open takes the
+// lock or writes.
 #pragma once
 #include <ostream>
 #include <string>
@@ -22,8 +23,8 @@ struct Save_Watch {
 // Another process holds the books lock and the log's last entry is open.
 bool Save_In_Progress(const std::string& dir);
 // Waits up to Save_Wait_Ms for a save in DataDir to end, then notes how the books stand. A save
-// still going throws Cli_Failure with Books_Busy; a saver that ended without finishing leaves its
-// change to be mended, as before any command (what was mended said on err).
+// still going throws Cli_Failure with Books_Busy; a change a stop left unfinished is mended first,
+// as before any command (what was mended said on err), and only then is the lock taken.
 void Watch_Begin(Save_Watch& watch, std::ostream* err);
 // Every file stands as it did at Watch_Begin.
 bool Watch_Unchanged(const Save_Watch& watch);

@@ -89,6 +89,13 @@ void End_Save_At_Third_Wait(long)
     if (++Waits == 3) End_Save();
 }
 
+// A clock hook: the copy that was saving is stopped while the reader waits, its save unfinished.
+Other_Copy* Dying_Saver = nullptr;
+void Stop_Saver_At_Third_Wait(long)
+{
+    if (++Waits == 3 && Dying_Saver) Dying_Saver->End();
+}
+
 // A file seam hook: a whole save made at the Nth read of the command (every read from the Nth on
 // with Every), and the reads counted.
 int Reads = 0, Save_At_Read = 0;
@@ -106,6 +113,7 @@ void Clear_Hooks()
 {
     Clock_Set_Sleep_Hook(nullptr);
     Fault_Set_Hook(nullptr);
+    Dying_Saver = nullptr;
     Reads = Save_At_Read = Waits = 0;
     Save_Every_Read = false;
 }
@@ -185,6 +193,29 @@ TEST_F(Save_Beside, ReadersWaitForASaveInProgressAndReadWhatItLeft)
         EXPECT_EQ(Waits, 3) << "it looked until the save had ended, and no longer";
         EXPECT_EQ(Clock_Ms() - before, 3 * Save_Poll_Ms);
         other.End();
+    }
+}
+
+// The copy that was saving stops while the reader waits: the change it left is finished, as at
+// any start, said on standard error, and read whole.
+TEST_F(Save_Beside, ASaveLeftUnfinishedByAStopIsMendedAndRead)
+{
+    for (const std::vector<std::string>& args : Readers()) {
+        SCOPED_TRACE(Joined_Args(args));
+        const Cli_Result want = After_Save(args);
+        Fresh_Books();
+        Other_Copy other;
+        other.Hold_Lock("books");
+        Begin_Save();
+        Waits = 0;
+        Dying_Saver = &other;
+        Clock_Set_Sleep_Hook(Stop_Saver_At_Third_Wait);
+        Cli_Result r = Cli(args);
+        Clear_Hooks();
+        EXPECT_EQ(r.Code, want.Code) << r.Err;
+        EXPECT_EQ(r.Out, want.Out);
+        EXPECT_EQ(r.Err.rfind("ledgerly: Finished an interrupted change: ", 0), 0u) << r.Err;
+        EXPECT_FALSE(Log_Ends_Open(Books_Dir));
     }
 }
 
@@ -334,4 +365,22 @@ TEST_F(Save_Beside, ReadersOfBooksInOrderNeitherLockNorWrite)
             EXPECT_NE(r.Out.find("Changes.Log: "), std::string::npos) << r.Out;
         }
     }
+}
+
+// A printout cannot be taken back either: a save during the reading is met before anything is
+// printed, so the printer gets one printout, of the books after the save.
+TEST_F(Save_Beside, APrintoutIsMadeOnceOfTheBooksAfterASave)
+{
+    const std::vector<std::string> args = {"report", "expense-summary", "--printer", "LPT1"};
+    // The printer file is appended to: what each run printed is what it added.
+    Cli_Result want = After_Save(args);
+    ASSERT_EQ(want.Code, 0) << want.Err;
+    const std::string printed = Read_Bytes("LPT1");
+    ASSERT_FALSE(printed.empty());
+    const int reads = Reads_Of(args);
+    const std::string before = Read_Bytes("LPT1");
+    Cli_Result r = Run_Saving_At(args, reads);
+    EXPECT_EQ(r.Code, 0) << r.Err;
+    EXPECT_EQ(r.Out, want.Out);
+    EXPECT_EQ(Read_Bytes("LPT1").substr(before.size()), printed);
 }
