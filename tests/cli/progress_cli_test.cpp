@@ -131,7 +131,7 @@ TEST_F(Command_Line, LongCommandsShowTheirProgressOnATerminal)
         {{"report", "expense-details", "--from", "01/01/98"}, {"\rreport: Expenses.Dat ", " of 60,008 records"}},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.Args[0] + " " + c.Args[1]);
+        SCOPED_TRACE(c.Args.front() + (c.Args.size() > 1 ? " " + c.Args[1] : ""));
         const Cli_Result quiet = Cli(c.Args);
         Progress_Terminal term;
         Ops = Fail_At = 0;
