@@ -7,7 +7,8 @@
 //                                              the one built beside this benchmark)
 //   bulk_bench --make N DIR                    only writes the books of N transactions into DIR
 //   bulk_bench --floor OUT_BYTES FILE...       reads the files in large blocks and writes OUT_BYTES
-//                                              bytes to standard output (the floor of one command)
+//                                              bytes to standard output, synced (the floor of one
+//                                              command, whose -o file is synced before it is put in place)
 //
 // Times are medians of five runs; memory is each process's own peak resident set.
 
@@ -86,7 +87,8 @@ void Make_Books(long n, const fs::path& dir)
     Write_File(dir / "BOOKS" / "RecTotal.Dat", std::string(78, '\0'));
 }
 
-// Reads the files and writes out_bytes bytes to standard output: what any command must do at least.
+// Reads the files and writes out_bytes bytes to standard output, then syncs them to the disk as
+// every command's -o file is synced before it is put in place: what any command must do at least.
 int Floor(long out_bytes, int argc, char** argv, int first)
 {
     std::vector<char> buf(1 << 20);
@@ -105,6 +107,8 @@ int Floor(long out_bytes, int argc, char** argv, int first)
         if (std::fwrite(buf.data(), 1, n, stdout) != n) return 1;
         out_bytes -= static_cast<long>(n);
     }
+    if (std::fflush(stdout) != 0) return 1;
+    fsync(fileno(stdout));   // a pipe cannot be synced, and needs not be
     return 0;
 }
 
@@ -170,7 +174,8 @@ int main(int argc, char** argv)
         {"repair --dry-run", {"repair", "--dry-run"}, {"Expenses.Dat", "Receipts.Dat"}},
     };
 
-    std::printf("Bulk commands against their floor (reading the same inputs, writing the same bytes);\n"
+    std::printf("Bulk commands against their floor (reading the same inputs, writing the same bytes to a file\n"
+                "and syncing it, as -o does);\n"
                 "median of 5 runs, peak memory from %s.\n\n",
                 Have_Time() ? "/usr/bin/time %M" : "wait4 ru_maxrss");
     std::printf("%9s %-24s %-8s %11s %9s %9s %7s %9s\n", "records", "command", "program", "out bytes", "floor s",

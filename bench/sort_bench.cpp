@@ -213,7 +213,16 @@ int main(int argc, char** argv)
         Make_Files(n, dir);
         const fs::path original = dir / "original.dat", data = dir / "BOOKS" / "Expenses.Dat";
         const fs::path lines = dir / "lines.txt", sorted = dir / "sorted.txt", peak = dir / "peak.txt";
-        auto put_back = [&] { fs::copy_file(original, data, fs::copy_options::overwrite_existing); };
+        // The books are put back and on the disk before each run, as a user's books would be: the
+        // program's own sync before it replaces the file should not wait for the copy's writing.
+        auto put_back = [&] {
+            fs::copy_file(original, data, fs::copy_options::overwrite_existing);
+            int fd = open(data.c_str(), O_RDONLY);
+            if (fd >= 0) {
+                fdatasync(fd);
+                close(fd);
+            }
+        };
         auto nothing = [] {};
         const int times = n <= 1000000 ? 3 : 2;
         bool ok = true;
@@ -239,7 +248,12 @@ int main(int argc, char** argv)
                     n, floor.Secs, prog.Secs, prog.Kb, menu.Secs, menu.Kb, gnu.Secs, gnu.Kb, gnu1.Secs, gnu1.Kb,
                     Ratio(prog.Secs, best_gnu), Ratio(menu.Secs, best_gnu), Ratio(prog.Secs, floor.Secs), ns,
                     ns / std::log2(static_cast<double>(n)), ok ? "" : "  (OUTPUT WRONG)");
-        std::fflush(stdout);
+        // For the table, GNU sort's better time stands as the floor: the goal is a share of it, set
+        // from a million records on (below that, starting the program is most of its time).
+        const std::string what = "file sort against GNU sort's better time";
+        const std::string goal = n >= 1000000 ? "<= 0.6 x" : "-";
+        Print_Bench_Row(what, n, ok ? prog.Secs : -1, best_gnu, goal, prog.Kb);
+        Print_Bench_Row(what + " [menu]", n, ok ? menu.Secs : -1, best_gnu, goal, menu.Kb);
         fs::remove_all(dir);
     }
     fs::remove_all(root);

@@ -1,8 +1,10 @@
 #!/bin/sh
 # The kill campaign by hand: every operation that changes the books (save, edit, restore, backup,
 # new year, repair, import) killed with SIGKILL at RUNS random moments, the program started again
-# after each kill, and the books compared with the old and the new state. Prints one line of
-# figures per kind; exits 1 when a file was torn or a set was left mixed.
+# after each kill, and the books compared with the old and the new state. The moments fall in the
+# writing window (timed from the run's first file write, every write slowed by LEDGERLY_KILL_SLOW_US
+# microseconds, 1000 unless set). Prints one line of figures per kind, with how many kills landed
+# between the first and the last write; exits 1 when a file was torn or a set was left mixed.
 # Usage: sh tools/kill-campaign.sh [BUILD_DIR] [RUNS] [SEED]
 build=${1:-build}
 runs=${2:-100}

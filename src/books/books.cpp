@@ -533,10 +533,10 @@ int Write_Books_File(Books_Context& books, const std::string& file, const std::s
     return Apply_Change(books, plan.Own, failed);
 }
 
-int Add_Books_List_Line(Books_Context& books, const std::string& file, const std::string& line)
+int Add_Books_List_Lines(Books_Context& books, const std::string& file, const std::vector<std::string>& lines)
 {
     std::string bytes;
     bool exists = false;
     if (int code = Books_File_Bytes(books, file, bytes, exists)) return code;
-    return Write_Books_File(books, file, List_With_Line(bytes, exists, line), "a line added to " + file);
+    return Write_Books_File(books, file, List_With_Lines(bytes, exists, lines), "lines added to " + file);
 }

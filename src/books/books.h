@@ -164,6 +164,6 @@ int Write_Books_File(Books_Context& books, const std::string& file, const std::s
 // The bytes of a whole file as the open group will leave it (as the disk holds it outside a
 // group); exists false when it is not there. Returns the runtime error number of a failed read.
 int Books_File_Bytes(const Books_Context& books, const std::string& file, std::string& bytes, bool& exists);
-// A line added to a list (accounts, suppliers, customers) as Append_List_Line adds it, through
-// Write_Books_File: inside a group, with the record it was added for. Returns the error number.
-int Add_Books_List_Line(Books_Context& books, const std::string& file, const std::string& line);
+// Lines added to a list (accounts, suppliers, customers) as Append_List_Line adds one, through
+// Write_Books_File: inside a group, with the records they were added for. Returns the error number.
+int Add_Books_List_Lines(Books_Context& books, const std::string& file, const std::vector<std::string>& lines);

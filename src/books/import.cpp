@@ -1,6 +1,7 @@
 // Posting an import through the books' operations.
 #include "books/import.h"
 
+#include <map>
 #include <unordered_set>
 
 #include "core/dates.h"
@@ -87,7 +88,7 @@ Import_Outcome Apply_Import(Books_Context& books, const Statement& statement, st
     for (const Waiting_Line& w : state.Waiting) waiting.insert(w.Identity);
     std::unordered_set<std::string> suppliers = Names_Of(books.Files.Suppliers);
     std::unordered_set<std::string> customers = Names_Of(books.Files.Customers);
-    std::vector<std::pair<std::string, std::string>> additions;   // list file, name
+    std::map<std::string, std::vector<std::string>> additions;   // list file: names
 
     Begin_Books_Group(books, "import of " + statement.File);
     int64_t to_post = 0;
@@ -104,7 +105,7 @@ Import_Outcome Apply_Import(Books_Context& books, const Statement& statement, st
         std::unordered_set<std::string>& names = out_going ? suppliers : customers;
         std::string key = Upper_Text(Left_Part(p.Name, 25));
         if (names.insert(key).second)
-            additions.emplace_back(out_going ? books.Files.Suppliers : books.Files.Customers, Left_Part(p.Name, 25));
+            additions[out_going ? books.Files.Suppliers : books.Files.Customers].push_back(Left_Part(p.Name, 25));
     }
     // The new names and the bank files go with the records: one change, so that a stop anywhere
     // leaves the whole import or none of it after the next start.
@@ -116,8 +117,8 @@ Import_Outcome Apply_Import(Books_Context& books, const Statement& statement, st
         out.File = file;
         return out;
     };
-    for (const auto& [file, name] : additions)
-        if (int code = Add_Books_List_Line(books, file, name)) return stop(code, file);
+    for (const auto& [file, names] : additions)
+        if (int code = Add_Books_List_Lines(books, file, names)) return stop(code, file);
     Bank_State after = state;
     for (size_t i = 0; i < plans.size(); ++i) {
         const Line_Plan& p = plans[i];

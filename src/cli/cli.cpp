@@ -442,6 +442,9 @@ void Pass_On(Output_Target& target)
         }
         if (!Rec_Try_Write_At(target.Copy.File, target.Written, target.Held.data(), static_cast<long>(target.Held.size())))
             Output_Failure(target, Runtime_Code::Disk_Full);
+        // The disk starts on each piece as it is written, so the sync that puts the file in place
+        // waits only for the last ones instead of the whole output.
+        Rec_Start_Writeback(target.Copy.File, target.Written, static_cast<int64_t>(target.Held.size()));
         target.Written += static_cast<int64_t>(target.Held.size());
     }
     target.Held.clear();

@@ -112,11 +112,33 @@ void Put_Number(std::string& out, long n)
     out.append(text, done.ptr);
 }
 
+// The bytes of a text that go into an export as they are: printable ASCII but for those the
+// export's syntax reads (and a blank, where blanks are looked at apart).
+struct Plain_Bytes {
+    bool Is[256] = {};
+    constexpr explicit Plain_Bytes(const char* except)
+    {
+        for (int c = 0x20; c <= 0x7E; ++c) Is[c] = true;
+        for (const char* e = except; *e; ++e) Is[static_cast<uint8_t>(*e)] = false;
+    }
+};
+constexpr Plain_Bytes Csv_Plain(",\"");
+
 // A record's text as one CSV field in UTF-8, quoted when it holds a comma or a quote (no byte of
 // code page 437 stands for a line break: 10 and 13 are glyphs).
 void Put_Csv_Text(std::string& out, std::string_view cp437)
 {
-    if (cp437.find_first_of(",\"") == std::string_view::npos) return Cp437_Put_Utf8(out, cp437);
+    // Most texts are plain: added whole.
+    bool plain = true, quoted = false;
+    for (char c : cp437) {
+        plain &= Csv_Plain.Is[static_cast<uint8_t>(c)];
+        quoted |= c == ',' || c == '"';
+    }
+    if (plain) {
+        out.append(cp437);
+        return;
+    }
+    if (!quoted) return Cp437_Put_Utf8(out, cp437);
     out += '"';
     for (char c : cp437) {
         if (c == '"') out += '"';
@@ -282,32 +304,26 @@ enum class Journal_Text {
     Code,      // as it is
 };
 
-bool Is_Journal_Special(uint8_t c, Journal_Text kind)
-{
-    switch (kind) {
-    case Journal_Text::Account: return c == ':';
-    case Journal_Text::Payee: return c == ';';
-    case Journal_Text::Comment: return c == ':' || c == '[' || c == ']';
-    case Journal_Text::Code: return false;
-    }
-    return false;
-}
+// What each kind takes as it is, blanks apart (in the order of Journal_Text).
+constexpr Plain_Bytes Journal_Plain[] = {Plain_Bytes(": "), Plain_Bytes("; "), Plain_Bytes(":[] "), Plain_Bytes(" ")};
 
 // Adds the text to out; false when it is blank and nothing was added.
 bool Put_Journal_Text(std::string& out, std::string_view cp437, Journal_Text kind)
 {
     // Most texts are printable ASCII with single spaces and nothing to replace: added whole.
-    bool plain = !cp437.empty() && cp437.front() != ' ' && cp437.back() != ' ';
-    for (size_t i = 0; plain && i < cp437.size(); ++i) {
-        const uint8_t c = static_cast<uint8_t>(cp437[i]);
-        plain = c >= 0x20 && c <= 0x7E && !Is_Journal_Special(c, kind) && !(c == ' ' && cp437[i + 1] == ' ');
+    bool plain = !cp437.empty() && cp437.front() != ' ' && cp437.back() != ' ', blank = false;
+    const bool* as_is = Journal_Plain[static_cast<int>(kind)].Is;
+    for (char c : cp437) {
+        const bool space = c == ' ';
+        plain &= as_is[static_cast<uint8_t>(c)] | (space & !blank);
+        blank = space;
     }
     if (plain) {
         out.append(cp437);
         return true;
     }
     const size_t start = out.size();
-    bool blank = false;   // a blank waiting for what follows it
+    blank = false;   // a blank waiting for what follows it
     for (char ch : cp437) {
         uint8_t c = static_cast<uint8_t>(ch);
         if (c == ' ' || c == 0) {   // 0 shows as a blank
@@ -387,27 +403,110 @@ void Put_Header(std::string& out, std::string_view iso_date, std::string_view ch
     }
 }
 
-void Put_Expense_Entry(std::string& out, std::string_view iso_date, const uint8_t* rec, long no,
+// What an entry needs of its record, packed for the window: the record's number in its file, for
+// an expense its account number and amount, for a receipt its four amounts, then each text as a
+// length byte and the bytes it uses.
+namespace EL = Expense_Layout;
+namespace RL = Receipt_Layout;
+constexpr size_t Packed_Expense_Fixed = 4 + 1 + 6 + 3, Packed_Receipt_Fixed = 4 + 4 * 6 + 4;
+constexpr size_t Text_Room(Field_Place f) { return static_cast<size_t>(f.Width - 1); }
+constexpr size_t Most_Packed_Expense = Packed_Expense_Fixed + Text_Room(EL::CheckNo) + Text_Room(EL::PaidTo) +
+                                       Text_Room(EL::Description);
+constexpr size_t Most_Packed_Receipt = Packed_Receipt_Fixed + Text_Room(RL::CheckNo) + Text_Room(RL::ReceivedFrom) +
+                                       Text_Room(RL::ReceivedFor) + Text_Room(RL::InvoiceNo);
+
+size_t Packed_Expense_Size(const uint8_t* rec)
+{
+    return Packed_Expense_Fixed + Str_Of(rec, EL::CheckNo).size() + Str_Of(rec, EL::PaidTo).size() +
+           Str_Of(rec, EL::Description).size();
+}
+
+size_t Packed_Receipt_Size(const uint8_t* rec)
+{
+    return Packed_Receipt_Fixed + Str_Of(rec, RL::CheckNo).size() + Str_Of(rec, RL::ReceivedFrom).size() +
+           Str_Of(rec, RL::ReceivedFor).size() + Str_Of(rec, RL::InvoiceNo).size();
+}
+
+struct Packer {
+    uint8_t* At;
+    void Bytes(const void* from, size_t n)
+    {
+        std::memcpy(At, from, n);
+        At += n;
+    }
+    void Text(std::string_view text)
+    {
+        *At++ = static_cast<uint8_t>(text.size());
+        Bytes(text.data(), text.size());
+    }
+};
+
+void Pack_Expense(uint8_t* at, const uint8_t* rec, uint32_t number)
+{
+    Packer p{at};
+    p.Bytes(&number, 4);
+    *p.At++ = static_cast<uint8_t>(Account_Of(rec));
+    p.Bytes(rec + EL::Amount.Offset, 6);
+    for (Field_Place t : {EL::CheckNo, EL::PaidTo, EL::Description}) p.Text(Str_Of(rec, t));
+}
+
+void Pack_Receipt(uint8_t* at, const uint8_t* rec, uint32_t number)
+{
+    Packer p{at};
+    p.Bytes(&number, 4);
+    for (Field_Place m : {RL::Amount, RL::StateTax, RL::CityTax, RL::OtherTax}) p.Bytes(rec + m.Offset, 6);
+    for (Field_Place t : {RL::CheckNo, RL::ReceivedFrom, RL::ReceivedFor, RL::InvoiceNo}) p.Text(Str_Of(rec, t));
+}
+
+struct Unpacker {
+    const uint8_t* At;
+    long Record_No()
+    {
+        uint32_t number;
+        std::memcpy(&number, At, 4);
+        At += 4;
+        return static_cast<long>(number) + 1;
+    }
+    Real48 Money()
+    {
+        Real48 v;
+        std::memcpy(v.B, At, 6);
+        At += 6;
+        return v;
+    }
+    std::string_view Text()
+    {
+        const size_t n = *At++;
+        At += n;
+        return {reinterpret_cast<const char*>(At - n), n};
+    }
+};
+
+void Put_Expense_Entry(std::string& out, std::string_view iso_date, const uint8_t* packed,
                        const std::vector<std::string>& account_of)
 {
-    namespace L = Expense_Layout;
-    const int64_t cents = Record_Cents(Money_Of(rec, L::Amount), Data_File_Names.Expenses, no);
-    Put_Header(out, iso_date, Str_Of(rec, L::CheckNo), Str_Of(rec, L::PaidTo), Str_Of(rec, L::Description));
-    Put_Posting(out, account_of[static_cast<size_t>(Account_Of(rec))], cents);
+    Unpacker u{packed};
+    const long no = u.Record_No();
+    const int account = *u.At++;
+    const int64_t cents = Record_Cents(u.Money(), Data_File_Names.Expenses, no);
+    const std::string_view check_no = u.Text(), paid_to = u.Text(), description = u.Text();
+    Put_Header(out, iso_date, check_no, paid_to, description);
+    Put_Posting(out, account_of[static_cast<size_t>(account)], cents);
     Put_Posting(out, Cash, -cents);
 }
 
-void Put_Receipt_Entry(std::string& out, std::string_view iso_date, const uint8_t* rec, long no)
+void Put_Receipt_Entry(std::string& out, std::string_view iso_date, const uint8_t* packed)
 {
-    namespace L = Receipt_Layout;
+    Unpacker u{packed};
     const std::string& file = Data_File_Names.Receipts;
-    const int64_t amount = Record_Cents(Money_Of(rec, L::Amount), file, no);
-    const int64_t taxes[3] = {Record_Cents(Money_Of(rec, L::StateTax), file, no),
-                              Record_Cents(Money_Of(rec, L::CityTax), file, no),
-                              Record_Cents(Money_Of(rec, L::OtherTax), file, no)};
-    Put_Header(out, iso_date, Str_Of(rec, L::CheckNo), Str_Of(rec, L::ReceivedFrom), Str_Of(rec, L::ReceivedFor));
+    const long no = u.Record_No();
+    const int64_t amount = Record_Cents(u.Money(), file, no);
+    int64_t taxes[3];
+    for (int64_t& tax : taxes) tax = Record_Cents(u.Money(), file, no);
+    const std::string_view check_no = u.Text(), from = u.Text(), for_what = u.Text(), invoice = u.Text();
+    Put_Header(out, iso_date, check_no, from, for_what);
     out += "    ; invoice: ";
-    if (Put_Journal_Text(out, Str_Of(rec, L::InvoiceNo), Journal_Text::Comment))
+    if (Put_Journal_Text(out, invoice, Journal_Text::Comment))
         out += '\n';
     else
         out.resize(out.size() - 15);
@@ -441,8 +540,9 @@ uint32_t Known_Day(const uint8_t* rec)
     return static_cast<uint32_t>(((yy < 78 ? yy + 22 : yy - 78) * 12 + two(2) - 1) * 31 + two(4) - 1);
 }
 
-// A window's bytes for each entry: its record's number in its file, then the record.
-constexpr size_t Expense_Slot = 4 + Expense_Size, Receipt_Slot = 4 + Receipt_Size;
+// A window: where each of its entries lies (No_Place: not filled, only when a file changed since
+// its order was made), then the entries packed, in the order their records were read.
+constexpr uint32_t No_Place = 0xFFFFFFFF;
 
 // The days a block of records holds (of its live records; none: First > Last).
 struct Block_Days {
@@ -450,7 +550,8 @@ struct Block_Days {
 };
 
 // The journal's order, from one pass over the records: for each day how many live expenses and
-// receipts it has, and for each block of a file the days it holds. A day's entries are its
+// receipts it has and the bytes they take in a window, and for each block of a file the days it
+// holds. A day's entries are its
 // expenses, then its receipts, each in file order; entry n of the journal is the one whose day's
 // run holds it.
 struct Journal_Order {
@@ -458,14 +559,9 @@ struct Journal_Order {
     long Expense_Count = 0, Receipt_Count = 0;
     std::vector<Block_Days> Expense_Blocks, Receipt_Blocks;
     std::vector<uint32_t> Day_Expenses, Day_Receipts;
+    std::vector<uint64_t> Day_Bytes;
     std::vector<uint32_t> Starts;   // the first entry of each day; the last is the count
     bool Used[100] = {};            // the expense accounts the entries post to
-    // the bytes of the first `rank` entries of a day
-    size_t Bytes_Before(uint32_t day, uint32_t rank) const
-    {
-        const uint32_t e = Day_Expenses[day];
-        return rank <= e ? rank * Expense_Slot : e * Expense_Slot + (rank - e) * Receipt_Slot;
-    }
 };
 
 // Records read at a time by the window passes; the days of each such block are noted once.
@@ -479,6 +575,7 @@ void Order_Journal(Journal_Order& o)
     const std::string& rec_file = Data_File_Names.Receipts;
     o.Day_Expenses.assign(Day_Slots, 0);
     o.Day_Receipts.assign(Day_Slots, 0);
+    o.Day_Bytes.assign(Day_Slots, 0);
     // Record i's day into the days of its block; count: the records seen, after the last.
     auto note_day = [](std::vector<Block_Days>& blocks, long i, long rec_size, uint16_t day) {
         Block_Days& b = blocks[static_cast<size_t>(i / Records_Per_Block(rec_size))];
@@ -498,6 +595,7 @@ void Order_Journal(Journal_Order& o)
             Need_Sound_Amount(Money_Of(rec, L::Amount), exp_file, no);
             o.Used[Account_Of(rec)] = true;
             ++o.Day_Expenses[day];
+            o.Day_Bytes[day] += 4 + Packed_Expense_Size(rec);
             note_day(o.Expense_Blocks, no - 1, Expense_Size, day);
         }
     });
@@ -509,6 +607,7 @@ void Order_Journal(Journal_Order& o)
             const uint16_t day = Day_Slot(Date_Of(rec, L::Date, rec_file, no));
             for (Field_Place m : {L::StateTax, L::CityTax, L::OtherTax, L::Amount}) Need_Sound_Amount(Money_Of(rec, m), rec_file, no);
             ++o.Day_Receipts[day];
+            o.Day_Bytes[day] += 4 + Packed_Receipt_Size(rec);
             note_day(o.Receipt_Blocks, no - 1, Receipt_Size, day);
         }
     });
@@ -516,30 +615,32 @@ void Order_Journal(Journal_Order& o)
     for (uint32_t d = 0; d < Day_Slots; ++d) o.Starts[d + 1] = o.Starts[d] + o.Day_Expenses[d] + o.Day_Receipts[d];
 }
 
-// The entries cut into windows whose records fit in `budget` bytes (a record larger than the
-// budget makes a window alone): the entry after each window's last.
+// The entries cut into windows that fit in `budget` bytes: the entry after each window's last.
+// A day more than a window holds is cut where its records would fill one at the most each could
+// take (a record larger than the budget makes a window alone).
 std::vector<uint32_t> Plan_Windows(const Journal_Order& o, size_t budget)
 {
     std::vector<uint32_t> ends;
-    size_t used = 0;
+    uint64_t used = 0;
     uint32_t entry = 0;
-    auto take = [&](uint32_t count, size_t size) {
-        while (count > 0) {
-            size_t fit = (budget - std::min(used, budget)) / size;
-            if (fit == 0 && used > 0) {
-                ends.push_back(entry);
-                used = 0;
-                continue;
-            }
-            fit = std::clamp<size_t>(fit, 1, count);
-            used += fit * size;
-            entry += static_cast<uint32_t>(fit);
-            count -= static_cast<uint32_t>(fit);
-        }
+    auto close = [&] {
+        if (used > 0) ends.push_back(entry);
+        used = 0;
     };
     for (uint32_t d = 0; d < Day_Slots; ++d) {
-        take(o.Day_Expenses[d], Expense_Slot);
-        take(o.Day_Receipts[d], Receipt_Slot);
+        const uint32_t count = o.Day_Expenses[d] + o.Day_Receipts[d];
+        if (used + o.Day_Bytes[d] > budget) close();
+        if (o.Day_Bytes[d] <= budget) {
+            used += o.Day_Bytes[d];
+            entry += count;
+            continue;
+        }
+        for (uint32_t k = 0; k < count; ++k) {
+            const uint64_t most = 4 + (k < o.Day_Expenses[d] ? Most_Packed_Expense : Most_Packed_Receipt);
+            if (used + most > budget) close();
+            used += most;
+            ++entry;
+        }
     }
     if (entry > (ends.empty() ? 0 : ends.back())) ends.push_back(entry);
     return ends;
@@ -550,33 +651,35 @@ uint32_t Day_Of_Entry(const Journal_Order& o, uint32_t entry)
     return static_cast<uint32_t>(std::upper_bound(o.Starts.begin(), o.Starts.end(), entry) - o.Starts.begin() - 1);
 }
 
-// The records of entries [first, end) read into window, each where its place in the order puts
-// it, in one pass over the files in file order. Only the blocks that hold a day of the window are
-// read, so books entered in about date order are read about once in all.
-void Fill_Window(Journal_Order& o, uint32_t first, uint32_t end, std::vector<uint8_t>& window)
+// The records of entries [first, end) packed into window, in one pass over the files in file
+// order. Only the blocks that hold a day of the window are read, so books entered in about date
+// order are read about once in all.
+void Fill_Window(Journal_Order& o, uint32_t first, uint32_t end, std::vector<uint32_t>& window)
 {
     const uint32_t first_day = Day_Of_Entry(o, first), last_day = Day_Of_Entry(o, end - 1);
     const size_t days = last_day - first_day + 1;
-    // Per day of the window: where its run's first entry would lie (before the window, for a run
-    // the window begins inside), and the next entry of its expenses and of its receipts.
-    std::vector<int64_t> base(days);
-    base[0] = -static_cast<int64_t>(o.Bytes_Before(first_day, first - o.Starts[first_day]));
-    for (size_t i = 1; i < days; ++i) {
-        const uint32_t d = first_day + static_cast<uint32_t>(i) - 1;
-        base[i] = base[i - 1] + static_cast<int64_t>(o.Bytes_Before(d, o.Day_Expenses[d] + o.Day_Receipts[d]));
-    }
-    std::vector<uint32_t> next(days);
+    uint32_t* const place = window.data();
+    uint8_t* const bytes = reinterpret_cast<uint8_t*>(window.data());
+    const size_t room = window.size() * 4;
+    std::fill(place, place + (end - first), No_Place);
+    size_t tail = size_t(end - first) * 4;
+    // Per day of the window: the next entry of its run, and the entry its run (or the window) stops at.
+    std::vector<uint32_t> next(days), stop(days);
     std::vector<uint8_t> block(static_cast<size_t>(Block_Bytes));
     uint32_t filled = 0;
     // One file: its records of the window's days take the entries [run start, run end) of their
     // day's run in turn, so that a record changed since the order was made cannot land outside.
     auto pass = [&](RecFile& f, const std::string& file, long count, const std::vector<Block_Days>& blocks, long rec_size,
-                    Field_Place name, bool expenses) {
+                    bool expenses) {
         for (size_t i = 0; i < days; ++i) {
             const uint32_t d = first_day + static_cast<uint32_t>(i);
             next[i] = o.Starts[d] + (expenses ? 0 : o.Day_Expenses[d]);
+            stop[i] = std::min(end, expenses ? o.Starts[d] + o.Day_Expenses[d] : o.Starts[d + 1]);
         }
+        uint32_t* const next_of = next.data();
+        const uint32_t* const stop_of = stop.data();
         const long per_block = Records_Per_Block(rec_size);
+        const Field_Place name = expenses ? EL::PaidTo : RL::ReceivedFrom;
         for (long from = 0, b = 0; from < count && filled < end - first; from += per_block, ++b) {
             const Block_Days& held = blocks[static_cast<size_t>(b)];
             if (held.Last < first_day || held.First > last_day) continue;
@@ -586,26 +689,28 @@ void Fill_Window(Journal_Order& o, uint32_t first, uint32_t end, std::vector<uin
             for (long i = 0; i < n; ++i, rec += rec_size) {
                 const uint32_t day = Known_Day(rec) - first_day;
                 if (day >= days || Deleted(rec, name)) continue;
-                const uint32_t d = first_day + day, entry = next[day]++;
-                const uint32_t run_end = expenses ? o.Starts[d] + o.Day_Expenses[d] : o.Starts[d + 1];
-                if (entry < first || entry >= end || entry >= run_end) continue;
-                uint8_t* at = window.data() + base[day] + static_cast<int64_t>(o.Bytes_Before(d, entry - o.Starts[d]));
-                const uint32_t number = static_cast<uint32_t>(from + i);
-                std::memcpy(at, &number, 4);
-                std::memcpy(at + 4, rec, static_cast<size_t>(rec_size));
+                const uint32_t entry = next_of[day]++;
+                if (entry < first || entry >= stop_of[day]) continue;
+                const size_t size = expenses ? Packed_Expense_Size(rec) : Packed_Receipt_Size(rec);
+                if (tail + size > room) continue;   // changed since: it no longer fits
+                place[entry - first] = static_cast<uint32_t>(tail);
+                if (expenses)
+                    Pack_Expense(bytes + tail, rec, static_cast<uint32_t>(from + i));
+                else
+                    Pack_Receipt(bytes + tail, rec, static_cast<uint32_t>(from + i));
+                tail += size;
                 ++filled;
             }
         }
     };
-    pass(o.Expenses, Data_File_Names.Expenses, o.Expense_Count, o.Expense_Blocks, Expense_Size, Expense_Layout::PaidTo, true);
-    pass(o.Receipts, Data_File_Names.Receipts, o.Receipt_Count, o.Receipt_Blocks, Receipt_Size, Receipt_Layout::ReceivedFrom,
-         false);
+    pass(o.Expenses, Data_File_Names.Expenses, o.Expense_Count, o.Expense_Blocks, Expense_Size, true);
+    pass(o.Receipts, Data_File_Names.Receipts, o.Receipt_Count, o.Receipt_Blocks, Receipt_Size, false);
 }
 }  // namespace
 
-// The journal is in date order while the files are in the order of entry. Only small keys are
-// kept for the whole books (each record's day, two bytes); the records themselves are read again
-// a window of days at a time, as many as fit in window_bytes, and written in order from there.
+// The journal is in date order while the files are in the order of entry. Only counts per day
+// are kept for the whole books; the records are read again a window of days at a time, as many
+// as fit in window_bytes packed, and written in order from there.
 void Export_Journal(Text_Out& to, size_t window_bytes)
 {
     Journal_Order o;
@@ -626,12 +731,14 @@ void Export_Journal(Text_Out& to, size_t window_bytes)
     for (const std::string& a : used_names) text += "account " + a + "\n";
 
     const std::vector<uint32_t> ends = Plan_Windows(o, window_bytes);
-    std::vector<uint8_t> window(std::max(window_bytes, Receipt_Slot));
+    // the places first, then the packed entries; room for one record larger than the budget
+    std::vector<uint32_t> window((std::max(window_bytes, 4 + Most_Packed_Receipt) + 3) / 4);
+    const uint8_t* const packed = reinterpret_cast<const uint8_t*>(window.data());
     uint32_t first = 0;
     Progress_Pass("writing", static_cast<int64_t>(o.Starts[Day_Slots]));
     for (uint32_t end : ends) {
         Fill_Window(o, first, end, window);
-        const uint8_t* at = window.data();
+        const uint32_t* place = window.data();
         uint32_t day = Day_Of_Entry(o, first);
         std::string iso_date = Iso_Date_Of_Slot(day);
         for (uint32_t entry = first; entry < end; ++entry) {
@@ -639,16 +746,15 @@ void Export_Journal(Text_Out& to, size_t window_bytes)
                 while (o.Starts[day + 1] <= entry) ++day;
                 iso_date = Iso_Date_Of_Slot(day);
             }
-            uint32_t number;
-            std::memcpy(&number, at, 4);
+            const uint32_t at = place[entry - first];
+            // the entries lie in the order they were read: ask for the next ones' bytes early
+            if (entry + 4 < end && place[entry + 4 - first] != No_Place) __builtin_prefetch(packed + place[entry + 4 - first]);
+            if (at == No_Place) continue;
             text += '\n';
-            if (entry - o.Starts[day] < o.Day_Expenses[day]) {
-                Put_Expense_Entry(text, iso_date, at + 4, static_cast<long>(number) + 1, account_of);
-                at += Expense_Slot;
-            } else {
-                Put_Receipt_Entry(text, iso_date, at + 4, static_cast<long>(number) + 1);
-                at += Receipt_Slot;
-            }
+            if (entry - o.Starts[day] < o.Day_Expenses[day])
+                Put_Expense_Entry(text, iso_date, packed + at, account_of);
+            else
+                Put_Receipt_Entry(text, iso_date, packed + at);
             if (text.size() >= (1 << 16)) {
                 to.Put(to.Context, text);
                 text.clear();

@@ -94,7 +94,8 @@ bool Is_Digit(char c) { return c >= '0' && c <= '9'; }
 int Century_Of(const std::string& date)
 {
     if (date.size() < 2 || !Is_Digit(date[0]) || !Is_Digit(date[1])) return 0;
-    return Expand_Year((date[0] - '0') * 10 + (date[1] - '0')) / 100;
+    // Expand_Year's century, without the division: every range and detail list asks it twice a record.
+    return (date[0] - '0') * 10 + (date[1] - '0') < 78 ? 20 : 19;
 }
 }  // namespace
 
@@ -202,6 +203,11 @@ std::string Report_Date(const std::string& stored)
 
 void Append_Report_Date(std::string& line, const std::string& stored)
 {
+    if (stored.size() >= 6) {   // the usual case, in one append
+        const char text[8] = {stored[2], stored[3], '/', stored[4], stored[5], '/', stored[0], stored[1]};
+        line.append(text, sizeof text);
+        return;
+    }
     auto part = [&](size_t at) {
         if (at < stored.size()) line.append(stored, at, 2);
     };

@@ -104,14 +104,16 @@ bool Ends_In_Line_End(const std::string& bytes, bool exists)
 }
 }  // namespace
 
-std::string List_With_Line(const std::string& bytes, bool exists, const std::string& line)
+std::string List_With_Lines(const std::string& bytes, bool exists, const std::vector<std::string>& lines)
 {
-    const std::string clean = Clean_Line(line);
-    if (Ends_In_Line_End(bytes, exists)) return bytes + clean + "\r\n";
-    size_t end = bytes.find(List_End);
-    std::string text = end == std::string::npos ? bytes : bytes.substr(0, end);
-    if (!text.empty() && text.back() != '\n' && text.back() != '\r') text += "\r\n";
-    return text + clean + "\r\n";
+    std::string text = bytes;
+    if (!Ends_In_Line_End(bytes, exists)) {
+        size_t end = bytes.find(List_End);
+        if (end != std::string::npos) text.resize(end);
+        if (!text.empty() && text.back() != '\n' && text.back() != '\r') text += "\r\n";
+    }
+    for (const std::string& line : lines) text += Clean_Line(line) + "\r\n";
+    return text;
 }
 
 void Append_List_Line(const std::string& file, const std::string& line)
@@ -123,7 +125,7 @@ void Append_List_Line(const std::string& file, const std::string& line)
     int read = Read_Text(file, bytes);
     if (read && read != Runtime_Code::File_Not_Found) Runtime_Error(read, file);
     const bool ended = Ends_In_Line_End(bytes, read == 0);
-    const std::string after = List_With_Line(bytes, read == 0, clean);
+    const std::string after = List_With_Lines(bytes, read == 0, {clean});
     // Logged as a change of the books; a list that ends in a line end is added to in place, any
     // other is written anew.
     int code = Log_List_Change(file, read == 0, bytes, after, [&] {

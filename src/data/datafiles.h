@@ -44,6 +44,6 @@ bool Read_List_File(const std::string& file, std::vector<std::string>& lines);
 std::vector<std::string> List_Lines(const std::string& bytes);
 // Appends one line directly after the last line of the text (never after a Ctrl-Z).
 void Append_List_Line(const std::string& file, const std::string& line);
-// The bytes of a list with one line added as Append_List_Line adds it (a list that was not there
-// is begun by it); a line break or Ctrl-Z inside the line is dropped.
-std::string List_With_Line(const std::string& bytes, bool exists, const std::string& line);
+// The bytes of a list with lines added as Append_List_Line adds one (a list that was not there is
+// begun by them); a line break or Ctrl-Z inside a line is dropped.
+std::string List_With_Lines(const std::string& bytes, bool exists, const std::vector<std::string>& lines);

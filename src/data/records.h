@@ -95,7 +95,10 @@ void Each_Field(R& r, Fn&& fn)
 inline void Get_Field(const uint8_t* rec, Field_Place f, std::string& text)
 {
     size_t len = rec[f.Offset] > f.Width - 1 ? static_cast<size_t>(f.Width - 1) : rec[f.Offset];
-    text.assign(reinterpret_cast<const char*>(rec + f.Offset + 1), len);
+    // Cleared and appended rather than assigned: the storage is kept, and the general replace
+    // (with its checks for overlapping text) is not needed.
+    text.clear();
+    text.append(reinterpret_cast<const char*>(rec + f.Offset + 1), len);
 }
 inline void Get_Field(const uint8_t* rec, Field_Place f, Real48& value) { std::memcpy(value.B, rec + f.Offset, 6); }
 inline void Put_Field(uint8_t* rec, Field_Place f, const std::string& text) { Put_Str(rec + f.Offset, f.Width - 1, text); }

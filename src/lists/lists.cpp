@@ -147,7 +147,7 @@ void Add_Line(Books_Context* books, const std::string& file, const std::string& 
         Append_List_Line(file, line);
         return;
     }
-    if (int code = Add_Books_List_Line(*books, file, line)) Runtime_Error(code, file);
+    if (int code = Add_Books_List_Lines(*books, file, {line})) Runtime_Error(code, file);
 }
 }  // namespace
 
@@ -183,7 +183,8 @@ void Ensure_Account_Listed(const std::string& account, Books_Context* books)
         Add_Line(books, Data_File_Names.Accounts, account);
         appended = true;
     }
-    if (appended) Load_Account_List();
+    // A line added in the books' group is on disk only when the group ends: its caller reads again.
+    if (appended && !books) Load_Account_List();
     ListAddMode = List_Add_Mode::Neutral;
 }
 
@@ -210,5 +211,5 @@ void Ensure_Name_Listed(const std::string& name, Name_List_Kind list, Books_Cont
     }
     if (!add) return;
     Add_Line(books, file, name);
-    Load_Name_List(file);
+    if (!books) Load_Name_List(file);
 }

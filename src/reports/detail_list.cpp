@@ -64,10 +64,15 @@ Report_Result Write_Detail_List(const Detail_List<Rec>& list, ReportSink& sink, 
         if constexpr (expenses) return Each_Expense;
         else return Each_Receipt;
     }();
+    std::string line;
     Query_Result q = each(Data_File_Names.*list.File, &sel.Range, [&](long n, const Rec& rec) {
         if (list.Select && !list.Select(rec, sel)) return true;
         list.Add(totals, rec);
-        if (printer) Print_Detail(sink, list.Print_Row(rec));
+        if (printer) {
+            line.clear();
+            list.Print_Row(line, rec);
+            Print_Detail(sink, line);
+        }
         else Screen_Detail(sink, list.Screen_Row(n, rec));
         return sink.Error == 0;
     });

@@ -136,10 +136,8 @@ const char* const Narrow_Heading = "  Date  Acc#  Ck#  Amount   Paid to         
 void Add_Amount(Report_Totals& t, const ExpenseRec& r) { Add_Into(t.V[0], r.Amount); }
 
 // A printed line; the one-account list has a wider amount and no space before it.
-std::string Print_Row(const ExpenseRec& r, bool wide_amount)
+void Print_Row(std::string& line, const ExpenseRec& r, bool wide_amount)
 {
-    std::string line;
-    line.reserve(96);
     Append_Report_Date(line, r.Date);
     line += "  ";
     line += r.Account;
@@ -151,7 +149,6 @@ std::string Print_Row(const ExpenseRec& r, bool wide_amount)
     Append_Right_Padded(line, r.PaidTo, 25);
     line += "  ";
     line.append(r.Description, 0, 20);
-    return line;
 }
 
 std::string Screen_Row(long n, const ExpenseRec& r, bool wide_amount)
@@ -200,7 +197,7 @@ const Detail_List<ExpenseRec> All_Accounts{
         Print_Line(s, Wide_Heading);
         s.LineCount = static_cast<int16_t>(s.LineCount + 5);
     },
-    [](const ExpenseRec& r) { return Print_Row(r, false); },
+    [](std::string& line, const ExpenseRec& r) { Print_Row(line, r, false); },
     [](ReportSink& s) {
         Page_Number(s);
         Print_Line(s, Wide_Heading);
@@ -227,7 +224,7 @@ const Detail_List<ExpenseRec> One_Account{
         Print_Line(s, Wide_Heading);
         s.LineCount = static_cast<int16_t>(s.LineCount + 6);
     },
-    [](const ExpenseRec& r) { return Print_Row(r, true); },
+    [](std::string& line, const ExpenseRec& r) { Print_Row(line, r, true); },
     [](ReportSink& s) {
         Page_Number(s);
         Print_Line(s, Narrow_Heading);
@@ -257,7 +254,7 @@ const Detail_List<ExpenseRec> One_Supplier{
         Print_Line(s, Wide_Heading);
         s.LineCount = static_cast<int16_t>(s.LineCount + 4);
     },
-    [](const ExpenseRec& r) { return Print_Row(r, false); },
+    [](std::string& line, const ExpenseRec& r) { Print_Row(line, r, false); },
     [](ReportSink& s) {
         Page_Number(s);
         Print_Line(s, Narrow_Heading);

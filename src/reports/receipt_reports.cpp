@@ -95,10 +95,20 @@ Derived Derive(const Report_Totals& t)
     return d;
 }
 
-std::string Print_Row(const ReceiptRec& r, const std::string& last_column)
+// A printed line: the last column is at most `most` characters of its text.
+void Print_Row(std::string& line, const ReceiptRec& r, const std::string& last_column, size_t most)
 {
-    return Report_Date(r.Date) + Fixed_Text(r.Amount, 10) + Fixed_Text(r.StateTax, 8) + Fixed_Text(r.CityTax, 7) +
-           Fixed_Text(r.OtherTax, 7) + " " + Check_Column(r.CheckNo) + " " + Check_Column(r.InvoiceNo) + " " + last_column;
+    Append_Report_Date(line, r.Date);
+    Append_Fixed(line, r.Amount, 10);
+    Append_Fixed(line, r.StateTax, 8);
+    Append_Fixed(line, r.CityTax, 7);
+    Append_Fixed(line, r.OtherTax, 7);
+    line += ' ';
+    Append_Left_Padded(line, r.CheckNo, 6);
+    line += ' ';
+    Append_Left_Padded(line, r.InvoiceNo, 6);
+    line += ' ';
+    line.append(last_column, 0, most);
 }
 
 std::string Screen_Row(long n, const ReceiptRec& r, const std::string& last_column)
@@ -162,7 +172,7 @@ const Detail_List<ReceiptRec> One_Customer{
         Print_Line(s, Customer_Heading);
         s.LineCount = static_cast<int16_t>(s.LineCount + 7);
     },
-    [](const ReceiptRec& r) { return Print_Row(r, Left_Part(r.ReceivedFor, 25)); },
+    [](std::string& line, const ReceiptRec& r) { Print_Row(line, r, r.ReceivedFor, 25); },
     [](ReportSink& s) {
         Date_And_Page(s);
         Print_Line(s, Customer_Heading);
@@ -204,7 +214,7 @@ const Detail_List<ReceiptRec> All_Receipts{
         Print_Line(s, All_Heading);
         s.LineCount = static_cast<int16_t>(s.LineCount + 7);
     },
-    [](const ReceiptRec& r) { return Print_Row(r, r.ReceivedFrom); },
+    [](std::string& line, const ReceiptRec& r) { Print_Row(line, r, r.ReceivedFrom, std::string::npos); },
     [](ReportSink& s) {
         Date_And_Page(s);
         Print_Line(s, All_Heading);

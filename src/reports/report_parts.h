@@ -26,9 +26,10 @@ struct Detail_List {
     bool (*Select)(const Rec&, const ReportSelection&);          // beyond the range; null: all
     void (*Add)(Report_Totals&, const Rec&);
     // Printer: the report's heading after the company heading (raising LineCount), one line per
-    // record, the heading of each later page and the LineCount it leaves, the totals.
+    // record (appended to an empty line the engine keeps from one record to the next), the heading
+    // of each later page and the LineCount it leaves, the totals.
     void (*Print_Heading)(ReportSink&, const ReportSelection&);
-    std::string (*Print_Row)(const Rec&);
+    void (*Print_Row)(std::string& line, const Rec&);
     void (*Print_Continuation)(ReportSink&);
     int16_t Count_After_Break;
     void (*Print_Totals)(ReportSink&, const Report_Totals&, const ReportSelection&);

@@ -189,17 +189,17 @@ void Screen_Totals_Break(ReportSink& sink, int threshold, const std::string& pro
 // --- Formats -----------------------------------------------------------------------------------
 
 namespace {
-// An amount with two decimals and no padding: "-1234.50". Amounts of this program have at most a
-// few more than nine integer digits, which whole cents in a 64-bit integer hold exactly; the rest
-// goes the general way.
-std::string Two_Decimals(double amount)
+// An amount with two decimals and no padding ("-1234.50"), written backwards from end (a buffer
+// of Digits_Room); where it begins. Amounts of this program have at most a few more than nine
+// integer digits, which whole cents in a 64-bit integer hold exactly; the rest (nullptr here) goes
+// the general way.
+constexpr size_t Digits_Room = 32;
+const char* Cents_Digits(double amount, char* end)
 {
-    if (!(amount > -1e13 && amount < 1e13)) return Real_Text(amount, 2);
+    if (!(amount > -1e13 && amount < 1e13)) return nullptr;
     long long cents = std::llround(amount * 100.0);
     bool negative = cents < 0;
     unsigned long long u = negative ? static_cast<unsigned long long>(-cents) : static_cast<unsigned long long>(cents);
-    char buf[32];
-    char* end = buf + sizeof buf;
     char* p = end;
     *--p = static_cast<char>('0' + u % 10);
     u /= 10;
@@ -211,7 +211,15 @@ std::string Two_Decimals(double amount)
         u /= 10;
     } while (u);
     if (negative) *--p = '-';   // a zero is never negative: cents is 0 then
-    return std::string(p, static_cast<size_t>(end - p));
+    return p;
+}
+
+std::string Two_Decimals(double amount)
+{
+    char buf[Digits_Room];
+    const char* p = Cents_Digits(amount, buf + sizeof buf);
+    if (!p) return Real_Text(amount, 2);
+    return std::string(p, static_cast<size_t>(buf + sizeof buf - p));
 }
 }  // namespace
 
@@ -258,7 +266,15 @@ void Append_Right_Padded(std::string& line, const std::string& text, int width)
 
 void Append_Fixed(std::string& line, Real48 amount, int width)
 {
-    Append_Left_Padded(line, Two_Decimals(Real48_To_Double(amount)), width);
+    char buf[Digits_Room];
+    const char* p = Cents_Digits(Real48_To_Double(amount), buf + sizeof buf);
+    if (!p) {
+        Append_Left_Padded(line, Two_Decimals(Real48_To_Double(amount)), width);
+        return;
+    }
+    const size_t n = static_cast<size_t>(buf + sizeof buf - p);
+    if (n < static_cast<size_t>(width)) line.append(static_cast<size_t>(width) - n, ' ');
+    line.append(p, n);
 }
 
 std::string Pad_Right_To(const std::string& text, int width)

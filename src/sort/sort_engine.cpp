@@ -61,6 +61,14 @@ struct RangeRec {
     bool Final;
 };
 
+// The quicksort run on keys alone: each item's key and its place among the items in memory. Each
+// comparison the quicksort makes is of two keys, and what it moves with the item it moves with
+// the key, so the places come out in the order the items themselves would.
+struct Keyed_Item {
+    uint64_t High, Low;
+    uint64_t Index;
+};
+
 // One variant's state.
 struct EngineRec {
     const long Max;            // the variant's largest item count
@@ -77,6 +85,11 @@ struct EngineRec {
     std::vector<RangeRec> Pending;
     size_t Pending_Limit = 0;
     long Held_First = 0, Held_End = 0;   // memory holds items Held_First .. Held_End - 1 in order
+    // Room for the keys of a key order, after the items it is for (Keyed_Capacity of them); when
+    // Held_Keyed is set, the held items are in their order through it, not where they lie.
+    Keyed_Item* Keyed_Items = nullptr;
+    long Keyed_Capacity = 0;
+    const Keyed_Item* Held_Keyed = nullptr;
     std::function<bool()> Advance;       // brings the next range into memory, in order
     long Out_Index = 0;
     bool Work_Open = false;
@@ -128,6 +141,13 @@ inline void Swap_Items(uint8_t* a, uint8_t* b, long size)
         std::memcpy(a + k, y, 16);
         std::memcpy(b + k, x, 16);
     }
+    for (; k + 8 <= size; k += 8) {
+        uint64_t x, y;
+        std::memcpy(&x, a + k, 8);
+        std::memcpy(&y, b + k, 8);
+        std::memcpy(a + k, &y, 8);
+        std::memcpy(b + k, &x, 8);
+    }
     for (; k < size; ++k) std::swap(a[k], b[k]);
 }
 
@@ -144,7 +164,11 @@ struct Key_Order {
     const Sort_Key_Proc& Key;
     const uint8_t* Pivot;
     Sort_Key Pivot_Key{};
-    static bool Below(const Sort_Key& a, const Sort_Key& b) { return a.High < b.High || (a.High == b.High && a.Low < b.Low); }
+    // Without a branch: keys that tie on High are common, and a branch on them is a guess.
+    static bool Below(const Sort_Key& a, const Sort_Key& b)
+    {
+        return (a.High < b.High) | ((a.High == b.High) & (a.Low < b.Low));
+    }
     void Pivot_Set() { Pivot_Key = Key(Pivot); }
     bool Before_Pivot(const uint8_t* item) const { return Below(Key(item), Pivot_Key); }
     bool After_Pivot(const uint8_t* item) const { return Below(Pivot_Key, Key(item)); }
@@ -162,19 +186,120 @@ struct Typed_Key_Order {
     bool After_Pivot(const uint8_t* item) const { return Key_Order::Below(Pivot_Key, Key(item)); }
 };
 
+struct Keyed_Order {
+    const uint8_t* Pivot = nullptr;
+    Sort_Key Pivot_Key{};
+    static Sort_Key Key_Of(const uint8_t* keyed)
+    {
+        Keyed_Item k;
+        std::memcpy(&k, keyed, sizeof k);
+        return {k.High, k.Low};
+    }
+    void Pivot_Set() { Pivot_Key = Key_Of(Pivot); }
+    bool Before_Pivot(const uint8_t* keyed) const { return Key_Order::Below(Key_Of(keyed), Pivot_Key); }
+    bool After_Pivot(const uint8_t* keyed) const { return Key_Order::Below(Pivot_Key, Key_Of(keyed)); }
+};
+
+// The orders given as a key.
+template <typename Order>
+concept Has_Key = requires(const Order& o, const uint8_t* item) { o.Key(item); };
+
+// The quicksort's two scans a block of items at a time. The scan from the left stops at each
+// item not before the pivot, the scan from the right at each item not after it, and each stop of
+// the one is exchanged with the matching stop of the other, first with first: so the items of a
+// block where either scan would stop are found without a branch per item, and exchanged in pairs
+// as the scans would exchange them. This goes on while a block's worth of items is left between
+// the two scans; i and j are left where the item-by-item scans carry on.
+//
+// Span gives the items in memory: Left(k, at, n) the address of item k and how many follow it in
+// memory, Right(k, at, n) the same for item k and those before it; either may move memory, but
+// only where no stop still waiting to be exchanged lies. Swapped() hears of exchanges.
+constexpr int Block_Items = 64;
+
+template <typename Order, typename Span>
+bool Partition_Blocks(Order& order, Span& span, long size, long& i, long& j)
+{
+    uint8_t* left[Block_Items];
+    uint8_t* right[Block_Items];
+    long left_at[Block_Items], right_at[Block_Items];
+    int left_count = 0, left_next = 0, right_count = 0, right_next = 0;
+    long front = i, back = j;   // the next items to scan from the left and from the right
+    long last_left = -1, last_right = -1;
+    for (;;) {
+        if (left_next == left_count) {
+            if (back - front + 1 < Block_Items) break;
+            uint8_t* at = nullptr;
+            long n = 0;
+            if (!span.Left(front, at, n)) return false;
+            n = std::min<long>(n, Block_Items);
+            left_count = left_next = 0;
+            for (long t = 0; t < n; ++t, at += size) {
+                left[left_count] = at;
+                left_at[left_count] = front + t;
+                left_count += !order.Before_Pivot(at);
+            }
+            front += n;
+        }
+        if (right_next == right_count) {
+            if (back - front + 1 < Block_Items) break;
+            uint8_t* at = nullptr;
+            long n = 0;
+            if (!span.Right(back, at, n)) return false;
+            n = std::min<long>(n, Block_Items);
+            right_count = right_next = 0;
+            for (long t = 0; t < n; ++t, at -= size) {
+                right[right_count] = at;
+                right_at[right_count] = back - t;
+                right_count += !order.After_Pivot(at);
+            }
+            back -= n;
+        }
+        const int pairs = std::min(left_count - left_next, right_count - right_next);
+        if (pairs == 0) continue;
+        for (int k = 0; k < pairs; ++k) Swap_Items(left[left_next + k], right[right_next + k], size);
+        left_next += pairs;
+        right_next += pairs;
+        last_left = left_at[left_next - 1];
+        last_right = right_at[right_next - 1];
+        span.Swapped();
+    }
+    if (last_left >= 0) {   // where the scans stand after the last exchange
+        i = last_left + 1;
+        j = last_right - 1;
+    }
+    return true;
+}
+
+// All the items in memory at base.
+struct Memory_Span {
+    uint8_t* Base;
+    long Size;
+    bool Left(long k, uint8_t*& at, long& n) const
+    {
+        at = Base + k * Size;
+        n = Block_Items;
+        return true;
+    }
+    bool Right(long k, uint8_t*& at, long& n) const
+    {
+        at = Base + k * Size;
+        n = Block_Items;
+        return true;
+    }
+    void Swapped() const {}
+};
 
 // The quicksort on n items laid end to end at base. Only an order that is not one can send an
 // index past the items: that ends the sort as a failed read rather than touching other memory.
 template <typename Order>
-bool Sort_In_Memory(EngineRec& e, Order& order, uint8_t* base, long n)
+bool Sort_In_Memory(EngineRec& e, Order& order, uint8_t* base, long n, long size, uint8_t* pivot)
 {
     struct Pair {
         long L, R;
     };
     Pair stack[64];   // the smaller part goes first: no deeper than log2 of the count
     int top = 0;
-    const long size = e.Item_Size;
-    uint8_t* const pivot = e.Pivot.get();
+    Memory_Span span{base, size};
     if (n > 1) stack[top++] = {0, n - 1};
     while (top > 0) {
         Pair p = stack[--top];
@@ -182,15 +307,16 @@ bool Sort_In_Memory(EngineRec& e, Order& order, uint8_t* base, long n)
         do {
             Host_Check_Signals();   // a long sort still ends on a hang-up or termination
             long i = L, j = R;
-            std::memcpy(pivot, Item_At(e, base, (L + R) >> 1), static_cast<size_t>(size));
+            std::memcpy(pivot, base + ((L + R) >> 1) * size, static_cast<size_t>(size));
             order.Pivot_Set();
-            do {
-                uint8_t* ai = Item_At(e, base, i);
+            Partition_Blocks(order, span, size, i, j);
+            while (i <= j) {
+                uint8_t* ai = base + i * size;
                 while (order.Before_Pivot(ai)) {
                     if (++i > R) return e.Sort_Error = Sort_Code::Read_Failed, false;
                     ai += size;
                 }
-                uint8_t* aj = Item_At(e, base, j);
+                uint8_t* aj = base + j * size;
                 while (order.After_Pivot(aj)) {
                     if (--j < L) return e.Sort_Error = Sort_Code::Read_Failed, false;
                     aj -= size;
@@ -200,7 +326,7 @@ bool Sort_In_Memory(EngineRec& e, Order& order, uint8_t* base, long n)
                     ++i;
                     --j;
                 }
-            } while (i <= j);
+            }
             if (j - L < R - i) {
                 if (i < R) {
                     if (top == 64) return e.Sort_Error = Sort_Code::Too_Many, false;
@@ -252,6 +378,28 @@ struct PartitionRec {
         return Work_Read(E, first, b.Base, end - first);
     }
 
+    // The block scans' view (see Partition_Blocks): the front block moves on to start at k, the
+    // back block to end at k, when k is in neither.
+    bool Left(long k, uint8_t*& at, long& n)
+    {
+        BlockRec* block = nullptr;
+        if (!(at = For_Front(k, block))) return false;
+        n = block->End - k;
+        return true;
+    }
+    bool Right(long k, uint8_t*& at, long& n)
+    {
+        BlockRec* block = nullptr;
+        if (!(at = For_Back(k, block))) return false;
+        n = k - block->First + 1;
+        return true;
+    }
+    void Swapped()
+    {
+        Front.Dirty = true;
+        Back.Dirty = true;
+    }
+
     // Item k for the front scan, whose block moves on to start at k when k is in neither block.
     // Sets block to the block holding it; nullptr after an error.
     uint8_t* For_Front(long k, BlockRec*& block)
@@ -298,8 +446,9 @@ bool Partition_On_Disk(EngineRec& e, Order& order, long L, long R, long& i_out, 
     p.Front.Base = e.Memory.get();
     p.Back.Base = Item_At(e, e.Memory.get(), e.Half);
     long i = L, j = R;
+    if (!Partition_Blocks(order, p, size, i, j)) return false;
     BlockRec *bi = nullptr, *bj = nullptr;
-    do {
+    while (i <= j) {
         uint8_t* ai = p.For_Front(i, bi);
         if (!ai) return false;
         long i_end = bi->End;
@@ -333,7 +482,7 @@ bool Partition_On_Disk(EngineRec& e, Order& order, long L, long R, long& i_out, 
             ++i;
             --j;
         }
-    } while (i <= j);
+    }
     if (!p.Flush(p.Front) || !p.Flush(p.Back)) return false;
     i_out = i;
     j_out = j;
@@ -358,7 +507,7 @@ bool Sort_On_Disk(EngineRec& e, Order& order, long first, long last)
         do {
             const long n = R - L + 1;
             if (n <= e.Capacity) {
-                if (!Work_Read(e, L, e.Memory.get(), n) || !Sort_In_Memory(e, order, e.Memory.get(), n) ||
+                if (!Work_Read(e, L, e.Memory.get(), n) || !Sort_In_Memory(e, order, e.Memory.get(), n, e.Item_Size, e.Pivot.get()) ||
                     !Work_Write(e, L, e.Memory.get(), n))
                     return false;
                 break;
@@ -383,6 +532,32 @@ bool Sort_On_Disk(EngineRec& e, Order& order, long first, long last)
     return true;
 }
 
+// The n items in memory put in the quicksort's order for the output: through their keys when
+// the order is a key and there is room beside them, else moving the items themselves.
+template <typename Order>
+bool Sort_Held(EngineRec& e, Order& order, long n)
+{
+    e.Held_Keyed = nullptr;
+    if constexpr (Has_Key<Order>) {
+        if (n <= e.Keyed_Capacity && n > 1) {
+            Keyed_Item* keyed = e.Keyed_Items;
+            for (long k = 0; k < n; ++k) {
+                const Sort_Key key = order.Key(Item_At(e, e.Memory.get(), k));
+                keyed[k] = {key.High, key.Low, static_cast<uint64_t>(k)};
+            }
+            Keyed_Item pivot{};
+            Keyed_Order by_key;
+            by_key.Pivot = reinterpret_cast<const uint8_t*>(&pivot);
+            if (!Sort_In_Memory(e, by_key, reinterpret_cast<uint8_t*>(keyed), n, sizeof(Keyed_Item),
+                                reinterpret_cast<uint8_t*>(&pivot)))
+                return false;
+            e.Held_Keyed = keyed;
+            return true;
+        }
+    }
+    return Sort_In_Memory(e, order, e.Memory.get(), n, e.Item_Size, e.Pivot.get());
+}
+
 // Brings the leftmost range still to be handed out into memory, in the quicksort's order:
 // partitioning through the work file until the range on the left fits in memory.
 template <typename Order>
@@ -396,7 +571,8 @@ bool Hold_Next(EngineRec& e, Order& order)
             const long take = std::min(n, e.Capacity);
             if (!Work_Read(e, r.First, e.Memory.get(), take)) return false;
             if (take < n) e.Pending.push_back({r.First + take, r.Last, true});
-            if (!r.Final && !Sort_In_Memory(e, order, e.Memory.get(), take)) return false;
+            e.Held_Keyed = nullptr;
+            if (!r.Final && !Sort_Held(e, order, take)) return false;
             e.Held_First = r.First;
             e.Held_End = r.First + take;
             return true;
@@ -426,7 +602,7 @@ bool Start_Output(EngineRec& e, Order& order)
     if (!e.Work_Open) {
         e.Held_First = 0;
         e.Held_End = e.Item_Count;
-        return Sort_In_Memory(e, order, e.Memory.get(), e.Item_Count);
+        return Sort_Held(e, order, e.Item_Count);
     }
     if (!Work_Write(e, e.Spilled, e.Memory.get(), e.Fill)) return false;
     e.Pending.push_back({0, e.Item_Count - 1, false});
@@ -469,7 +645,9 @@ bool Return(EngineRec& e, void* item)
         e.Sort_Error = Sort_Code::Read_Failed;
         return false;
     }
-    std::memcpy(item, Item_At(e, e.Memory.get(), e.Out_Index - e.Held_First), static_cast<size_t>(e.Item_Size));
+    long at = e.Out_Index - e.Held_First;
+    if (e.Held_Keyed) at = static_cast<long>(e.Held_Keyed[at].Index);
+    std::memcpy(item, Item_At(e, e.Memory.get(), at), static_cast<size_t>(e.Item_Size));
     ++e.Out_Index;
     return true;
 }
@@ -491,6 +669,8 @@ struct Cleanup_Guard {
             e.Work_Open = false;
         }
         e.Advance = nullptr;
+        e.Keyed_Items = nullptr;
+        e.Held_Keyed = nullptr;
         e.Memory.reset();
         e.Pivot.reset();
         std::vector<RangeRec>().swap(e.Pending);
@@ -527,6 +707,11 @@ int Run(EngineRec& e, int item_size, Sort_Input_Proc input, Order order, Sort_Ou
     } catch (const std::bad_alloc&) {
         return Sort_Code::No_Memory;
     }
+    // The keys go after as many items as leave room for theirs, on an 8-byte boundary.
+    e.Keyed_Capacity = (e.Capacity * item_size - 8) / (item_size + static_cast<long>(sizeof(Keyed_Item)));
+    if (e.Keyed_Capacity < 0) e.Keyed_Capacity = 0;
+    e.Keyed_Items = reinterpret_cast<Keyed_Item*>(e.Memory.get() + (e.Keyed_Capacity * item_size + 7) / 8 * 8);
+    e.Held_Keyed = nullptr;
     e.Sort_Error = 0;
     e.Work_Open = false;
     e.Item_Count = e.Fill = e.Spilled = 0;

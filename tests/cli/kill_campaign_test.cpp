@@ -4,11 +4,11 @@
 // compared with the books before and after a run that was left alone. The set must be the old one
 // or the new one, never a mixture.
 //
-// A kill before the first write or after the last proves nothing, so the moments are drawn from
-// the writing window of a run left alone (from its first file write to its last), and every file
-// write is slowed a little (LEDGERLY_KILL_SLOW_US, 1000 by default) so that the window is long
-// beside the jitter of starting a child. The figures say how many kills landed between the first
-// and the last write of their own run.
+// A kill before the first write or after the last proves nothing, so each kill is timed from the
+// child's own first file write, at a moment drawn from the writing window of a run left alone
+// (its first write to its last), and every file write is slowed a little (LEDGERLY_KILL_SLOW_US,
+// 1000 by default) so that the window is long beside the jitter of the machine. The figures say
+// how many kills landed between the first and the last write of their own run.
 //
 // In the suite it runs a few kills of each kind; tools/kill-campaign.sh runs it by hand with
 // LEDGERLY_KILL_RUNS=100 and prints the figures (LEDGERLY_KILL_SEED picks the moments).
@@ -127,6 +127,7 @@ struct Write_Trace {
 };
 Write_Trace* Trace = nullptr;
 long Slow_Us = 0;
+int First_Write_Fd = -1;   // the child tells the parent of its first write here
 
 void Trace_Write(Fault_Op op)
 {
@@ -137,7 +138,11 @@ void Trace_Write(Fault_Op op)
         nanosleep(&pause, nullptr);
     }
     const double now = Now_Seconds();
-    if (Trace->Writes++ == 0) Trace->First = now;
+    if (Trace->Writes++ == 0) {
+        Trace->First = now;
+        const char c = 1;
+        if (First_Write_Fd >= 0 && write(First_Write_Fd, &c, 1) != 1) _exit(2);
+    }
     Trace->Last = now;
 }
 
@@ -152,9 +157,9 @@ protected:
         run.Setup();
     }
 
-    // The operation in a child; killed after delay seconds from its start when delay >= 0.
-    // Returns how long it ran (to its end or to the kill); its writes are in *Trace, their times
-    // from its start.
+    // The operation in a child; killed after delay seconds from its first write when delay >= 0
+    // (from its start if it writes nothing). Returns how long it ran (to its end or to the kill);
+    // its writes are in *Trace, their times from its start.
     static double Run_Child(const Campaign_Run& run, double delay, bool& killed, long kill_before = 0)
     {
         if (!Trace) {
@@ -164,11 +169,14 @@ protected:
         }
         *Trace = Write_Trace{};
         Trace->Kill_Before = kill_before;
-        int started[2];
+        int started[2], first_write[2];
         if (pipe(started) != 0) return 0;
+        if (pipe(first_write) != 0) return 0;
         pid_t pid = fork();
         if (pid == 0) {
             close(started[0]);
+            close(first_write[0]);
+            First_Write_Fd = first_write[1];
             Fault_Set_Hook(Trace_Write);
             char c = 1;
             if (write(started[1], &c, 1) != 1) _exit(2);
@@ -179,14 +187,19 @@ protected:
         char c = 0;
         if (read(started[0], &c, 1) != 1) c = 0;
         close(started[0]);
+        close(first_write[1]);
         const double from = Now_Seconds();
         if (delay >= 0) {
+            // Timed from the first write, so that how long the child takes to get there does not
+            // move the moment out of the window; an end without writes closes the pipe.
+            if (read(first_write[0], &c, 1) != 1) c = 0;
             timespec pause{static_cast<time_t>(delay), static_cast<long>((delay - static_cast<double>(static_cast<time_t>(delay))) * 1e9)};
             nanosleep(&pause, nullptr);
             kill(pid, SIGKILL);
         }
         int status = 0;
         waitpid(pid, &status, 0);
+        close(first_write[0]);
         killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
         if (Trace->Writes > 0) {
             Trace->First -= from;
@@ -210,9 +223,8 @@ protected:
         const Files_Map after_clean = Books_State();
         EXPECT_NE(Changed(before, after_clean), "") << "the run changed nothing";
         std::mt19937 random(seed);
-        // The writing window of the run left alone; the whole run if it wrote nothing.
-        std::uniform_real_distribution<double> moment(clean.Writes > 1 ? clean.First : 0.0,
-                                                       clean.Writes > 1 ? clean.Last : length);
+        // Within the writing window of the run left alone, from its first write to its last.
+        std::uniform_real_distribution<double> moment(0.0, clean.Writes > 1 ? clean.Last - clean.First : length);
         for (int k = 0; k < kills; ++k) {
             Prepare(run);
             Run_Child(run, moment(random), killed);

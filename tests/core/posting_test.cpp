@@ -26,6 +26,11 @@ TEST(Posting, AnExpenseCountsInItsAccountForTheYearAndItsMonth)
         {"05", "911305", {{Year, 0, 5}}},                  // a damaged month counts in the year only
         {"05", "91AB05", {{Year, 0, 5}}},
         {"05", "", {{Year, 0, 5}}},
+        // what is not two digits is read as the runtime reads a number: a leading blank, one digit
+        {" 7", "91 405", {{Year, 0, 7}, {Month, 4, 7}}},
+        {"7", "9111", {{Year, 0, 7}, {Month, 11, 7}}},
+        {"-1", "910105", {{Year, 0, 0}, {Month, 1, 0}}},
+        {"1A", "91-105", {{Year, 0, 0}}},
     };
     for (const Case& c : cases) EXPECT_EQ(Expense_Postings(c.Account, c.Stored_Date), c.Want) << c.Stored_Date;
 }

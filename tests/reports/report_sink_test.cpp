@@ -40,6 +40,23 @@ TEST(ReportFormats, FixedAndDate)
     EXPECT_EQ(Fixed_Text(Real48_From_Double(123456789.0), 9), "123456789.00") << "wider when needed";
     EXPECT_EQ(Report_Date("910315"), "03/15/91");
     EXPECT_EQ(Report_Date("000101"), "01/01/00");
+    // Appended to a line as the detail rows build theirs, the same text, past whole cents too.
+    struct Case {
+        double Amount;
+        int Width;
+        const char* Text;
+    };
+    const Case cases[] = {
+        {12.5, 9, "    12.50"},     {-0.004, 7, "   0.00"},   {0.005, 5, " 0.01"},
+        {-1234.5, 6, "-1234.50"},   {1e13, 9, "10000000000000.00"},
+        {-2.5e15, 20, "-2500000000000000.00"},
+    };
+    for (const Case& c : cases) {
+        std::string row = "x";
+        Append_Fixed(row, Real48_From_Double(c.Amount), c.Width);
+        EXPECT_EQ(row, std::string("x") + c.Text) << c.Amount;
+        EXPECT_EQ(Fixed_Text(Real48_From_Double(c.Amount), c.Width), c.Text) << c.Amount;
+    }
     std::string line;
     Put_At(line, 5, "abc");
     Put_At(line, 1, "xy");

@@ -70,8 +70,8 @@ ItemsRec Engine_Out;
 bool Engine_Long = true;
 Less_Fn Engine_Less;
 
-// With by_key the order goes to the engine as a key (the first two bytes, big-endian), else as
-// the less function given.
+// With by_key the order goes to the engine as a key (the first byte as High, the second as Low,
+// so that ties on High are broken by Low), else as the less function given.
 int Engine_Sort(ItemsRec& in, bool use_long, const Less_Fn& less, bool by_key = false)
 {
     Engine_In = &in;
@@ -95,7 +95,7 @@ int Engine_Sort(ItemsRec& in, bool use_long, const Less_Fn& less, bool by_key = 
     if (by_key) {
         auto key = [](const void* a) {
             const uint8_t* item = static_cast<const uint8_t*>(a);
-            return Sort_Key{static_cast<uint64_t>(item[0] << 8 | item[1]), 0};
+            return Sort_Key{item[0], item[1]};
         };
         return use_long ? LSort::Sort_Run_By_Key(in.Size, input, key, output) : Sort_Run_By_Key(in.Size, input, key, output);
     }
