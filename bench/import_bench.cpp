@@ -4,6 +4,9 @@
 // amount, guessing by the start of each name, never a scan of the records per line.
 //
 //   import_bench [N ...]     N records and an N-line statement (10000 30000 100000 by default)
+//   import_bench --ofx N ... the dry run of an N-transaction OFX statement against the dry run of the
+//                            same lines as CSV: the OFX library holds the file and its tree, which
+//                            grows faster than the file (not in the default run: 100000 takes minutes)
 //
 // A third of the lines stand for records already entered (matched), a third come from payees
 // seen before (posted), a third from payees never seen (kept for review). Best of three runs,
@@ -110,6 +113,62 @@ void Make_Books(long n, const fs::path& dir, const fs::path& statement)
     }
     Write(statement, csv);
 }
+// The same lines as an OFX statement (version 1, SGML) and as CSV.
+void Write_Ofx_And_Csv(long n, const fs::path& ofx, const fs::path& csv)
+{
+    std::mt19937_64 rng(static_cast<uint64_t>(n));
+    std::string o = "OFXHEADER:100\r\nDATA:OFXSGML\r\nVERSION:102\r\nSECURITY:NONE\r\nENCODING:USASCII\r\n"
+                    "CHARSET:1252\r\nCOMPRESSION:NONE\r\nOLDFILEUID:NONE\r\nNEWFILEUID:NONE\r\n\r\n<OFX>\r\n"
+                    "<SIGNONMSGSRSV1><SONRS><STATUS><CODE>0<SEVERITY>INFO</STATUS><DTSERVER>20260131"
+                    "<LANGUAGE>ENG</SONRS></SIGNONMSGSRSV1>\r\n<BANKMSGSRSV1><STMTTRNRS><TRNUID>1<STATUS><CODE>0"
+                    "<SEVERITY>INFO</STATUS>\r\n<STMTRS><CURDEF>USD<BANKACCTFROM><BANKID>111<ACCTID>2222"
+                    "<ACCTTYPE>CHECKING</BANKACCTFROM>\r\n<BANKTRANLIST><DTSTART>20260101<DTEND>20261231\r\n";
+    std::string c = "Date,Description,Amount\n";
+    for (long k = 0; k < n; ++k) {
+        unsigned month = 1 + static_cast<unsigned>(rng() % 12), day = 1 + static_cast<unsigned>(rng() % 28);
+        unsigned units = 1 + static_cast<unsigned>(rng() % 5000), cents = static_cast<unsigned>(rng() % 100);
+        std::string who = "SHOP " + std::to_string(k % 1500);
+        char line[200];
+        std::snprintf(line, sizeof line,
+                      "<STMTTRN><TRNTYPE>POS<DTPOSTED>2026%02u%02u<TRNAMT>-%u.%02u<FITID>T-%ld<NAME>%s</STMTTRN>\r\n",
+                      month, day, units, cents, k, who.c_str());
+        o += line;
+        std::snprintf(line, sizeof line, "2026-%02u-%02u,%s,-%u.%02u\n", month, day, who.c_str(), units, cents);
+        c += line;
+    }
+    o += "</BANKTRANLIST><LEDGERBAL><BALAMT>0<DTASOF>20261231</LEDGERBAL></STMTRS></STMTTRNRS></BANKMSGSRSV1></OFX>\r\n";
+    Write(ofx, o);
+    Write(csv, c);
+}
+
+int Ofx_Bench(const fs::path& ledgerly, const std::vector<long>& counts)
+{
+    std::printf("ledgerly import --dry-run of an N-transaction OFX statement vs the same lines as CSV, into books\n"
+                "of N records; best of 3.\n\n");
+    std::printf("%10s %12s %12s %12s %12s %10s\n", "lines", "csv s", "ofx s", "csv MB", "ofx MB", "ratio");
+    for (long n : counts) {
+        fs::path base = fs::temp_directory_path() / ("ledgerly-import-ofx-bench-" + std::to_string(n));
+        fs::remove_all(base);
+        fs::path books = base / "books", unused = base / "unused.csv";
+        Make_Books(n, books, unused);
+        Write_Ofx_And_Csv(n, base / "statement.ofx", base / "statement.csv");
+        const fs::path mem = base / "mem";
+        auto dry = [&](const char* name) {
+            return Best_Of(3, [] {}, {ledgerly.string(), "import", (base / name).string(), "--dry-run", "--data", books.string()},
+                           mem, (base / "out.txt").string());
+        };
+        RunRec csv = dry("statement.csv"), ofx = dry("statement.ofx");
+        Print_Bench_Row("import ofx [csv]", n, ofx.Secs, csv.Secs, "-", ofx.Kb);
+        if (csv.Secs < 0 || ofx.Secs < 0) {
+            std::printf("%10ld  a run failed\n", n);
+        } else {
+            std::printf("%10ld %12.3f %12.3f %12.1f %12.1f %10.2f\n", n, csv.Secs, ofx.Secs, csv.Kb / 1024.0,
+                        ofx.Kb / 1024.0, ofx.Secs / csv.Secs);
+        }
+        fs::remove_all(base);
+    }
+    return 0;
+}
 }  // namespace
 
 int main(int argc, char** argv)
@@ -118,14 +177,16 @@ int main(int argc, char** argv)
         Make_Books(std::atol(argv[2]), fs::path(argv[3]) / "books", fs::path(argv[3]) / "statement.csv");
         return 0;
     }
+    const bool ofx = argc > 1 && std::string(argv[1]) == "--ofx";
     std::vector<long> counts;
-    for (int i = 1; i < argc; ++i) counts.push_back(std::atol(argv[i]));
-    if (counts.empty()) counts = {10000, 30000, 100000};
+    for (int i = ofx ? 2 : 1; i < argc; ++i) counts.push_back(std::atol(argv[i]));
+    if (counts.empty()) counts = ofx ? std::vector<long>{1000, 10000, 30000} : std::vector<long>{10000, 30000, 100000};
     fs::path ledgerly = fs::canonical("/proc/self/exe").parent_path() / "ledgerly";
     if (!fs::exists(ledgerly)) {
         std::fprintf(stderr, "%s is not built\n", ledgerly.c_str());
         return 1;
     }
+    if (ofx) return Ofx_Bench(ledgerly, counts);
     std::printf("ledgerly import of an N-line statement into books of N records vs ledgerly export csv expenses\n"
                 "of the same books; best of 3, each import on a fresh copy.\n\n");
     std::printf("%10s %12s %12s %12s %10s %14s\n", "records", "export s", "import s", "import MB", "ratio",
@@ -145,6 +206,7 @@ int main(int argc, char** argv)
                                (base / "out.csv").string());
         RunRec import = Best_Of(3, fresh, {ledgerly.string(), "import", statement.string(), "--data", books.string()}, mem,
                                 (base / "out.txt").string());
+        Print_Bench_Row("import [export csv]", n, import.Secs, floor.Secs, "small multiple, < 16 MB", import.Kb);
         if (floor.Secs < 0 || import.Secs < 0) {
             std::printf("%10ld  a run failed\n", n);
             Print_Bench_Row("import (floor: export csv expenses)", n, -1, -1, "flat per line", -1);

@@ -663,7 +663,8 @@ void Fill_Window(Journal_Order& o, uint32_t first, uint32_t end, std::vector<uin
     const size_t room = window.size() * 4;
     std::fill(place, place + (end - first), No_Place);
     size_t tail = size_t(end - first) * 4;
-    std::vector<uint32_t> next(days);   // per day of the window: the next entry of its run
+    // Per day of the window: the next entry of its run, and the entry its run (or the window) stops at.
+    std::vector<uint32_t> next(days), stop(days);
     std::vector<uint8_t> block(static_cast<size_t>(Block_Bytes));
     uint32_t filled = 0;
     // One file: its records of the window's days take the entries [run start, run end) of their
@@ -673,7 +674,10 @@ void Fill_Window(Journal_Order& o, uint32_t first, uint32_t end, std::vector<uin
         for (size_t i = 0; i < days; ++i) {
             const uint32_t d = first_day + static_cast<uint32_t>(i);
             next[i] = o.Starts[d] + (expenses ? 0 : o.Day_Expenses[d]);
+            stop[i] = std::min(end, expenses ? o.Starts[d] + o.Day_Expenses[d] : o.Starts[d + 1]);
         }
+        uint32_t* const next_of = next.data();
+        const uint32_t* const stop_of = stop.data();
         const long per_block = Records_Per_Block(rec_size);
         const Field_Place name = expenses ? EL::PaidTo : RL::ReceivedFrom;
         for (long from = 0, b = 0; from < count && filled < end - first; from += per_block, ++b) {
@@ -685,9 +689,8 @@ void Fill_Window(Journal_Order& o, uint32_t first, uint32_t end, std::vector<uin
             for (long i = 0; i < n; ++i, rec += rec_size) {
                 const uint32_t day = Known_Day(rec) - first_day;
                 if (day >= days || Deleted(rec, name)) continue;
-                const uint32_t d = first_day + day, entry = next[day]++;
-                const uint32_t run_end = expenses ? o.Starts[d] + o.Day_Expenses[d] : o.Starts[d + 1];
-                if (entry < first || entry >= end || entry >= run_end) continue;
+                const uint32_t entry = next_of[day]++;
+                if (entry < first || entry >= stop_of[day]) continue;
                 const size_t size = expenses ? Packed_Expense_Size(rec) : Packed_Receipt_Size(rec);
                 if (tail + size > room) continue;   // changed since: it no longer fits
                 place[entry - first] = static_cast<uint32_t>(tail);
