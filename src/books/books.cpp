@@ -357,10 +357,13 @@ void Drop_Books_Group(Books_Context& books)
 }
 
 namespace {
-Recomputed_File Totals_File(const std::string& file, const std::vector<Real48>& cells)
+Recomputed_File Totals_File(const std::string& file, const std::vector<double>& sums)
 {
-    Recomputed_File f{file, Total_Size, static_cast<int>(cells.size()), {}};
-    for (const Real48& c : cells) f.Bytes.append(reinterpret_cast<const char*>(c.B), Total_Size);
+    Recomputed_File f{file, Total_Size, static_cast<int>(sums.size()), {}};
+    for (double sum : sums) {
+        const Real48 c = Real48_From_Double(sum);
+        f.Bytes.append(reinterpret_cast<const char*>(c.B), Total_Size);
+    }
     return f;
 }
 
@@ -377,7 +380,7 @@ Recomputed_File Index_File(const std::string& file, const std::vector<std::vecto
 }  // namespace
 
 namespace {
-Real48& Cell_Of(Books_Sums& sums, const Posting_Cell& c)
+double& Cell_Of(Books_Sums& sums, const Posting_Cell& c)
 {
     switch (c.Book) {
     case Totals_Book::Expense_Year: return sums.Year[static_cast<size_t>(c.Record)];
@@ -397,10 +400,7 @@ void Note_Month(std::vector<std::vector<long>>& months, const std::string& date,
 
 void Add_To_Cells(Books_Sums& sums, const Posting_Cell (&cells)[Most_Posting_Cells], int n, Real48 amount)
 {
-    for (int k = 0; k < n; ++k) {
-        Real48& cell = Cell_Of(sums, cells[k]);
-        cell = Real48_Add(cell, amount);
-    }
+    for (int k = 0; k < n; ++k) Real48_Add_Into(Cell_Of(sums, cells[k]), amount);
 }
 }  // namespace
 

@@ -131,11 +131,13 @@ Recomputed_Books Recompute(const Books_Context& books, const std::vector<Expense
                            const std::vector<ReceiptRec>& receipts);
 // The same, record by record, for callers that visit records without holding them: each record
 // counted in file order (record numbers from 0), then the files made. Of a month's record numbers
-// only its first and those an index cell can hold are kept: no later one changes the cell.
+// only its first and those an index cell can hold are kept: no later one changes the cell. The
+// sums run as doubles rounded as a Real48 after each addition (Real48_Add_Into): the bytes
+// Real48_Add would give, made once when the files are.
 struct Books_Sums {
-    std::vector<Real48> Year = std::vector<Real48>(Account_Total_Records);
-    std::vector<std::vector<Real48>> Month = std::vector<std::vector<Real48>>(13, std::vector<Real48>(Account_Total_Records));
-    std::vector<Real48> Received = std::vector<Real48>(Receipt_Total_Records);
+    std::vector<double> Year = std::vector<double>(Account_Total_Records);
+    std::vector<std::vector<double>> Month = std::vector<std::vector<double>>(13, std::vector<double>(Account_Total_Records));
+    std::vector<double> Received = std::vector<double>(Receipt_Total_Records);
     std::vector<std::vector<long>> Expense_Months = std::vector<std::vector<long>>(13);
     std::vector<std::vector<long>> Receipt_Months = std::vector<std::vector<long>>(13);
 };

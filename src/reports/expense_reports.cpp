@@ -208,7 +208,7 @@ const Detail_List<ExpenseRec> All_Accounts{
     [](long n, const ExpenseRec& r) { return Screen_Row(n, r, false); },
     17, " Press <Enter> for totals... ",
     [](const Report_Totals& t, const ReportSelection&) {
-        Screen_Write("\n         Total for all expenses combined       $ " + Money_Text(t.V[0]));
+        Screen_Write("\n         Total for all expenses combined       $ " + Money_Text(Total_Of(t.V[0])));
     },
 };
 
@@ -232,13 +232,13 @@ const Detail_List<ExpenseRec> One_Account{
     3,
     [](ReportSink& s, const Report_Totals& t, const ReportSelection& sel) {
         Print_Line(s);
-        Print_Line(s, "Total payments for account #" + Find_Account_Line(sel.Account) + ":  $" + Money_Text(t.V[0]));
+        Print_Line(s, "Total payments for account #" + Find_Account_Line(sel.Account) + ":  $" + Money_Text(Total_Of(t.V[0])));
     },
     Expense_Screen_Heading, Expense_Screen_Heading, 0,
     [](long n, const ExpenseRec& r) { return Screen_Row(n, r, true); },
     17, " Press <Enter> for totals... ",
     [](const Report_Totals& t, const ReportSelection& sel) {
-        Screen_Write("\nTotal of payments for account #" + Find_Account_Line(sel.Account) + "    $" + Money_Text(t.V[0]) +
+        Screen_Write("\nTotal of payments for account #" + Find_Account_Line(sel.Account) + "    $" + Money_Text(Total_Of(t.V[0])) +
                      "\n");
     },
 };
@@ -262,14 +262,14 @@ const Detail_List<ExpenseRec> One_Supplier{
     3,
     [](ReportSink& s, const Report_Totals& t, const ReportSelection& sel) {
         Print_Line(s);
-        Print_Line(s, "      $ " + Fixed_Text(t.V[0], 9) + " in total payments made to " + sel.Supplier);
+        Print_Line(s, "      $ " + Fixed_Text(Total_Of(t.V[0]), 9) + " in total payments made to " + sel.Supplier);
         s.LineCount = static_cast<int16_t>(s.LineCount + 2);
     },
     Supplier_Screen_Heading, Supplier_Screen_Heading, 0,
     [](long n, const ExpenseRec& r) { return Screen_Row(n, r, true); },
     17, " Press <Enter> to continue... ",
     [](const Report_Totals& t, const ReportSelection& sel) {
-        Screen_Write("\n Total of payments made to " + sel.Supplier + "     $" + Money_Text(t.V[0]) + " \n");
+        Screen_Write("\n Total of payments made to " + sel.Supplier + "     $" + Money_Text(Total_Of(t.V[0])) + " \n");
     },
 };
 }  // namespace

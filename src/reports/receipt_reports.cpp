@@ -82,16 +82,22 @@ void Add_Receipt(Report_Totals& t, const ReceiptRec& r)
     if (Is_Zero(r.StateTax) && Is_Zero(r.CityTax) && Is_Zero(r.OtherTax)) Add_Into(t.V[EX], r.Amount);
 }
 
-// The sums made from the accumulators after the last record.
+// The accumulators after the last record as Real48s, and the sums made from them.
 struct Derived {
+    Real48 GR, ST, CT, OT, EX;
     Real48 TX, NR, TS;
 };
 Derived Derive(const Report_Totals& t)
 {
     Derived d;
-    d.TX = Real48_Add(Real48_Add(t.V[ST], t.V[CT]), t.V[OT]);
-    d.NR = Real48_Sub(t.V[GR], d.TX);
-    d.TS = Real48_Sub(d.NR, t.V[EX]);
+    d.GR = Total_Of(t.V[GR]);
+    d.ST = Total_Of(t.V[ST]);
+    d.CT = Total_Of(t.V[CT]);
+    d.OT = Total_Of(t.V[OT]);
+    d.EX = Total_Of(t.V[EX]);
+    d.TX = Real48_Add(Real48_Add(d.ST, d.CT), d.OT);
+    d.NR = Real48_Sub(d.GR, d.TX);
+    d.TS = Real48_Sub(d.NR, d.EX);
     return d;
 }
 
@@ -149,8 +155,8 @@ std::vector<std::string> All_Totals_Lines(const Report_Totals& t)
     return {
         "    Gross       Exempt     Taxable    State    City     Other      Gross",
         "    Sales       Sales       Sales      Tax      Tax      Tax      Receipts",
-        Fixed_Text(d.NR, 10) + "  " + Fixed_Text(t.V[EX], 10) + "  " + Fixed_Text(d.TS, 10) + "  " + Fixed_Text(t.V[ST], 7) +
-            "  " + Fixed_Text(t.V[CT], 7) + "  " + Fixed_Text(t.V[OT], 7) + "  " + Fixed_Text(t.V[GR], 10),
+        Fixed_Text(d.NR, 10) + "  " + Fixed_Text(d.EX, 10) + "  " + Fixed_Text(d.TS, 10) + "  " + Fixed_Text(d.ST, 7) +
+            "  " + Fixed_Text(d.CT, 7) + "  " + Fixed_Text(d.OT, 7) + "  " + Fixed_Text(d.GR, 10),
         "",
         "    Gross Sales     - Amount received EXCLUDING State, City & Other Tax.",
         "    Exempt Sales    - Amount received for which NO taxes were collected.",
@@ -183,8 +189,8 @@ const Detail_List<ReceiptRec> One_Customer{
         Print_Line(s);
         Print_Line(s, "   Gross     State       City       Other       Net        Exempt ");
         Print_Line(s, "  Receipts    Tax        Tax         Tax      Receipts    Receipts");
-        Print_Line(s, Joined(" ", Fixed_Text(t.V[GR], 9), " ", Fixed_Text(t.V[ST], 8), "   ", Fixed_Text(t.V[CT], 7),
-                             "     ", Fixed_Text(t.V[OT], 7), "    ", Fixed_Text(d.NR, 9), "   ", Fixed_Text(t.V[EX], 9)));
+        Print_Line(s, Joined(" ", Fixed_Text(d.GR, 9), " ", Fixed_Text(d.ST, 8), "   ", Fixed_Text(d.CT, 7),
+                             "     ", Fixed_Text(d.OT, 7), "    ", Fixed_Text(d.NR, 9), "   ", Fixed_Text(d.EX, 9)));
         Print_Line(s);
         Print_Line(s, "  Gross Receipts  - Amount received INCLUDING State, City & Other Taxes.");
         Print_Line(s, "  Net Receipts    - Amount received EXCLUDING State, City & Other taxes.");
@@ -197,8 +203,8 @@ const Detail_List<ReceiptRec> One_Customer{
     [](const Report_Totals& t, const ReportSelection&) {
         Derived d = Derive(t);
         Screen_Write("\n Gross Receipts  State Tax  City Tax  Other Tax  Net Receipts  Exempt Receipts\n");
-        Screen_Write("   " + Fixed_Text(t.V[GR], 10) + "   " + Fixed_Text(t.V[ST], 9) + "   " + Fixed_Text(t.V[CT], 7) + "   " +
-                     Fixed_Text(t.V[OT], 7) + "    " + Fixed_Text(d.NR, 10) + "    " + Fixed_Text(t.V[EX], 10) + "\n");
+        Screen_Write("   " + Fixed_Text(d.GR, 10) + "   " + Fixed_Text(d.ST, 9) + "   " + Fixed_Text(d.CT, 7) + "   " +
+                     Fixed_Text(d.OT, 7) + "    " + Fixed_Text(d.NR, 10) + "    " + Fixed_Text(d.EX, 10) + "\n");
     },
 };
 

@@ -9,11 +9,14 @@
 #include "reports/reports.h"
 #include "core/money.h"
 
-// The report's accumulators, zero at its start.
+// The report's accumulators, zero at its start: each held as the double its Real48 reads back as,
+// added to as Real48_Add adds (Real48_Add_Into), and made a Real48 where it is shown.
 struct Report_Totals {
-    Real48 V[10];
+    double V[10];
 };
 inline void Add_Into(Real48& sum, Real48 amount) { sum = Real48_Add(sum, amount); }
+inline void Add_Into(double& sum, Real48 amount) { Real48_Add_Into(sum, amount); }
+inline Real48 Total_Of(double sum) { return Real48_From_Double(sum); }
 
 // A probe of a transaction or totals file as an outcome (Done when it holds records).
 Report_Result Probe_Outcome(const std::string FileNamesRec::*file, long rec_size);

@@ -200,16 +200,28 @@ const char* Cents_Digits(double amount, char* end)
     long long cents = std::llround(amount * 100.0);
     bool negative = cents < 0;
     unsigned long long u = negative ? static_cast<unsigned long long>(-cents) : static_cast<unsigned long long>(cents);
+    // Two digits a division, from a table of the hundred pairs.
+    static constexpr char Pairs[] = "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+                                    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+                                    "8081828384858687888990919293949596979899";
     char* p = end;
-    *--p = static_cast<char>('0' + u % 10);
-    u /= 10;
-    *--p = static_cast<char>('0' + u % 10);
-    u /= 10;
+    const unsigned long long fraction = u % 100;
+    u /= 100;
+    *--p = Pairs[fraction * 2 + 1];
+    *--p = Pairs[fraction * 2];
     *--p = '.';
-    do {
-        *--p = static_cast<char>('0' + u % 10);
-        u /= 10;
-    } while (u);
+    while (u >= 100) {
+        const unsigned long long pair = u % 100;
+        u /= 100;
+        *--p = Pairs[pair * 2 + 1];
+        *--p = Pairs[pair * 2];
+    }
+    if (u >= 10) {
+        *--p = Pairs[u * 2 + 1];
+        *--p = Pairs[u * 2];
+    } else {
+        *--p = static_cast<char>('0' + u);
+    }
     if (negative) *--p = '-';   // a zero is never negative: cents is 0 then
     return p;
 }
