@@ -6,6 +6,7 @@
 #include <exception>
 
 #include "platform/printer.h"
+#include "platform/progress.h"
 #include "platform/terminal.h"
 
 Host_Mode Host_Current_Mode = Host_Mode::Headless;
@@ -87,6 +88,7 @@ void Host_Start(Host_Mode mode)
 void Host_Stop()
 {
     if (Term_Active()) Term_Stop();
+    Progress_End();   // a stop's own line starts at the left, on a line of its own
     Printer_Flush();
 }
 

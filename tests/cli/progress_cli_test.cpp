@@ -7,11 +7,15 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include <fcntl.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "data/records.h"
+#include "platform/clock.h"
+#include "platform/host.h"
+#include "platform/progress.h"
 
 namespace {
 // The clock library preloaded as such: the faketime wrapper names a semaphore after its process
@@ -66,7 +70,114 @@ Cli_Result On_Terminal(const std::string& command)
     r.Code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return r;
 }
+
+// Everything that can be read from fd now.
+std::string Drain(int fd)
+{
+    std::string got;
+    char buf[4096];
+    for (;;) {
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n <= 0) break;
+        got.append(buf, static_cast<size_t>(n));
+    }
+    return got;
+}
+
+// A file seam hook: the clock moves on a third of a second at every file operation, so that a
+// command run in the test takes seconds; at the read numbered Fail_At the disk fails.
+int Ops = 0, Fail_At = 0;
+void Slow_Disk(Fault_Op op)
+{
+    Clock_Advance_Ms(300);
+    if (op == Fault_Op::Read && ++Ops == Fail_At) Runtime_Error(Runtime_Code::Hardware_Failure, "books/Expenses.Dat");
+}
+
+// A pseudo-terminal as the progress line's place, for the length of a test.
+struct Progress_Terminal {
+    int Master = -1, Slave = -1;
+    Progress_Terminal()
+    {
+        if (openpty(&Master, &Slave, nullptr, nullptr, nullptr) != 0) return;
+        fcntl(Master, F_SETFL, O_NONBLOCK);
+        Progress_Use_Fd(Slave);
+    }
+    std::string Shown()
+    {
+        usleep(5000);   // the pseudo-terminal passes it on
+        return Drain(Master);
+    }
+    ~Progress_Terminal()
+    {
+        Progress_Use_Fd(STDERR_FILENO);
+        close(Slave);
+        close(Master);
+    }
+};
 }  // namespace
+
+// Each long command shows what it goes through, record by record, rewritten on one line and
+// wiped at the end; its output is what it is without a terminal.
+TEST_F(Command_Line, LongCommandsShowTheirProgressOnATerminal)
+{
+    Big_Books();
+    const struct {
+        std::vector<std::string> Args;
+        std::vector<std::string> Shown;   // pieces of what the terminal shows
+    } cases[] = {
+        {{"export", "csv", "expenses"}, {"\rexport: Expenses.Dat ", " of 60,008 records"}},
+        {{"export", "journal"}, {"\rexport: Expenses.Dat ", "\rexport: writing ", " of 60,011 records"}},
+        {{"check"}, {"\rcheck: Expenses.Dat ", " of 60,008 records", "\rcheck: Receipts.Dat 5 of 5 records"}},
+        {{"report", "expense-details", "--from", "01/01/98"}, {"\rreport: Expenses.Dat ", " of 60,008 records"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Args.front() + (c.Args.size() > 1 ? " " + c.Args[1] : ""));
+        const Cli_Result quiet = Cli(c.Args);
+        Progress_Terminal term;
+        Ops = Fail_At = 0;
+        Fault_Set_Hook(Slow_Disk);
+        Cli_Result r = Cli(c.Args);
+        Fault_Set_Hook(nullptr);
+        EXPECT_EQ(r.Code, quiet.Code) << r.Err;
+        EXPECT_EQ(r.Out, quiet.Out);
+        EXPECT_EQ(r.Err, quiet.Err);
+        const std::string shown = term.Shown();
+        for (const std::string& piece : c.Shown) EXPECT_NE(shown.find(piece), std::string::npos) << piece;
+        EXPECT_EQ(shown.find('\n'), std::string::npos) << "one line, rewritten";
+        const size_t wipe = shown.rfind('\r', shown.size() - 2);
+        ASSERT_NE(wipe, std::string::npos);
+        EXPECT_EQ(shown.find_first_not_of(' ', wipe + 1), shown.size() - 1) << "wiped at the end";
+    }
+}
+
+// A disk that fails part way: the program's last line stands on a line of its own, the progress
+// line wiped before it.
+TEST_F(Command_Line, AStopPartWayWipesTheProgressLineFirst)
+{
+    Big_Books();
+    Progress_Terminal term;
+    const int saved = dup(STDERR_FILENO);
+    dup2(term.Slave, STDERR_FILENO);
+    Progress_Use_Fd(STDERR_FILENO);
+    Ops = 0;
+    Fail_At = 40;
+    Fault_Set_Hook(Slow_Disk);
+    Cli_Result r = Cli({"export", "csv", "expenses", "-o", "out.csv"});
+    Fault_Set_Hook(nullptr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    EXPECT_EQ(r.Code, Runtime_Code::Hardware_Failure);
+    const std::string shown = term.Shown();
+    const std::string said = "Runtime error 162: books/Expenses.Dat\r\n";
+    ASSERT_GT(shown.size(), said.size()) << shown;
+    EXPECT_EQ(shown.substr(shown.size() - said.size()), said) << shown;
+    const std::string before = shown.substr(0, shown.size() - said.size());
+    EXPECT_NE(before.find("\rexport: Expenses.Dat "), std::string::npos) << shown;
+    const size_t wipe = before.rfind('\r', before.size() - 2);
+    ASSERT_NE(wipe, std::string::npos);
+    EXPECT_EQ(before.find_first_not_of(' ', wipe + 1), before.size() - 1) << shown;
+    EXPECT_FALSE(Exists("out.csv"));
+}
 
 TEST_F(Command_Line, ALongExportShowsProgressOnATerminalOnly)
 {
