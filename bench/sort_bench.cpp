@@ -177,6 +177,15 @@ bool Same_Bytes(const fs::path& a, const fs::path& b)
     return true;
 }
 
+// Waits until a file's bytes are on the disk.
+void Settle(const fs::path& file)
+{
+    int fd = open(file.c_str(), O_RDONLY);
+    if (fd < 0) return;
+    fdatasync(fd);
+    close(fd);
+}
+
 double Ratio(double a, double b) { return a > 0 && b > 0 ? a / b : 0; }
 }  // namespace
 
@@ -214,20 +223,18 @@ int main(int argc, char** argv)
         const fs::path original = dir / "original.dat", data = dir / "BOOKS" / "Expenses.Dat";
         const fs::path lines = dir / "lines.txt", sorted = dir / "sorted.txt", peak = dir / "peak.txt";
         // The books are put back and on the disk before each run, as a user's books would be: the
-        // program's own sync before it replaces the file should not wait for the copy's writing.
+        // program's own sync before it replaces the file should not wait for the copy's writing,
+        // nor for the floor's.
         auto put_back = [&] {
             fs::copy_file(original, data, fs::copy_options::overwrite_existing);
-            int fd = open(data.c_str(), O_RDONLY);
-            if (fd >= 0) {
-                fdatasync(fd);
-                close(fd);
-            }
+            Settle(data);
         };
         auto nothing = [] {};
         const int times = n <= 1000000 ? 3 : 2;
         bool ok = true;
 
         RunRec floor = Best_Of(times, nothing, {"cat", original.string()}, peak, (dir / "copy.dat").string());
+        Settle(dir / "copy.dat");
         RunRec prog = Best_Of(times, put_back, {self, "--headless", dir.string()}, peak);
         ok = ok && Records_In_Date_Order(data, n);
         fs::rename(data, dir / "by_program.dat");

@@ -233,10 +233,11 @@ bool Partition_Blocks(Order& order, Span& span, long size, long& i, long& j)
             if (!span.Left(front, at, n)) return false;
             n = std::min<long>(n, Block_Items);
             left_count = left_next = 0;
-            for (long t = 0; t < n; ++t, at += size) {
-                left[left_count] = at;
+            for (long t = 0; t < n; ++t) {
+                uint8_t* item = at + t * size;
+                left[left_count] = item;
                 left_at[left_count] = front + t;
-                left_count += !order.Before_Pivot(at);
+                left_count += !order.Before_Pivot(item);
             }
             front += n;
         }
@@ -247,10 +248,11 @@ bool Partition_Blocks(Order& order, Span& span, long size, long& i, long& j)
             if (!span.Right(back, at, n)) return false;
             n = std::min<long>(n, Block_Items);
             right_count = right_next = 0;
-            for (long t = 0; t < n; ++t, at -= size) {
-                right[right_count] = at;
+            for (long t = 0; t < n; ++t) {
+                uint8_t* item = at - t * size;
+                right[right_count] = item;
                 right_at[right_count] = back - t;
-                right_count += !order.After_Pivot(at);
+                right_count += !order.After_Pivot(item);
             }
             back -= n;
         }

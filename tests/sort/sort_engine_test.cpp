@@ -100,6 +100,7 @@ TEST(SortPlan, DefaultBudgetStaysWithinTheSlotTables)
 
 TEST_P(SortEngine, RefusesBadItemSizeAndTooLittleMemory)
 {
+    Item_Bytes = 16;   // the items are made at a size they fit in, whatever the test before left
     In_Items = {Make_Item(2, 0), Make_Item(1, 1)};
     Item_Bytes = 1;
     EXPECT_EQ(Sort_Items(GetParam()), Sort_Code::Bad_Item_Size);
