@@ -187,6 +187,26 @@ struct Account_Names {
     }
 };
 
+// Both layouts begin with the date: the rows and the journal's windows read it there.
+static_assert(Expense_Layout::Date.Offset == Receipt_Layout::Date.Offset && Expense_Layout::Date.Width == Receipt_Layout::Date.Width);
+
+// One row per record of a transaction file: its number and date, then what row adds (from the
+// comma after the date to the line's end).
+template <typename Row>
+void Put_Record_Rows(Piece_Out& out, const std::string& file, long rec_size, Row row)
+{
+    std::string& text = out.Text;
+    Each_Stored_Block(file, rec_size, [&](long first, const uint8_t* rec, long n) {
+        for (long no = first + 1; no <= first + n; ++no, rec += rec_size) {
+            Put_Number(text, no);
+            text += ',';
+            text += Iso_Date(Date_Of(rec, Expense_Layout::Date, file, no));   // where both layouts hold it
+            row(text, no, rec);
+            out.Pass_On_When_Full();
+        }
+    });
+}
+
 void Expenses_Csv(Text_Out& to)
 {
     namespace L = Expense_Layout;
@@ -195,28 +215,21 @@ void Expenses_Csv(Text_Out& to)
     Account_Names names;
     Piece_Out out{to, {}};
     out.Row({"record", "date", "paid_to", "account", "account_name", "check_no", "amount", "description", "deleted"});
-    std::string& text = out.Text;
-    Each_Stored_Block(file, Expense_Size, [&](long first, const uint8_t* rec, long n) {
-        for (long no = first + 1; no <= first + n; ++no, rec += Expense_Size) {
-            // In the order the fields are checked: the date, then the account list, then the amount.
-            Put_Number(text, no);
-            text += ',';
-            text += Iso_Date(Date_Of(rec, L::Date, file, no));
-            text += ',';
-            Put_Csv_Text(text, Str_Of(rec, L::PaidTo));
-            text += ',';
-            Put_Csv_Text(text, Str_Of(rec, L::Account));
-            text += ',';
-            text += names.Of(Account_Of(rec));
-            text += ',';
-            Put_Csv_Text(text, Str_Of(rec, L::CheckNo));
-            text += ',';
-            Put_Cents_Text(text, Record_Cents(Money_Of(rec, L::Amount), file, no));
-            text += ',';
-            Put_Csv_Text(text, Str_Of(rec, L::Description));
-            text += Deleted(rec, L::PaidTo) ? ",yes\r\n" : ",no\r\n";
-            out.Pass_On_When_Full();
-        }
+    // In the order the fields are checked: the date, then the account list, then the amount.
+    Put_Record_Rows(out, file, Expense_Size, [&](std::string& text, long no, const uint8_t* rec) {
+        text += ',';
+        Put_Csv_Text(text, Str_Of(rec, L::PaidTo));
+        text += ',';
+        Put_Csv_Text(text, Str_Of(rec, L::Account));
+        text += ',';
+        text += names.Of(Account_Of(rec));
+        text += ',';
+        Put_Csv_Text(text, Str_Of(rec, L::CheckNo));
+        text += ',';
+        Put_Cents_Text(text, Record_Cents(Money_Of(rec, L::Amount), file, no));
+        text += ',';
+        Put_Csv_Text(text, Str_Of(rec, L::Description));
+        text += Deleted(rec, L::PaidTo) ? ",yes\r\n" : ",no\r\n";
     });
     names.Of(0);   // an empty expense file still needs its account list, as a listing does
     out.Pass_On();
@@ -230,25 +243,18 @@ void Receipts_Csv(Text_Out& to)
     Piece_Out out{to, {}};
     out.Row({"record", "date", "received_from", "invoice_no", "check_no", "state_tax", "city_tax", "other_tax", "amount",
              "received_for", "deleted"});
-    std::string& text = out.Text;
-    Each_Stored_Block(file, Receipt_Size, [&](long first, const uint8_t* rec, long n) {
-        for (long no = first + 1; no <= first + n; ++no, rec += Receipt_Size) {
-            Put_Number(text, no);
+    Put_Record_Rows(out, file, Receipt_Size, [&](std::string& text, long no, const uint8_t* rec) {
+        for (Field_Place t : {L::ReceivedFrom, L::InvoiceNo, L::CheckNo}) {
             text += ',';
-            text += Iso_Date(Date_Of(rec, L::Date, file, no));
-            for (Field_Place t : {L::ReceivedFrom, L::InvoiceNo, L::CheckNo}) {
-                text += ',';
-                Put_Csv_Text(text, Str_Of(rec, t));
-            }
-            for (Field_Place m : {L::StateTax, L::CityTax, L::OtherTax, L::Amount}) {
-                text += ',';
-                Put_Cents_Text(text, Record_Cents(Money_Of(rec, m), file, no));
-            }
-            text += ',';
-            Put_Csv_Text(text, Str_Of(rec, L::ReceivedFor));
-            text += Deleted(rec, L::ReceivedFrom) ? ",yes\r\n" : ",no\r\n";
-            out.Pass_On_When_Full();
+            Put_Csv_Text(text, Str_Of(rec, t));
         }
+        for (Field_Place m : {L::StateTax, L::CityTax, L::OtherTax, L::Amount}) {
+            text += ',';
+            Put_Cents_Text(text, Record_Cents(Money_Of(rec, m), file, no));
+        }
+        text += ',';
+        Put_Csv_Text(text, Str_Of(rec, L::ReceivedFor));
+        text += Deleted(rec, L::ReceivedFrom) ? ",yes\r\n" : ",no\r\n";
     });
     out.Pass_On();
 }
