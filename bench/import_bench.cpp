@@ -209,10 +209,8 @@ int main(int argc, char** argv)
         Print_Bench_Row("import [export csv]", n, import.Secs, floor.Secs, "small multiple, < 16 MB", import.Kb);
         if (floor.Secs < 0 || import.Secs < 0) {
             std::printf("%10ld  a run failed\n", n);
-            Print_Bench_Row("import (floor: export csv expenses)", n, -1, -1, "flat per line", -1);
             continue;
         }
-        Print_Bench_Row("import (floor: export csv expenses)", n, import.Secs, floor.Secs, "flat per line", import.Kb);
         std::printf("%10ld %12.3f %12.3f %12.1f %10.2f %14.2f\n", n, floor.Secs, import.Secs, import.Kb / 1024.0,
                     import.Secs / floor.Secs, import.Secs * 1e6 / static_cast<double>(n));
         fs::remove_all(base);

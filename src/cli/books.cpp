@@ -76,9 +76,7 @@ std::string Read_Records(const std::string& file, long rec_size)
     return bytes;
 }
 
-// Every record of a file in file order, through the block reader the reports use; its size is
-// checked first, as a whole read checks it.
-
+// A transaction file's size checked as a whole read checks it, before it is read a block at a time.
 void Check_Record_File_Size(const std::string& file, long rec_size)
 {
     if (int64_t size = File_Size(file); size >= 0) {

@@ -2,6 +2,8 @@
 #include "cli/cli.h"
 
 #include <optional>
+#include <set>
+#include <sstream>
 
 #include "books/books.h"
 #include "books/change_log_hooks.h"
@@ -726,6 +728,28 @@ struct Progress_Guard {
     Progress_Guard& operator=(const Progress_Guard&) = delete;
 };
 
+// What a reader says on standard error, gathered while it reads and passed on when the reading
+// ends (however it ends): a line said by a reading made again is not said twice.
+struct Notes_Once {
+    std::ostream& Err;
+    std::ostringstream Gathered;
+    std::set<std::string> Said;
+    void Pass_On()
+    {
+        std::istringstream lines(Gathered.str());
+        for (std::string line; std::getline(lines, line);)
+            if (Said.insert(line).second) Err << line << "\n";
+        Gathered.str("");
+    }
+};
+struct Notes_Passed_On {
+    Notes_Once& Notes;
+    explicit Notes_Passed_On(Notes_Once& notes) : Notes(notes) {}
+    ~Notes_Passed_On() { Notes.Pass_On(); }
+    Notes_Passed_On(const Notes_Passed_On&) = delete;
+    Notes_Passed_On& operator=(const Notes_Passed_On&) = delete;
+};
+
 }  // namespace
 
 int Run_Command_Line(const std::vector<std::string>& args, std::ostream& out, std::ostream& err)
@@ -738,11 +762,16 @@ int Run_Command_Line(const std::vector<std::string>& args, std::ostream& out, st
         // "-o -" is standard output.
         std::optional<std::string> file = cl.Output && *cl.Output != "-" ? cl.Output : std::nullopt;
         Save_Watch watch;
-        if (Reads_Books(cl)) cl.Watch = &watch;
+        Notes_Once notes{err, {}, {}};
+        if (Reads_Books(cl)) {
+            cl.Watch = &watch;
+            cl.Err = &notes.Gathered;
+        }
         // A reader that met a save beginning while it read reads again, once; nothing of the first
         // reading went out.
         for (int reading = 1;; ++reading) {
             try {
+                Notes_Passed_On passed{notes};
                 Progress_Guard progress(cl);
                 Output_Target target{out, file, "", {}, false, 0, nullptr, false};
                 target.Watch = cl.Watch;

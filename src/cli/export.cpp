@@ -187,6 +187,26 @@ struct Account_Names {
     }
 };
 
+// Both layouts begin with the date: the rows and the journal's windows read it there.
+static_assert(Expense_Layout::Date.Offset == Receipt_Layout::Date.Offset && Expense_Layout::Date.Width == Receipt_Layout::Date.Width);
+
+// One row per record of a transaction file: its number and date, then what row adds (from the
+// comma after the date to the line's end).
+template <typename Row>
+void Put_Record_Rows(Piece_Out& out, const std::string& file, long rec_size, Row row)
+{
+    std::string& text = out.Text;
+    Each_Stored_Block(file, rec_size, [&](long first, const uint8_t* rec, long n) {
+        for (long no = first + 1; no <= first + n; ++no, rec += rec_size) {
+            Put_Number(text, no);
+            text += ',';
+            text += Iso_Date(Date_Of(rec, Expense_Layout::Date, file, no));   // where both layouts hold it
+            row(text, no, rec);
+            out.Pass_On_When_Full();
+        }
+    });
+}
+
 void Expenses_Csv(Text_Out& to)
 {
     namespace L = Expense_Layout;
@@ -195,28 +215,21 @@ void Expenses_Csv(Text_Out& to)
     Account_Names names;
     Piece_Out out{to, {}};
     out.Row({"record", "date", "paid_to", "account", "account_name", "check_no", "amount", "description", "deleted"});
-    std::string& text = out.Text;
-    Each_Stored_Block(file, Expense_Size, [&](long first, const uint8_t* rec, long n) {
-        for (long no = first + 1; no <= first + n; ++no, rec += Expense_Size) {
-            // In the order the fields are checked: the date, then the account list, then the amount.
-            Put_Number(text, no);
-            text += ',';
-            text += Iso_Date(Date_Of(rec, L::Date, file, no));
-            text += ',';
-            Put_Csv_Text(text, Str_Of(rec, L::PaidTo));
-            text += ',';
-            Put_Csv_Text(text, Str_Of(rec, L::Account));
-            text += ',';
-            text += names.Of(Account_Of(rec));
-            text += ',';
-            Put_Csv_Text(text, Str_Of(rec, L::CheckNo));
-            text += ',';
-            Put_Cents_Text(text, Record_Cents(Money_Of(rec, L::Amount), file, no));
-            text += ',';
-            Put_Csv_Text(text, Str_Of(rec, L::Description));
-            text += Deleted(rec, L::PaidTo) ? ",yes\r\n" : ",no\r\n";
-            out.Pass_On_When_Full();
-        }
+    // In the order the fields are checked: the date, then the account list, then the amount.
+    Put_Record_Rows(out, file, Expense_Size, [&](std::string& text, long no, const uint8_t* rec) {
+        text += ',';
+        Put_Csv_Text(text, Str_Of(rec, L::PaidTo));
+        text += ',';
+        Put_Csv_Text(text, Str_Of(rec, L::Account));
+        text += ',';
+        text += names.Of(Account_Of(rec));
+        text += ',';
+        Put_Csv_Text(text, Str_Of(rec, L::CheckNo));
+        text += ',';
+        Put_Cents_Text(text, Record_Cents(Money_Of(rec, L::Amount), file, no));
+        text += ',';
+        Put_Csv_Text(text, Str_Of(rec, L::Description));
+        text += Deleted(rec, L::PaidTo) ? ",yes\r\n" : ",no\r\n";
     });
     names.Of(0);   // an empty expense file still needs its account list, as a listing does
     out.Pass_On();
@@ -230,25 +243,18 @@ void Receipts_Csv(Text_Out& to)
     Piece_Out out{to, {}};
     out.Row({"record", "date", "received_from", "invoice_no", "check_no", "state_tax", "city_tax", "other_tax", "amount",
              "received_for", "deleted"});
-    std::string& text = out.Text;
-    Each_Stored_Block(file, Receipt_Size, [&](long first, const uint8_t* rec, long n) {
-        for (long no = first + 1; no <= first + n; ++no, rec += Receipt_Size) {
-            Put_Number(text, no);
+    Put_Record_Rows(out, file, Receipt_Size, [&](std::string& text, long no, const uint8_t* rec) {
+        for (Field_Place t : {L::ReceivedFrom, L::InvoiceNo, L::CheckNo}) {
             text += ',';
-            text += Iso_Date(Date_Of(rec, L::Date, file, no));
-            for (Field_Place t : {L::ReceivedFrom, L::InvoiceNo, L::CheckNo}) {
-                text += ',';
-                Put_Csv_Text(text, Str_Of(rec, t));
-            }
-            for (Field_Place m : {L::StateTax, L::CityTax, L::OtherTax, L::Amount}) {
-                text += ',';
-                Put_Cents_Text(text, Record_Cents(Money_Of(rec, m), file, no));
-            }
-            text += ',';
-            Put_Csv_Text(text, Str_Of(rec, L::ReceivedFor));
-            text += Deleted(rec, L::ReceivedFrom) ? ",yes\r\n" : ",no\r\n";
-            out.Pass_On_When_Full();
+            Put_Csv_Text(text, Str_Of(rec, t));
         }
+        for (Field_Place m : {L::StateTax, L::CityTax, L::OtherTax, L::Amount}) {
+            text += ',';
+            Put_Cents_Text(text, Record_Cents(Money_Of(rec, m), file, no));
+        }
+        text += ',';
+        Put_Csv_Text(text, Str_Of(rec, L::ReceivedFor));
+        text += Deleted(rec, L::ReceivedFrom) ? ",yes\r\n" : ",no\r\n";
     });
     out.Pass_On();
 }
@@ -568,6 +574,27 @@ struct Journal_Order {
 constexpr long Block_Bytes = 1 << 16;
 long Records_Per_Block(long rec_size) { return Block_Bytes / rec_size; }
 
+// Each live record of a file with its number (from 1) and its day, whose date is read first (a
+// damaged one throws); the days of each block are noted, and count is the records seen.
+template <typename Each>
+void Each_Live_Record(const std::string& file, long rec_size, Field_Place name, std::vector<Block_Days>& blocks,
+                      long& count, Each each)
+{
+    const long per_block = Records_Per_Block(rec_size);
+    Each_Stored_Block(file, rec_size, [&](long first, const uint8_t* rec, long n) {
+        count = first + n;
+        blocks.resize(static_cast<size_t>((count + per_block - 1) / per_block));
+        for (long no = first + 1; no <= first + n; ++no, rec += rec_size) {
+            if (Deleted(rec, name)) continue;
+            const uint16_t day = Day_Slot(Date_Of(rec, EL::Date, file, no));
+            each(rec, no, day);
+            Block_Days& b = blocks[static_cast<size_t>((no - 1) / per_block)];
+            b.First = std::min(b.First, day);
+            b.Last = std::max(b.Last, day);
+        }
+    });
+}
+
 // Every date and amount is read (and a damaged one stops the export) before any text goes.
 void Order_Journal(Journal_Order& o)
 {
@@ -576,41 +603,20 @@ void Order_Journal(Journal_Order& o)
     o.Day_Expenses.assign(Day_Slots, 0);
     o.Day_Receipts.assign(Day_Slots, 0);
     o.Day_Bytes.assign(Day_Slots, 0);
-    // Record i's day into the days of its block; count: the records seen, after the last.
-    auto note_day = [](std::vector<Block_Days>& blocks, long i, long rec_size, uint16_t day) {
-        Block_Days& b = blocks[static_cast<size_t>(i / Records_Per_Block(rec_size))];
-        b.First = std::min(b.First, day);
-        b.Last = std::max(b.Last, day);
-    };
-    auto grow_blocks = [](std::vector<Block_Days>& blocks, long& count, long end, long rec_size) {
-        count = end;
-        blocks.resize(static_cast<size_t>((end + Records_Per_Block(rec_size) - 1) / Records_Per_Block(rec_size)));
-    };
-    Each_Stored_Block(exp_file, Expense_Size, [&](long first, const uint8_t* rec, long n) {
-        namespace L = Expense_Layout;
-        grow_blocks(o.Expense_Blocks, o.Expense_Count, first + n, Expense_Size);
-        for (long no = first + 1; no <= first + n; ++no, rec += Expense_Size) {
-            if (Deleted(rec, L::PaidTo)) continue;
-            const uint16_t day = Day_Slot(Date_Of(rec, L::Date, exp_file, no));
-            Need_Sound_Amount(Money_Of(rec, L::Amount), exp_file, no);
-            o.Used[Account_Of(rec)] = true;
-            ++o.Day_Expenses[day];
-            o.Day_Bytes[day] += 4 + Packed_Expense_Size(rec);
-            note_day(o.Expense_Blocks, no - 1, Expense_Size, day);
-        }
-    });
-    Each_Stored_Block(rec_file, Receipt_Size, [&](long first, const uint8_t* rec, long n) {
-        namespace L = Receipt_Layout;
-        grow_blocks(o.Receipt_Blocks, o.Receipt_Count, first + n, Receipt_Size);
-        for (long no = first + 1; no <= first + n; ++no, rec += Receipt_Size) {
-            if (Deleted(rec, L::ReceivedFrom)) continue;
-            const uint16_t day = Day_Slot(Date_Of(rec, L::Date, rec_file, no));
-            for (Field_Place m : {L::StateTax, L::CityTax, L::OtherTax, L::Amount}) Need_Sound_Amount(Money_Of(rec, m), rec_file, no);
-            ++o.Day_Receipts[day];
-            o.Day_Bytes[day] += 4 + Packed_Receipt_Size(rec);
-            note_day(o.Receipt_Blocks, no - 1, Receipt_Size, day);
-        }
-    });
+    Each_Live_Record(exp_file, Expense_Size, EL::PaidTo, o.Expense_Blocks, o.Expense_Count,
+                     [&](const uint8_t* rec, long no, uint16_t day) {
+                         Need_Sound_Amount(Money_Of(rec, EL::Amount), exp_file, no);
+                         o.Used[Account_Of(rec)] = true;
+                         ++o.Day_Expenses[day];
+                         o.Day_Bytes[day] += 4 + Packed_Expense_Size(rec);
+                     });
+    Each_Live_Record(rec_file, Receipt_Size, RL::ReceivedFrom, o.Receipt_Blocks, o.Receipt_Count,
+                     [&](const uint8_t* rec, long no, uint16_t day) {
+                         for (Field_Place m : {RL::StateTax, RL::CityTax, RL::OtherTax, RL::Amount})
+                             Need_Sound_Amount(Money_Of(rec, m), rec_file, no);
+                         ++o.Day_Receipts[day];
+                         o.Day_Bytes[day] += 4 + Packed_Receipt_Size(rec);
+                     });
     o.Starts.assign(Day_Slots + 1, 0);
     for (uint32_t d = 0; d < Day_Slots; ++d) o.Starts[d + 1] = o.Starts[d] + o.Day_Expenses[d] + o.Day_Receipts[d];
 }

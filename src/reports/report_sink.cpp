@@ -194,7 +194,7 @@ namespace {
 // integer digits, which whole cents in a 64-bit integer hold exactly; the rest (nullptr here) goes
 // the general way.
 constexpr size_t Digits_Room = 32;
-const char* Cents_Digits(double amount, char* end)
+char* Cents_Digits(double amount, char* end)
 {
     if (!(amount > -1e13 && amount < 1e13)) return nullptr;
     long long cents = std::llround(amount * 100.0);
@@ -279,14 +279,15 @@ void Append_Right_Padded(std::string& line, const std::string& text, int width)
 void Append_Fixed(std::string& line, Real48 amount, int width)
 {
     char buf[Digits_Room];
-    const char* p = Cents_Digits(Real48_To_Double(amount), buf + sizeof buf);
-    if (!p) {
+    char* const end = buf + sizeof buf;
+    char* p = Cents_Digits(Real48_To_Double(amount), end);
+    if (!p || width > static_cast<int>(Digits_Room)) {
         Append_Left_Padded(line, Two_Decimals(Real48_To_Double(amount)), width);
         return;
     }
-    const size_t n = static_cast<size_t>(buf + sizeof buf - p);
-    if (n < static_cast<size_t>(width)) line.append(static_cast<size_t>(width) - n, ' ');
-    line.append(p, n);
+    // The blanks before the digits go in the same buffer: one append for the column.
+    while (end - p < width) *--p = ' ';
+    line.append(p, static_cast<size_t>(end - p));
 }
 
 std::string Pad_Right_To(const std::string& text, int width)

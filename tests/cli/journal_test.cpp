@@ -9,6 +9,7 @@
 #include "books_fixture.h"
 #include "record_bytes.h"
 #include "cli/export.h"
+#include "platform/cp437.h"
 #include "data/datafiles.h"
 #include "data/records.h"
 #include "core/money.h"
@@ -413,4 +414,36 @@ TEST_F(Command_Line, ADamagedRecordMidFileStopsTheExportBeforeAnyText)
         EXPECT_EQ(r.Err, std::string(c.Message) + "\n");
         EXPECT_FALSE(std::ifstream("out.txt").good());
     }
+}
+
+// The texts of the records as the journal writes them, byte for byte: blanks run together and
+// trimmed, a NUL as a blank, what the journal syntax reads replaced, a cheque number holding ")"
+// as a tag, nothing where a text is blank, code page 437 in UTF-8.
+TEST_F(Command_Line, JournalTextsByteForByte)
+{
+    Make_Books();
+    Write_Bytes("books/Accounts.Dat", "03 Car: fuel  (gas)\r\n");
+    struct Case {
+        std::string Paid_To, Check, Description;
+        const char* Header;
+    };
+    const Case cases[] = {
+        {"  ACME   CO  ", "12", "  two  spaces  ", "2000-01-05 (12) ACME CO  ; two spaces\n"},
+        {"A;B", "1)2", "x:: [y]", "2000-01-05 A,B  ; x: : (y)\n    ; check: 1)2\n"},
+        {"", "", "", "2000-01-05 ()\n"},
+        {std::string("NUL\0BYTE", 8), "7", "a:::b", "2000-01-05 (7) NUL BYTE  ; a: : :b\n"},
+        {Cp437("CAFÉ"), " 5 ", " ] ", "2000-01-05 (5) CAFÉ  ; )\n"},
+    };
+    std::string expenses;
+    for (const Case& c : cases) expenses += Expense_Bytes("000105", c.Paid_To, "03", c.Check, 1.25, c.Description);
+    Write_Bytes("books/Expenses.Dat", expenses);
+    Write_Bytes("books/Receipts.Dat", Receipt_Bytes("000106", "SHOP; ONE", "[1]::", "9", 0, 0, 0, 2, ""));
+    Cli_Result r = Cli({"export", "journal"});
+    ASSERT_EQ(r.Code, 0) << r.Err;
+    std::string want;
+    for (const Case& c : cases)
+        want += std::string("\n") + c.Header + "    expenses:deductible:03 Car- fuel (gas)  $1.25\n    assets:cash  $-1.25\n";
+    want += "\n2000-01-06 (9) SHOP, ONE\n    ; invoice: (1): :\n    assets:cash  $2.00\n    income:sales  $-2.00\n";
+    ASSERT_GE(r.Out.size(), want.size());
+    EXPECT_EQ(r.Out.substr(r.Out.size() - want.size()), want) << r.Out;
 }

@@ -384,3 +384,21 @@ TEST_F(Save_Beside, APrintoutIsMadeOnceOfTheBooksAfterASave)
     EXPECT_EQ(r.Out, want.Out);
     EXPECT_EQ(Read_Bytes("LPT1").substr(before.size()), printed);
 }
+
+// What a reader says on standard error is said once, though a save made it read twice.
+TEST_F(Save_Beside, ANoteIsSaidOnceThoughTheBooksAreReadTwice)
+{
+    const std::vector<std::string> args = {"report", "profit-loss", "--from", "01/01/98", "--to", "12/31/01"};
+    auto books_without_receipts = [] {
+        Fresh_Books();
+        ASSERT_EQ(std::remove("books/Receipts.Dat"), 0);
+    };
+    const Cli_Result alone = Run_Saving_At(args, 0, false, books_without_receipts);
+    ASSERT_EQ(alone.Code, 0) << alone.Err;
+    ASSERT_NE(alone.Err, "");
+    const Cli_Result twice = Run_Saving_At(args, Reads, false, books_without_receipts);
+    EXPECT_EQ(twice.Code, 0) << twice.Err;
+    EXPECT_GT(Reads, 0);
+    EXPECT_EQ(twice.Err, alone.Err);
+    EXPECT_NE(twice.Out, alone.Out) << "read again after the save";
+}

@@ -51,6 +51,7 @@ TEST(ReportFormats, FixedAndDate)
         {-1234.5, 6, "-1234.50"},   {10.05, 6, " 10.05"},     {100.1, 3, "100.10"},
         {-7.0, 6, " -7.00"},        {1e13, 9, "10000000000000.00"},
         {-2.5e15, 20, "-2500000000000000.00"},
+        {3.5, 40, "                                    3.50"},   // a column wider than any amount
     };
     for (const Case& c : cases) {
         std::string row = "x";
