@@ -3,8 +3,8 @@
 // and writing the same number of output bytes.
 //
 //   bulk_bench [--bin NAME=PATH ...] [N ...]   the table at each count (100000 1000000 by default);
-//                                              each --bin is a ledgerly program to race (default:
-//                                              the one built beside this benchmark)
+//                                              each --bin is another ledgerly program raced beside
+//                                              the one built beside this benchmark ("now")
 //   bulk_bench --make N DIR                    only writes the books of N transactions into DIR
 //   bulk_bench --floor OUT_BYTES FILE...       reads the files in large blocks and writes OUT_BYTES
 //                                              bytes to standard output, synced (the floor of one
@@ -159,7 +159,9 @@ int main(int argc, char** argv)
             counts.push_back(std::atol(a.c_str()));
         }
     }
-    if (bins.empty()) bins.push_back({"now", (fs::path(self).parent_path() / "ledgerly").string()});
+    // The program built beside this benchmark races as "now" unless a --bin takes that name.
+    if (std::none_of(bins.begin(), bins.end(), [](const Contestant& b) { return b.Name == "now"; }))
+        bins.insert(bins.begin(), {"now", (fs::path(self).parent_path() / "ledgerly").string()});
     if (counts.empty()) counts = {100000, 1000000};
 
     const std::vector<Command> commands = {

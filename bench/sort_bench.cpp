@@ -220,6 +220,8 @@ int main(int argc, char** argv)
         fs::path dir = root / std::to_string(n);
         fs::create_directories(dir);
         Make_Files(n, dir);
+        Settle(dir / "original.dat");   // made before any run: none of them waits for their writing
+        Settle(dir / "lines.txt");
         const fs::path original = dir / "original.dat", data = dir / "BOOKS" / "Expenses.Dat";
         const fs::path lines = dir / "lines.txt", sorted = dir / "sorted.txt", peak = dir / "peak.txt";
         // The books are put back and on the disk before each run, as a user's books would be: the

@@ -574,6 +574,27 @@ struct Journal_Order {
 constexpr long Block_Bytes = 1 << 16;
 long Records_Per_Block(long rec_size) { return Block_Bytes / rec_size; }
 
+// Each live record of a file with its number (from 1) and its day, whose date is read first (a
+// damaged one throws); the days of each block are noted, and count is the records seen.
+template <typename Each>
+void Each_Live_Record(const std::string& file, long rec_size, Field_Place name, std::vector<Block_Days>& blocks,
+                      long& count, Each each)
+{
+    const long per_block = Records_Per_Block(rec_size);
+    Each_Stored_Block(file, rec_size, [&](long first, const uint8_t* rec, long n) {
+        count = first + n;
+        blocks.resize(static_cast<size_t>((count + per_block - 1) / per_block));
+        for (long no = first + 1; no <= first + n; ++no, rec += rec_size) {
+            if (Deleted(rec, name)) continue;
+            const uint16_t day = Day_Slot(Date_Of(rec, EL::Date, file, no));
+            each(rec, no, day);
+            Block_Days& b = blocks[static_cast<size_t>((no - 1) / per_block)];
+            b.First = std::min(b.First, day);
+            b.Last = std::max(b.Last, day);
+        }
+    });
+}
+
 // Every date and amount is read (and a damaged one stops the export) before any text goes.
 void Order_Journal(Journal_Order& o)
 {
@@ -582,41 +603,20 @@ void Order_Journal(Journal_Order& o)
     o.Day_Expenses.assign(Day_Slots, 0);
     o.Day_Receipts.assign(Day_Slots, 0);
     o.Day_Bytes.assign(Day_Slots, 0);
-    // Record i's day into the days of its block; count: the records seen, after the last.
-    auto note_day = [](std::vector<Block_Days>& blocks, long i, long rec_size, uint16_t day) {
-        Block_Days& b = blocks[static_cast<size_t>(i / Records_Per_Block(rec_size))];
-        b.First = std::min(b.First, day);
-        b.Last = std::max(b.Last, day);
-    };
-    auto grow_blocks = [](std::vector<Block_Days>& blocks, long& count, long end, long rec_size) {
-        count = end;
-        blocks.resize(static_cast<size_t>((end + Records_Per_Block(rec_size) - 1) / Records_Per_Block(rec_size)));
-    };
-    Each_Stored_Block(exp_file, Expense_Size, [&](long first, const uint8_t* rec, long n) {
-        namespace L = Expense_Layout;
-        grow_blocks(o.Expense_Blocks, o.Expense_Count, first + n, Expense_Size);
-        for (long no = first + 1; no <= first + n; ++no, rec += Expense_Size) {
-            if (Deleted(rec, L::PaidTo)) continue;
-            const uint16_t day = Day_Slot(Date_Of(rec, L::Date, exp_file, no));
-            Need_Sound_Amount(Money_Of(rec, L::Amount), exp_file, no);
-            o.Used[Account_Of(rec)] = true;
-            ++o.Day_Expenses[day];
-            o.Day_Bytes[day] += 4 + Packed_Expense_Size(rec);
-            note_day(o.Expense_Blocks, no - 1, Expense_Size, day);
-        }
-    });
-    Each_Stored_Block(rec_file, Receipt_Size, [&](long first, const uint8_t* rec, long n) {
-        namespace L = Receipt_Layout;
-        grow_blocks(o.Receipt_Blocks, o.Receipt_Count, first + n, Receipt_Size);
-        for (long no = first + 1; no <= first + n; ++no, rec += Receipt_Size) {
-            if (Deleted(rec, L::ReceivedFrom)) continue;
-            const uint16_t day = Day_Slot(Date_Of(rec, L::Date, rec_file, no));
-            for (Field_Place m : {L::StateTax, L::CityTax, L::OtherTax, L::Amount}) Need_Sound_Amount(Money_Of(rec, m), rec_file, no);
-            ++o.Day_Receipts[day];
-            o.Day_Bytes[day] += 4 + Packed_Receipt_Size(rec);
-            note_day(o.Receipt_Blocks, no - 1, Receipt_Size, day);
-        }
-    });
+    Each_Live_Record(exp_file, Expense_Size, EL::PaidTo, o.Expense_Blocks, o.Expense_Count,
+                     [&](const uint8_t* rec, long no, uint16_t day) {
+                         Need_Sound_Amount(Money_Of(rec, EL::Amount), exp_file, no);
+                         o.Used[Account_Of(rec)] = true;
+                         ++o.Day_Expenses[day];
+                         o.Day_Bytes[day] += 4 + Packed_Expense_Size(rec);
+                     });
+    Each_Live_Record(rec_file, Receipt_Size, RL::ReceivedFrom, o.Receipt_Blocks, o.Receipt_Count,
+                     [&](const uint8_t* rec, long no, uint16_t day) {
+                         for (Field_Place m : {RL::StateTax, RL::CityTax, RL::OtherTax, RL::Amount})
+                             Need_Sound_Amount(Money_Of(rec, m), rec_file, no);
+                         ++o.Day_Receipts[day];
+                         o.Day_Bytes[day] += 4 + Packed_Receipt_Size(rec);
+                     });
     o.Starts.assign(Day_Slots + 1, 0);
     for (uint32_t d = 0; d < Day_Slots; ++d) o.Starts[d + 1] = o.Starts[d] + o.Day_Expenses[d] + o.Day_Receipts[d];
 }
@@ -682,8 +682,10 @@ void Fill_Window(Journal_Order& o, uint32_t first, uint32_t end, std::vector<uin
             next[i] = o.Starts[d] + (expenses ? 0 : o.Day_Expenses[d]);
             stop[i] = std::min(end, expenses ? o.Starts[d] + o.Day_Expenses[d] : o.Starts[d + 1]);
         }
+        // Copies the loop keeps in registers: the stores through next_of could otherwise reach them.
         uint32_t* const next_of = next.data();
         const uint32_t* const stop_of = stop.data();
+        const uint32_t day_0 = first_day, day_count = static_cast<uint32_t>(days), entry_0 = first;
         const long per_block = Records_Per_Block(rec_size);
         const Field_Place name = expenses ? EL::PaidTo : RL::ReceivedFrom;
         for (long from = 0, b = 0; from < count && filled < end - first; from += per_block, ++b) {
@@ -693,10 +695,10 @@ void Fill_Window(Journal_Order& o, uint32_t first, uint32_t end, std::vector<uin
             Read_Records_At(f, file, from, n, block.data());
             const uint8_t* rec = block.data();
             for (long i = 0; i < n; ++i, rec += rec_size) {
-                const uint32_t day = Known_Day(rec) - first_day;
-                if (day >= days || Deleted(rec, name)) continue;
+                const uint32_t day = Known_Day(rec) - day_0;
+                if (day >= day_count || Deleted(rec, name)) continue;
                 const uint32_t entry = next_of[day]++;
-                if (entry < first || entry >= stop_of[day]) continue;
+                if (entry < entry_0 || entry >= stop_of[day]) continue;
                 const size_t size = expenses ? Packed_Expense_Size(rec) : Packed_Receipt_Size(rec);
                 if (tail + size > room) continue;   // changed since: it no longer fits
                 place[entry - first] = static_cast<uint32_t>(tail);
