@@ -391,4 +391,37 @@ TEST_F(Import_Long_History, AStopAfterTheLogEntryIsMendedAtTheNextStart)
         EXPECT_EQ(Cli({"check", "--indexes"}).Code, 0) << Cli({"check"}).Out;
     }
 }
+
+// The same import with its Nth write failing (or writing only part of its bytes): it stops (a
+// failed record write stops the program, to be mended at the next start), and after the next
+// command the books are wholly as before, a bank file cut back to its length, or wholly imported.
+TEST_F(Import_Long_History, AFailedWriteLeavesTheBooksAsBeforeOrTheImportWhole)
+{
+    const auto before = Without_Log(History), after = Without_Log(After);
+    auto differing = [](const std::map<std::string, std::string>& a, const std::map<std::string, std::string>& b) {
+        std::string names;
+        for (const auto& [name, bytes] : a)
+            if (!b.count(name) || b.at(name) != bytes) names += name + " ";
+        return names;
+    };
+    for (Fault_Op op : {Fault_Op::Write, Fault_Op::Short_Write}) {
+        for (int nth = 1;; ++nth) {
+            SCOPED_TRACE(testing::Message() << (op == Fault_Op::Write ? "write " : "short write ") << nth);
+            for (const auto& [name, bytes] : History) Write_Bytes("books/" + name, bytes);
+            Fault_Set(op, nth);
+            Cli_Result r = Cli({"import", "dec.csv"});
+            Fault_Clear();
+            Cli_Result check = Cli({"check", "--indexes"});
+            EXPECT_EQ(check.Code, 0) << check.Out;
+            const auto now = Without_Log(Books_Bytes());
+            if (r.Code == 0) {
+                EXPECT_EQ(differing(now, after), "");
+                break;
+            }
+            EXPECT_TRUE(now == before || now == after)
+                << "not as before: " << differing(now, before) << "/ not as after: " << differing(now, after);
+            ASSERT_LT(nth, 200);
+        }
+    }
+}
 }  // namespace
