@@ -19,4 +19,15 @@ for set in big small; do
 done
 truncate -s 1000000000 "$work/big/Expenses.Dat"
 echo "check over 1 GB of expense records (A) against an empty expense file (B):"
-farm-bench -n 3 --timeout 300 --vs "$bin check --data $work/small" -- "$bin" check --data "$work/big"
+out=$(farm-bench -n 3 --timeout 300 --vs "$bin check --data $work/small" -- "$bin" check --data "$work/big")
+printf '%s\n' "$out"
+# A row of the table of every benchmark (bench_common.h): A's median time and its peak, with the
+# empty books' peak as its goal (a speed floor it has not: the empty file takes no time).
+printf '%s\n' "$out" | awk '
+    $1 == "A" && $2 == "wall" { time = $5 }
+    $1 == "A" && $2 == "peak" { peak = $5 }
+    $1 == "B" && $2 == "peak" { empty = $5 }
+    END {
+        printf "row\tcheck over 1 GB of expense records\t12500000\t%s\t-\t-\tpeak as an empty file: %s MB\t%s\n",
+            time == "" ? "failed" : time, empty == "" ? "-" : empty, peak == "" ? "-" : peak
+    }'

@@ -8,7 +8,9 @@
 //   sort_bench --make N DIR    only writes the files of one count (original.dat, lines.txt), for profiling
 //
 // Every contestant is its own process, started through /usr/bin/time when there is one (so that
-// its peak memory is its own, not this driver's), timed from start to exit, best of a few runs:
+// its peak memory is its own, not this driver's), timed from start to exit, best of a few runs.
+// The files a run reads are on the disk before it starts, so that the program's sync before it
+// replaces the books waits for its own writing only, not for the driver's copies:
 //   floor    cat of the records to a file: the page-cache copy of the same bytes
 //   headless the program's sort of Expenses.Dat (80-byte records) at its default budget
 //   menu     the same through the Sort Files Menu, shown without the beep
@@ -220,6 +222,8 @@ int main(int argc, char** argv)
         fs::path dir = root / std::to_string(n);
         fs::create_directories(dir);
         Make_Files(n, dir);
+        Settle(dir / "original.dat");   // made before any run: none of them waits for their writing
+        Settle(dir / "lines.txt");
         const fs::path original = dir / "original.dat", data = dir / "BOOKS" / "Expenses.Dat";
         const fs::path lines = dir / "lines.txt", sorted = dir / "sorted.txt", peak = dir / "peak.txt";
         // The books are put back and on the disk before each run, as a user's books would be: the

@@ -22,6 +22,14 @@ std::string Shell_Output(const std::string& cmd)
     return out;
 }
 
+std::string Faketime_Preload(const std::string& faketime)
+{
+    std::string lib = Shell_Output("ls /usr/lib/*/faketime/libfaketime.so.1 /usr/lib/faketime/libfaketime.so.1 "
+                                   "/usr/local/lib/faketime/libfaketime.so.1 2>/dev/null | head -n 1");
+    lib = lib.substr(0, lib.find('\n'));
+    return lib.empty() ? "" : "LD_PRELOAD=" + lib + " FAKETIME='" + faketime + "'";
+}
+
 void Empty_Company(const std::string& dir)
 {
     std::ofstream(dir + "/Company.NFO", std::ios::binary) << std::string(204, '\0');

@@ -6,6 +6,12 @@
 // Runs a shell command and returns what it printed.
 std::string Shell_Output(const std::string& cmd);
 
+// Variable assignments that run a program under the fake clock library ("LD_PRELOAD=... FAKETIME='...'",
+// faketime being one of its settings: "@2026-12-31 23:59:57", "+0 x200"); "" when the library is
+// missing. The library is preloaded as such rather than through the faketime wrapper, which names a
+// semaphore after its process id and refuses to start when an earlier run left one of that number.
+std::string Faketime_Preload(const std::string& faketime);
+
 // A blank company record in dir: the program starts at the main menu, not the company form.
 void Empty_Company(const std::string& dir);
 

@@ -682,8 +682,10 @@ void Fill_Window(Journal_Order& o, uint32_t first, uint32_t end, std::vector<uin
             next[i] = o.Starts[d] + (expenses ? 0 : o.Day_Expenses[d]);
             stop[i] = std::min(end, expenses ? o.Starts[d] + o.Day_Expenses[d] : o.Starts[d + 1]);
         }
+        // Copies the loop keeps in registers: the stores through next_of could otherwise reach them.
         uint32_t* const next_of = next.data();
         const uint32_t* const stop_of = stop.data();
+        const uint32_t day_0 = first_day, day_count = static_cast<uint32_t>(days), entry_0 = first;
         const long per_block = Records_Per_Block(rec_size);
         const Field_Place name = expenses ? EL::PaidTo : RL::ReceivedFrom;
         for (long from = 0, b = 0; from < count && filled < end - first; from += per_block, ++b) {
@@ -693,10 +695,10 @@ void Fill_Window(Journal_Order& o, uint32_t first, uint32_t end, std::vector<uin
             Read_Records_At(f, file, from, n, block.data());
             const uint8_t* rec = block.data();
             for (long i = 0; i < n; ++i, rec += rec_size) {
-                const uint32_t day = Known_Day(rec) - first_day;
-                if (day >= days || Deleted(rec, name)) continue;
+                const uint32_t day = Known_Day(rec) - day_0;
+                if (day >= day_count || Deleted(rec, name)) continue;
                 const uint32_t entry = next_of[day]++;
-                if (entry < first || entry >= stop_of[day]) continue;
+                if (entry < entry_0 || entry >= stop_of[day]) continue;
                 const size_t size = expenses ? Packed_Expense_Size(rec) : Packed_Receipt_Size(rec);
                 if (tail + size > room) continue;   // changed since: it no longer fits
                 place[entry - first] = static_cast<uint32_t>(tail);

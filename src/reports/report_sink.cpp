@@ -67,7 +67,7 @@ void Print_Line(ReportSink& sink, const std::string& text)
 {
     if (sink.Error) return;
     sink.Pending += text;
-    sink.Pending += "\r\n";
+    sink.Pending.append("\r\n", 2);
     if (sink.Pending.size() >= Flush_Size) Flush_Sink(sink);
 }
 
@@ -197,7 +197,13 @@ constexpr size_t Digits_Room = 32;
 char* Cents_Digits(double amount, char* end)
 {
     if (!(amount > -1e13 && amount < 1e13)) return nullptr;
-    long long cents = std::llround(amount * 100.0);
+    // llround's rounding (half away from zero) without its call: below 2^53 the whole part and
+    // the fraction left over are both exact.
+    const double scaled = amount * 100.0;
+    long long cents = static_cast<long long>(scaled);
+    const double left = scaled - static_cast<double>(cents);
+    if (left >= 0.5) ++cents;
+    else if (left <= -0.5) --cents;
     bool negative = cents < 0;
     unsigned long long u = negative ? static_cast<unsigned long long>(-cents) : static_cast<unsigned long long>(cents);
     // Two digits a division, from a table of the hundred pairs.

@@ -3,6 +3,7 @@
 // runs two hundred times as fast under libfaketime, so a fraction of a second of real work is a long
 // export to the program.
 #include "books_fixture.h"
+#include "terminal.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -18,16 +19,6 @@
 #include "platform/progress.h"
 
 namespace {
-// The clock library preloaded as such: the faketime wrapper names a semaphore after its process
-// id, and one left behind by an earlier run of that number makes it refuse to start.
-std::string Fast_Clock()
-{
-    Cli_Result found = Shell("ls /usr/lib/*/faketime/libfaketime.so.1 /usr/lib/faketime/libfaketime.so.1 "
-                             "/usr/local/lib/faketime/libfaketime.so.1 2>/dev/null | head -n 1");
-    std::string lib = found.Out.substr(0, found.Out.find('\n'));
-    return lib.empty() ? "" : "LD_PRELOAD=" + lib + " FAKETIME='+0 x200' ";
-}
-
 // The books with 60,000 more expenses: copies of the first one.
 void Big_Books()
 {
@@ -183,11 +174,11 @@ TEST_F(Command_Line, ALongExportShowsProgressOnATerminalOnly)
 {
     const char* bin = std::getenv("LEDGERLY_BIN");
     if (!bin) GTEST_SKIP() << "LEDGERLY_BIN is not set";
-    const std::string fast_clock = Fast_Clock();
+    const std::string fast_clock = Faketime_Preload("+0 x200");
     if (fast_clock.empty()) GTEST_SKIP() << "needs libfaketime";
     Big_Books();
     const std::string want = Cli({"export", "csv", "expenses"}).Out;
-    const std::string run = fast_clock + bin + " export csv expenses";
+    const std::string run = fast_clock + " " + bin + " export csv expenses";
 
     Cli_Result term = On_Terminal(run + " -o term.csv");
     EXPECT_EQ(term.Code, 0) << term.Out;

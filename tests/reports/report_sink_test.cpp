@@ -1,5 +1,8 @@
 // The report sinks: money and date formats, the company heading, page counting and the writers.
+#include <cmath>
 #include <cstdio>
+#include <random>
+#include <vector>
 #include <string>
 
 #include "data/company.h"
@@ -58,6 +61,22 @@ TEST(ReportFormats, FixedAndDate)
         Append_Fixed(row, Real48_From_Double(c.Amount), c.Width);
         EXPECT_EQ(row, std::string("x") + c.Text) << c.Amount;
         EXPECT_EQ(Fixed_Text(Real48_From_Double(c.Amount), c.Width), c.Text) << c.Amount;
+    }
+    // Whole cents rounded half away from zero, as llround rounds: ties of both signs, and amounts
+    // of every size up to where the general way takes over.
+    std::mt19937_64 rng(100);
+    std::vector<double> amounts = {0.125, -0.125, 0.375, -2.625, 1e13 - 0.5, -(1e13 - 0.5), 0.0049999, -0.0049999};
+    for (int i = 0; i < 20000; ++i) {
+        amounts.push_back(static_cast<double>(static_cast<int64_t>(rng() % 2000000000000) - 1000000000000) / 1000.0);
+        amounts.push_back(std::ldexp(static_cast<double>(rng() % 1000000), -static_cast<int>(rng() % 30)));
+    }
+    for (double a : amounts) {
+        const double held = Real48_To_Double(Real48_From_Double(a));
+        const long long cents = std::llround(held * 100.0);
+        const unsigned long long mag = static_cast<unsigned long long>(cents < 0 ? -cents : cents);
+        char want[40];
+        std::snprintf(want, sizeof want, "%s%llu.%02llu", cents < 0 ? "-" : "", mag / 100, mag % 100);
+        ASSERT_EQ(Fixed_Text(Real48_From_Double(a), 1), want) << a;
     }
     std::string line;
     Put_At(line, 5, "abc");

@@ -193,9 +193,10 @@ TEST(Terminal, TheColourScreensHaveNoClock)
 
 TEST(Terminal, AClockThatCrossesMidnightLeavesNothingBehindAndTheDateFollows)
 {
-    if (Shell_Output("command -v faketime").empty()) GTEST_SKIP() << "needs faketime";
+    const std::string fake_clock = Faketime_Preload("@2026-12-31 23:59:57");
+    if (fake_clock.empty()) GTEST_SKIP() << "needs libfaketime";
     Tmux_Run t;
-    t.Wrapper = "faketime -f '@2026-12-31 23:59:57'";
+    t.Wrapper = fake_clock;
     if (!t.Start("ledgerly-midnight", Empty_Company)) GTEST_SKIP() << "needs tmux and the built program";
     ASSERT_TRUE(t.Wait_For("11:59:5")) << t.Screen;
     EXPECT_NE(Row(t.Screen, 2).find("Thursday December 31, 2026"), std::string::npos) << t.Screen;
