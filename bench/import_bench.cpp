@@ -12,6 +12,7 @@
 // seen before (posted), a third from payees never seen (kept for review). Best of three runs,
 // each on a fresh copy of the books.
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -113,6 +114,24 @@ void Make_Books(long n, const fs::path& dir, const fs::path& statement)
     }
     Write(statement, csv);
 }
+// A later statement of n lines from payees seen before, none of them in the books yet: what the
+// next month's import brings to books that hold a long bank history.
+void Write_Next_Statement(long n, const fs::path& statement)
+{
+    std::mt19937_64 rng(static_cast<uint64_t>(n) * 7 + 1);
+    std::string csv = "Date,Description,Amount\n";
+    for (long k = 0; k < n; ++k) {
+        std::string who = "POS " + Payee_Name(rng() % 1500) + " NEXT " + std::to_string(k);
+        for (char& c : who)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        char line[160];
+        std::snprintf(line, sizeof line, "2026-12-%02u,%s,-%u.%02u\n", 1 + static_cast<unsigned>(rng() % 28), who.c_str(),
+                      static_cast<unsigned>(1 + rng() % 5000), static_cast<unsigned>(rng() % 100));
+        csv += line;
+    }
+    Write(statement, csv);
+}
+
 // The same lines as an OFX statement (version 1, SGML) and as CSV.
 void Write_Ofx_And_Csv(long n, const fs::path& ofx, const fs::path& csv)
 {
@@ -213,6 +232,33 @@ int main(int argc, char** argv)
         }
         std::printf("%10ld %12.3f %12.3f %12.1f %10.2f %14.2f\n", n, floor.Secs, import.Secs, import.Kb / 1024.0,
                     import.Secs / floor.Secs, import.Secs * 1e6 / static_cast<double>(n));
+        // The next import into the books the first left, with its long bank history: the change
+        // log should grow by what this one adds, not by the bank files' whole history.
+        const fs::path history = base / "history", next = base / "next.csv";
+        fs::copy(books, history, fs::copy_options::recursive);
+        const long next_lines = std::max(1L, n / 100);
+        Write_Next_Statement(next_lines, next);
+        auto from_history = [&] {
+            fs::remove_all(books);
+            fs::copy(history, books, fs::copy_options::recursive);
+        };
+        RunRec later = Best_Of(3, from_history, {ledgerly.string(), "import", next.string(), "--data", books.string()}, mem,
+                               (base / "out.txt").string());
+        const auto log_size = [](const fs::path& dir) {
+            std::error_code ec;
+            const auto size = fs::file_size(dir / "Changes.Log", ec);
+            return ec ? 0.0 : static_cast<double>(size);
+        };
+        const double growth = log_size(books) - log_size(history);
+        Print_Bench_Row("next import into its history [export csv]", next_lines, later.Secs, floor.Secs,
+                        "log grows by its own lines", later.Kb);
+        if (later.Secs < 0)
+            std::printf("%10ld  the next import failed\n", next_lines);
+        else
+            std::printf("%10s next import of %ld lines: %.3f s, %.1f MB peak, change log +%.1f KB (bank files %.1f KB)\n",
+                        "", next_lines, later.Secs, later.Kb / 1024.0, growth / 1024.0,
+                        static_cast<double>(fs::file_size(history / "BankSeen.Dat") + fs::file_size(history / "BankLink.Dat")) /
+                            1024.0);
         fs::remove_all(base);
     }
     return 0;

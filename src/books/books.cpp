@@ -155,6 +155,22 @@ struct Planner {
     }
 };
 
+// Bytes added to the end of a file where they belong, in place: a stop part way is finished from
+// the change log, which holds them and reached the disk first. A failed write cuts the file back.
+int Append_In_Place(const Books_Write& w)
+{
+    if (!File_Writable(w.File)) return Runtime_Code::Access_Denied;
+    RecFile f;
+    if (int code = Rec_Try_Open(f, w.File, 1)) return code;
+    if (!Rec_Try_Write_At(f, w.At, w.After.data(), static_cast<long>(w.After.size()))) {
+        Rec_Truncate(f, static_cast<long>(w.At));
+        return Runtime_Code::Disk_Full;
+    }
+    Rec_Sync(f);
+    Rec_Close(f);
+    return 0;
+}
+
 int Apply_Change(Books_Context& books, Books_Change& change, std::string& failed)
 {
     // Within a rank the order does not matter, so the writes to one file are made together: a
@@ -171,7 +187,7 @@ int Apply_Change(Books_Context& books, Books_Change& change, std::string& failed
     for (size_t i = 0; i < change.Writes.size();) {
         const Books_Write& first = change.Writes[i];
         if (first.Record < 0) {
-            if (int code = Try_Write_File_Safely(first.File, first.After)) {
+            if (int code = first.Appends ? Append_In_Place(first) : Try_Write_File_Safely(first.File, first.After)) {
                 failed = first.File;
                 // What was written of the change is taken back, so that it is all or nothing.
                 if (books.Hooks.After_Failed_Write) books.Hooks.After_Failed_Write(change);
@@ -496,34 +512,83 @@ int Replace_Books_File(Books_Context& books, const Recomputed_File& file)
     return Write_Books_File(books, file.File, file.Bytes, "rewrote " + file.File);
 }
 
+namespace {
+// The file as the disk holds it; exists false when it is not there.
+int Disk_File_Bytes(const std::string& file, std::string& bytes, bool& exists)
+{
+    bytes.clear();
+    exists = File_Exists(file);
+    return exists ? Try_Read_File(file, bytes) : 0;
+}
+
+// Whether the file holds a beginning of bytes (size: how much of it), compared a block at a time
+// so that none of a long file is held. False for a file that is not there or cannot be read.
+bool File_Begins(const std::string& file, const std::string& bytes, int64_t& size)
+{
+    size = 0;
+    RecFile f;
+    if (!File_Exists(file) || Rec_Try_Open(f, file, 1)) return false;
+    size = Rec_Count(f);
+    if (size > static_cast<int64_t>(bytes.size())) return false;
+    constexpr int64_t Block = 64 * 1024;
+    std::string block;
+    for (int64_t at = 0; at < size; at += Block) {
+        const int64_t n = std::min(Block, size - at);
+        block.resize(static_cast<size_t>(n));
+        if (!Rec_Try_Read_At(f, at, block.data(), static_cast<long>(n))) return false;
+        if (bytes.compare(static_cast<size_t>(at), static_cast<size_t>(n), block) != 0) return false;
+    }
+    return true;
+}
+
+// How a whole file's new bytes are written: an append when they only add to its end, else the
+// whole file with its old bytes.
+int Plan_File_Write(Books_Write& w, const std::string& bytes)
+{
+    int64_t size = 0;
+    w.Appends = File_Begins(w.File, bytes, size) && static_cast<int64_t>(bytes.size()) > size;
+    if (w.Appends) {
+        w.Existed = true;
+        w.At = size;
+        w.Before.clear();
+        w.After = bytes.substr(static_cast<size_t>(size));
+        return 0;
+    }
+    w.At = 0;
+    w.After = bytes;
+    return Disk_File_Bytes(w.File, w.Before, w.Existed);
+}
+}  // namespace
+
 int Books_File_Bytes(const Books_Context& books, const std::string& file, std::string& bytes, bool& exists)
 {
     if (books.Group) {
         auto f = books.Group_Places.find(file);
         if (f != books.Group_Places.end())
             if (auto w = f->second.find(-1); w != f->second.end()) {
-                bytes = books.Group->Writes[w->second].After;
+                const Books_Write& planned = books.Group->Writes[w->second];
                 exists = true;
+                if (!planned.Appends) {
+                    bytes = planned.After;
+                    return 0;
+                }
+                if (int code = Disk_File_Bytes(file, bytes, exists)) return code;
+                bytes.resize(static_cast<size_t>(planned.At));
+                bytes += planned.After;
                 return 0;
             }
     }
-    bytes.clear();
-    exists = File_Exists(file);
-    return exists ? Try_Read_File(file, bytes) : 0;
+    return Disk_File_Bytes(file, bytes, exists);
 }
 
 int Write_Books_File(Books_Context& books, const std::string& file, const std::string& bytes, const std::string& what)
 {
     Planner plan{books, {}};
-    if (Books_Write* planned = plan.Planned(file, -1)) {
-        planned->After = bytes;
-        return 0;
-    }
-    std::string before;
-    bool existed = false;
-    if (int code = Books_File_Bytes(books, file, before, existed)) return code;
+    if (Books_Write* planned = plan.Planned(file, -1)) return Plan_File_Write(*planned, bytes);
+    Books_Write w{file, 0, -1, {}, {}, true};
+    if (int code = Plan_File_Write(w, bytes)) return code;
     std::vector<Books_Write>& writes = plan.Change().Writes;
-    writes.push_back({file, 0, -1, before, bytes, existed});
+    writes.push_back(std::move(w));
     if (books.Group) {
         books.Group_Places[file][-1] = writes.size() - 1;
         return 0;

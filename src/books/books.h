@@ -24,6 +24,9 @@ enum class Books_Kind { Expense, Receipt };
 
 // One write of a change: bytes of one record of a data file, before and after. Record -1: the
 // whole file (Before its old bytes, After its new ones; Existed: whether it was there before).
+// Appends: new bytes of a whole file that only add to its end. After holds just the added bytes,
+// which go at At (the size the file had), and Before is empty: the change neither holds nor logs
+// the file's old bytes, and taking it back cuts the file at At.
 struct Books_Write {
     std::string File;     // as the program names it (data directory and name)
     long Rec_Size = 0;
@@ -31,6 +34,8 @@ struct Books_Write {
     std::string Before;   // empty: the record lay past the end (an append)
     std::string After;
     bool Existed = true;
+    bool Appends = false;
+    int64_t At = 0;
     bool operator==(const Books_Write&) const = default;
 };
 

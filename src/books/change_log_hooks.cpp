@@ -1,6 +1,7 @@
 // Logging the books' changes and healing them.
 #include "books/change_log_hooks.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "books/new_year.h"
@@ -51,6 +52,14 @@ void Describe(Change_Entry& e, const Change_Image& im, long size, bool expense)
     else
         e.What = Receipt_Change_Words(e.Kind, record_no, before, after);
 }
+// A list change in words. An append holds only the lines it adds, after the line end it may give
+// a last line that had none.
+Change_Kind List_Words(const Change_Image& im, std::string& words)
+{
+    if (im.Form == Image_Form::Whole_File) return List_Change_Text(im.File, im.Before, im.After, words);
+    const size_t first = std::min(im.After.find_first_not_of("\r\n"), im.After.size());
+    return List_Change_Text(im.File, "", im.After.substr(first), words);
+}
 }  // namespace
 
 Change_Entry Change_Log_Entry(const std::string& data_dir, const Books_Change& change)
@@ -63,8 +72,9 @@ Change_Entry Change_Log_Entry(const std::string& data_dir, const Books_Change& c
     for (const Books_Write& w : change.Writes) {
         Change_Image im;
         im.File = Plain_Name(data_dir, w.File);
-        im.Form = w.Record < 0 ? Image_Form::Whole_File : Image_Form::Bytes;
-        im.Offset = w.Record < 0 ? 0 : static_cast<int64_t>(w.Record) * w.Rec_Size;
+        // A whole file's append is logged as the bytes it adds, as a record's append is.
+        im.Form = w.Record < 0 && !w.Appends ? Image_Form::Whole_File : Image_Form::Bytes;
+        im.Offset = w.Appends ? w.At : w.Record < 0 ? 0 : static_cast<int64_t>(w.Record) * w.Rec_Size;
         im.Existed = w.Record >= 0 || w.Existed;
         im.Before = w.Before;
         im.After = w.After;
@@ -84,9 +94,9 @@ Change_Entry Change_Log_Entry(const std::string& data_dir, const Books_Change& c
     auto list_words = [&e] {
         std::string words;
         for (const Change_Image& im : e.Images) {
-            if (im.Form != Image_Form::Whole_File || !Is_List_File(im.File)) continue;
+            if (!Is_List_File(im.File)) continue;
             std::string one;
-            List_Change_Text(im.File, im.Before, im.After, one);
+            List_Words(im, one);
             words += (words.empty() ? "" : ", ") + one;
         }
         return words;
@@ -103,7 +113,7 @@ Change_Entry Change_Log_Entry(const std::string& data_dir, const Books_Change& c
         if (lists > 0) e.What += ", " + list_words();
     } else if (lists > 0 && lists == whole_files) {
         const Change_Image& list = e.Images.front();
-        e.Kind = List_Change_Text(list.File, list.Before, list.After, e.What);
+        e.Kind = List_Words(list, e.What);
         if (lists > 1) e.What = list_words();
     } else if (whole_files > 0) {
         // Totals and index files rewritten whole from the records: a repair.

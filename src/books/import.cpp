@@ -109,7 +109,16 @@ Import_Outcome Apply_Import(Books_Context& books, const Statement& statement, st
     }
     // The new names and the bank files go with the records: one change, so that a stop anywhere
     // leaves the whole import or none of it after the next start.
+    // The bank state takes the new lines in place (a long history is not copied) and gives them
+    // back when the import stops.
+    const size_t seen = state.Seen.size(), links = state.Links.size(), waits = state.Waiting.size();
+    auto give_back = [&] {
+        state.Seen.erase(state.Seen.begin() + static_cast<long>(seen), state.Seen.end());
+        state.Links.erase(state.Links.begin() + static_cast<long>(links), state.Links.end());
+        state.Waiting.erase(state.Waiting.begin() + static_cast<long>(waits), state.Waiting.end());
+    };
     auto stop = [&](int code, const std::string& file) {
+        give_back();
         Drop_Books_Group(books);
         for (Line_Plan& p : plans)
             if (p.Status == Line_Status::New) p.Record = -1;
@@ -119,20 +128,20 @@ Import_Outcome Apply_Import(Books_Context& books, const Statement& statement, st
     };
     for (const auto& [file, names] : additions)
         if (int code = Add_Books_List_Lines(books, file, names)) return stop(code, file);
-    Bank_State after = state;
     for (size_t i = 0; i < plans.size(); ++i) {
         const Line_Plan& p = plans[i];
         const Statement_Line& l = statement.Lines[i];
         if (p.Status == Line_Status::New || p.Status == Line_Status::Matched) {
-            after.Seen.push_back(l.Identity);
-            after.Links.push_back({p.Kind, p.Record, l.Cents, l.Identity});
+            state.Seen.push_back(l.Identity);
+            state.Links.push_back({p.Kind, p.Record, l.Cents, l.Identity});
         } else if (p.Status == Line_Status::Review && waiting.insert(l.Identity).second) {
-            after.Waiting.push_back(Waiting_From(l, p));
+            state.Waiting.push_back(Waiting_From(l, p));
         }
     }
-    if (int code = Write_Bank_Files(books, after, "")) return stop(code, books.Data_Dir + Bank_Seen_Name);
+    if (int code = Write_Bank_Files(books, state, "")) return stop(code, books.Data_Dir + Bank_Seen_Name);
     Books_Result done = End_Books_Group(books);
     if (done.Status == Books_Status::Refused) {
+        give_back();
         for (Line_Plan& p : plans)
             if (p.Status == Line_Status::New) p.Record = -1;
         out.Code = done.Code;
@@ -140,7 +149,6 @@ Import_Outcome Apply_Import(Books_Context& books, const Statement& statement, st
         return out;
     }
     for (const Line_Plan& p : plans) out.Posted += p.Status == Line_Status::New;
-    state = std::move(after);
     return out;
 }
 
@@ -150,11 +158,13 @@ int Write_Bank_Files(Books_Context& books, const Bank_State& state, const std::s
     if (own) Begin_Books_Group(books, what);
     // The identities first, as the files were always written: a line seen but not yet linked is
     // shown as not reconciled, while a line posted but not seen would be posted again.
-    const std::pair<const char*, std::string> files[] = {{Bank_Seen_Name, Seen_Text(state.Seen)},
-                                                         {Bank_Link_Name, Links_Text(state.Links)},
-                                                         {Bank_Wait_Name, Waiting_Text(state.Waiting)}};
+    // Each text is made when its file is planned: a long history's texts are not held together.
+    const std::pair<const char*, std::string (*)(const Bank_State&)> files[] = {
+        {Bank_Seen_Name, [](const Bank_State& s) { return Seen_Text(s.Seen); }},
+        {Bank_Link_Name, [](const Bank_State& s) { return Links_Text(s.Links); }},
+        {Bank_Wait_Name, [](const Bank_State& s) { return Waiting_Text(s.Waiting); }}};
     for (const auto& [name, text] : files)
-        if (int code = Write_Books_File(books, books.Data_Dir + name, text, what)) {
+        if (int code = Write_Books_File(books, books.Data_Dir + name, text(state), what)) {
             if (own) Drop_Books_Group(books);
             return code;
         }

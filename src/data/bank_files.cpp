@@ -74,30 +74,6 @@ std::string Whole_Text(const std::vector<Item>& items, std::string (*line)(const
     for (const Item& i : items) text += line(i);
     return text;
 }
-
-// A bank file written as Try_Write_File_Safely writes it (a new copy put in place when complete),
-// its lines passed on a piece at a time: the file may be larger than memory wants to hold twice.
-constexpr size_t Bank_Piece = 64 * 1024;
-template <class Item>
-int Write_Lines_Safely(const std::string& file, const std::vector<Item>& items, std::string (*line)(const Item&))
-{
-    RecReplacement copy;
-    if (int code = Rec_Try_Begin_Replace(copy, file, 1)) return code;
-    std::string piece;
-    int64_t written = 0;
-    auto pass_on = [&] {
-        if (!Rec_Try_Write_At(copy.File, written, piece.data(), static_cast<long>(piece.size()))) return false;
-        written += static_cast<int64_t>(piece.size());
-        piece.clear();
-        return true;
-    };
-    for (const Item& i : items) {
-        piece += line(i);
-        if (piece.size() >= Bank_Piece && !pass_on()) return Runtime_Code::Disk_Full;
-    }
-    if (!piece.empty() && !pass_on()) return Runtime_Code::Disk_Full;
-    return Rec_Try_Finish_Replace(copy);
-}
 }  // namespace
 
 std::string Links_Text(const std::vector<Bank_Link>& links) { return Whole_Text(links, Link_Line); }
@@ -130,15 +106,6 @@ Bank_State Read_Bank_State()
         state.Waiting.push_back({f[0], f[1], std::stoll(f[2]), f[3], f[4], f[5], f[6]});
     }
     return state;
-}
-
-int Write_Bank_State(const Bank_State& state)
-{
-    // The identities first: a line seen but not yet linked is shown as not reconciled, while a
-    // line posted but not seen would be posted again by the next import.
-    if (int code = Write_Lines_Safely(DataDir + Bank_Seen_Name, state.Seen, Seen_Line)) return code;
-    if (int code = Write_Lines_Safely(DataDir + Bank_Link_Name, state.Links, Link_Line)) return code;
-    return Write_Lines_Safely(DataDir + Bank_Wait_Name, state.Waiting, Waiting_Entry);
 }
 
 size_t Drop_Links_Past_End(Bank_State& state, long expenses, long receipts)

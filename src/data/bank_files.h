@@ -48,10 +48,7 @@ struct Bank_File_Error {
 
 // The three files of DataDir; a missing file is an empty one. Throws Bank_File_Error.
 Bank_State Read_Bank_State();
-// Writes the three files whole; 0, or the runtime error number of the first that failed (the
-// ones before it are already in place: each file is whole and readable either way).
-int Write_Bank_State(const Bank_State& state);
-// The files' texts (what Read parses and Write writes).
+// The files' texts (what Read parses; the books write them, Write_Bank_Files).
 std::string Links_Text(const std::vector<Bank_Link>& links);
 std::string Seen_Text(const std::vector<std::string>& seen);
 std::string Waiting_Text(const std::vector<Waiting_Line>& waiting);

@@ -3,11 +3,13 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <map>
 #include <set>
 
+#include "data/bank_files.h"
 #include "data/data_set_copy.h"
 #include "platform/clock.h"
 #include "platform/files.h"
@@ -265,10 +267,18 @@ void Fill_Damage(const std::string& dir, const Log_Damage& d)
 }
 }  // namespace
 
+bool Is_Lines_File(const std::string& plain)
+{
+    if (plain == "Accounts.Dat" || plain == "Creditor.Dat" || plain == "Customer.Dat") return true;
+    for (const std::string& name : Bank_File_Names())
+        if (plain == name) return true;
+    return false;
+}
+
 std::string Image_Record_Number(const Change_Image& im)
 {
     size_t len = std::max(im.Before.size(), im.After.size());
-    if (im.Form == Image_Form::Whole_File || len == 0) return "";
+    if (im.Form == Image_Form::Whole_File || len == 0 || Is_Lines_File(im.File)) return "";
     int64_t rec = im.Offset / static_cast<int64_t>(len);
     bool transactions = im.File == "Expenses.Dat" || im.File == "Receipts.Dat";
     return std::to_string(transactions ? rec + 1 : rec);
@@ -622,11 +632,28 @@ std::vector<std::string> Log_Disagreements(const std::string& dir)
     for (size_t k = 0; k < log.Entries.size(); ++k)
         if (Rewrites_Whole_Files(log.Entries[k].Kind) && log.Entries[k].End != Change_End::Rolled_Back) from = k + 1;
     std::map<std::pair<std::string, int64_t>, std::pair<const Change_Entry*, const Change_Image*>> newest;
+    std::set<std::string> added_to;   // whole files appended to since they were written
     for (size_t k = from; k < log.Entries.size(); ++k) {
         const Change_Entry& e = log.Entries[k];
         if (e.End == Change_End::Rolled_Back) continue;
-        for (const Change_Image& im : e.Images) newest[{im.File, im.Form == Image_Form::Whole_File ? -1 : im.Offset}] = {&e, &im};
+        for (const Change_Image& im : e.Images) {
+            // A whole file written anew is all of it: what was appended to it before is its own.
+            // Appended to later, it is still what the file begins with.
+            if (im.Form == Image_Form::Whole_File) {
+                std::erase_if(newest, [&im](const auto& n) { return n.first.first == im.File; });
+                added_to.erase(im.File);
+            } else if (newest.count({im.File, -1})) {
+                added_to.insert(im.File);
+            }
+            newest[{im.File, im.Form == Image_Form::Whole_File ? -1 : im.Offset}] = {&e, &im};
+        }
     }
+    auto holds = [&dir, &added_to](const Change_Image& im) {
+        if (im.Form != Image_Form::Whole_File || !added_to.count(im.File) || !im.Remains) return Holds(dir, im, true);
+        std::string bytes;
+        bool exists = false;
+        return Current_Bytes(dir, im, bytes, exists) && exists && bytes.compare(0, im.After.size(), im.After) == 0;
+    };
     for (const auto& [place, last] : newest) {
         const auto& [e, im] = last;
         if (e->End == Change_End::Open) {
@@ -634,7 +661,7 @@ std::vector<std::string> Log_Disagreements(const std::string& dir)
                             e->When + " was never marked complete");
             continue;
         }
-        if (!Holds(dir, *im, true))
+        if (!holds(*im))
             lines.push_back(std::string(Change_Log_Name) + ": " + Place_Text(*im) + " does not hold what the last change to it left (" +
                             e->What + ", " + e->When + ")");
     }

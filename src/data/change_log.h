@@ -53,8 +53,11 @@ struct Change_Image {
 };
 
 // The record an image lies in, as the program numbers it: transaction records from 1, as the
-// screens show them, totals and index cells from 0, as check names them; "" for a whole file.
+// screens show them, totals and index cells from 0, as check names them; "" for a whole file and
+// for the lines added to a text file.
 std::string Image_Record_Number(const Change_Image& image);
+// A file of lines (a list, a bank file), not of records: its Bytes images are appended lines.
+bool Is_Lines_File(const std::string& plain);
 
 // How a change ended. Open: not marked complete (a stop came between its first and last write).
 enum class Change_End : uint8_t { Open = 0, Done = 1, Healed = 2, Rolled_Back = 3 };

@@ -92,6 +92,7 @@ std::string Image_Side_Text(const Change_Image& im, bool after)
     const std::string& bytes = after ? im.After : im.Before;
     if (im.Form == Image_Form::Whole_File) return (after ? im.Remains : im.Existed) ? Joined_Lines(bytes) : "";
     if (bytes.empty()) return "";
+    if (Is_Lines_File(im.File)) return Joined_Lines(bytes);   // the lines an append adds
     const uint8_t* b = reinterpret_cast<const uint8_t*>(bytes.data());
     auto fields = [](const std::vector<Named_Value>& values) {
         std::string s;

@@ -1,6 +1,7 @@
 // ledgerly import: small statements (CSV with and without a header, a rules file, OFX 1 and 2)
 // showing every status, idempotence and overlap, the books and check agreeing afterwards, the
 // journal balancing in hledger, and every bad input stopped before anything is posted.
+#include <algorithm>
 #include <filesystem>
 
 #include "books_fixture.h"
@@ -299,5 +300,128 @@ TEST_F(Import, JournalBalancesInHledgerToTheBooksPlusTheNewLines)
     Cli_Result strict = Shell("hledger -f books.journal check --strict");
     EXPECT_EQ(strict.Code, 0) << strict.Err;
     EXPECT_EQ(Cli({"check", "--indexes"}).Code, 0);
+}
+
+// Books with a long bank history: an import adds to the bank files, and the change log keeps only
+// the lines it adds, not the files twice. Undo cuts them off again; a stop after the log entry is
+// finished (or, before the first write, taken back) by the next command.
+class Import_Long_History : public Import {
+protected:
+    void SetUp() override
+    {
+        Import::SetUp();
+        std::string csv = "Date,Description,Amount\n";
+        for (int i = 0; i < 3000; ++i)
+            csv += "2001-12-15,OFFICE DEPOT STORE " + std::to_string(i) + ",-" + std::to_string(1000 + i) + ".17\n";
+        Write_Bytes("long.csv", csv);
+        ASSERT_EQ(Cli({"import", "long.csv"}).Code, 0);
+        History = Books_Bytes();
+        ASSERT_GT(History["BankSeen.Dat"].size() + History["BankLink.Dat"].size(), 200u * 1024);
+        Write_Bytes("dec.csv", Statement_Csv);
+        Cli_Result r = Cli({"import", "dec.csv"});
+        ASSERT_EQ(r.Code, 0) << r.Err;
+        After = Books_Bytes();
+    }
+    static std::map<std::string, std::string> Without_Log(std::map<std::string, std::string> files)
+    {
+        files.erase("Changes.Log");
+        return files;
+    }
+    std::map<std::string, std::string> History, After;
+};
+
+TEST_F(Import_Long_History, TheLogKeepsOnlyTheAddedLinesAndUndoCutsThemOff)
+{
+    const size_t growth = After["Changes.Log"].size() - History["Changes.Log"].size();
+    EXPECT_LT(growth, 4096u) << "the bank files' history went into the log";
+    const Change_Entry e = Read_Change_Log("BOOKS\\").Entries.back();
+    EXPECT_EQ(e.Kind, Change_Kind::Import);
+    for (const char* bank : {"BankSeen.Dat", "BankLink.Dat", "BankWait.Dat"}) {
+        SCOPED_TRACE(bank);
+        const std::string& old = History[bank];
+        ASSERT_EQ(After[bank].compare(0, old.size(), old), 0) << "an import only adds to the bank files";
+        auto im = std::find_if(e.Images.begin(), e.Images.end(), [&](const Change_Image& i) { return i.File == bank; });
+        ASSERT_NE(im, e.Images.end());
+        EXPECT_EQ(im->Form, Image_Form::Bytes);
+        EXPECT_EQ(im->Offset, static_cast<int64_t>(old.size()));
+        EXPECT_EQ(im->Before, "");
+        EXPECT_EQ(im->After, After[bank].substr(old.size()));
+    }
+    // The log in words names no record for the lines added to a bank file.
+    Cli_Result csv = Cli({"log", "--format", "csv"});
+    EXPECT_NE(csv.Out.find(",BankSeen.Dat,,,"), std::string::npos) << csv.Out;
+
+    Cli_Result undo = Cli({"undo"});
+    ASSERT_EQ(undo.Code, 0) << undo.Err;
+    EXPECT_EQ(Without_Log(Books_Bytes()), Without_Log(History));
+    EXPECT_EQ(Cli({"check", "--indexes"}).Code, 0) << Cli({"check"}).Out;
+}
+
+// The log entry is on the disk before any file changes; a stop leaves the files somewhere between
+// the books before and after (a bank file part way through its append). The next command mends.
+TEST_F(Import_Long_History, AStopAfterTheLogEntryIsMendedAtTheNextStart)
+{
+    const std::string log = After["Changes.Log"];
+    const Change_Entry e = Read_Change_Log("BOOKS\\").Entries.back();
+    const size_t open_size = log.size() - Log_End_Frame(e.Id, Change_End::Done).size();
+    ASSERT_EQ(log.substr(open_size), Log_End_Frame(e.Id, Change_End::Done));
+    struct Case {
+        const char* Name;
+        bool Records_Written;   // the first write (the new expense records) reached the file
+        bool Forward;
+    } cases[] = {{"the records written, a bank file part way", true, true},
+                 {"nothing written yet", false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        for (const auto& [name, bytes] : History) Write_Bytes("books/" + name, bytes);
+        Write_Bytes("books/Changes.Log", log.substr(0, open_size));
+        if (c.Records_Written) {
+            Write_Bytes("books/Expenses.Dat", After["Expenses.Dat"]);
+            Write_Bytes("books/Receipts.Dat", After["Receipts.Dat"]);
+            const std::string& link = After["BankLink.Dat"];
+            const size_t old = History["BankLink.Dat"].size();
+            Write_Bytes("books/BankLink.Dat", link.substr(0, old + (link.size() - old) / 2));
+        }
+        Cli_Result r = Cli({"check"});
+        EXPECT_NE(r.Err.find(c.Forward ? "Finished an interrupted change: import of" : "Took back an interrupted change"),
+                  std::string::npos)
+            << r.Err;
+        EXPECT_EQ(Without_Log(Books_Bytes()), Without_Log(c.Forward ? After : History));
+        EXPECT_EQ(Read_Change_Log("BOOKS\\").Entries.back().End, c.Forward ? Change_End::Healed : Change_End::Rolled_Back);
+        EXPECT_EQ(Cli({"check", "--indexes"}).Code, 0) << Cli({"check"}).Out;
+    }
+}
+
+// The same import with its Nth write failing (or writing only part of its bytes): it stops (a
+// failed record write stops the program, to be mended at the next start), and after the next
+// command the books are wholly as before, a bank file cut back to its length, or wholly imported.
+TEST_F(Import_Long_History, AFailedWriteLeavesTheBooksAsBeforeOrTheImportWhole)
+{
+    const auto before = Without_Log(History), after = Without_Log(After);
+    auto differing = [](const std::map<std::string, std::string>& a, const std::map<std::string, std::string>& b) {
+        std::string names;
+        for (const auto& [name, bytes] : a)
+            if (!b.count(name) || b.at(name) != bytes) names += name + " ";
+        return names;
+    };
+    for (Fault_Op op : {Fault_Op::Write, Fault_Op::Short_Write}) {
+        for (int nth = 1;; ++nth) {
+            SCOPED_TRACE(testing::Message() << (op == Fault_Op::Write ? "write " : "short write ") << nth);
+            for (const auto& [name, bytes] : History) Write_Bytes("books/" + name, bytes);
+            Fault_Set(op, nth);
+            Cli_Result r = Cli({"import", "dec.csv"});
+            Fault_Clear();
+            Cli_Result check = Cli({"check", "--indexes"});
+            EXPECT_EQ(check.Code, 0) << check.Out;
+            const auto now = Without_Log(Books_Bytes());
+            if (r.Code == 0) {
+                EXPECT_EQ(differing(now, after), "");
+                break;
+            }
+            EXPECT_TRUE(now == before || now == after)
+                << "not as before: " << differing(now, before) << "/ not as after: " << differing(now, after);
+            ASSERT_LT(nth, 200);
+        }
+    }
 }
 }  // namespace

@@ -320,6 +320,17 @@ const std::vector<Campaign_Run>& Runs()
                                     "2001-12-10,\"ACME, INC. DEPOSIT 5512\",300.00,\r\n"
                                     "2001-12-11,Office Depot,-3.00,\r\n");
          }, [] { Cli_Quiet({"import", "dec.csv"}); }},
+        // Into books with a bank history: the bank files are appended to in place.
+        {"import again", [] {
+             Write_Bytes("nov.csv", "Date,Description,Amount,Check\r\n"
+                                    "2001-11-20,OFFICE DEPOT 77,-7.00,\r\n"
+                                    "2001-11-21,ZORBA'S GRILL,-18.00,\r\n");
+             Cli_Quiet({"import", "nov.csv"});
+             Write_Bytes("dec.csv", "Date,Description,Amount,Check\r\n"
+                                    "2001-12-05,POS OFFICE DEPOT #4411 SPRINGFIELD IL,-23.40,\r\n"
+                                    "2001-12-07,ZORBA'S GRILL,-19.00,\r\n"
+                                    "2001-12-10,\"ACME, INC. DEPOSIT 5512\",300.00,\r\n");
+         }, [] { Cli_Quiet({"import", "dec.csv"}); }},
     };
     return runs;
 }
@@ -350,7 +361,7 @@ TEST_F(Kill_Campaign, AGroupedChangeKilledBeforeEachWriteIsOldOrNewAfterTheNextS
     Slow_Us = 0;
     for (const Campaign_Run& run : Runs()) {
         const std::string kind = run.Kind;
-        if (kind != "save" && kind != "repair" && kind != "import") continue;
+        if (kind != "save" && kind != "repair" && kind != "import" && kind != "import again") continue;
         SCOPED_TRACE(run.Kind);
         Prepare(run);
         const Files_Map before = Books_State();
