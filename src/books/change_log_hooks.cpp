@@ -101,7 +101,10 @@ Change_Entry Change_Log_Entry(const std::string& data_dir, const Books_Change& c
         }
         return words;
     };
-    if (bank_files > 0 || records > 1) {
+    // A reviewed bank line is saved as one entry with the bank files (the group has no words of
+    // its own); an import always names its statement.
+    const bool reviewed_line = bank_files > 0 && records == 1 && record && change.What.empty();
+    if (!reviewed_line && (bank_files > 0 || records > 1)) {
         // The records of a statement and what the bank files keep of its lines.
         e.Kind = Change_Kind::Import;
         if (records > 0) e.What = change.What + " (" + std::to_string(records) + (records == 1 ? " record)" : " records)");
@@ -111,6 +114,7 @@ Change_Entry Change_Log_Entry(const std::string& data_dir, const Books_Change& c
         else
             Describe<ReceiptRec>(e, *record, Receipt_Size, false);
         if (lists > 0) e.What += ", " + list_words();
+        if (reviewed_line) e.What += ", bank line linked";
     } else if (lists > 0 && lists == whole_files) {
         const Change_Image& list = e.Images.front();
         e.Kind = List_Words(list, e.What);

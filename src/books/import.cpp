@@ -152,7 +152,7 @@ Import_Outcome Apply_Import(Books_Context& books, const Statement& statement, st
     return out;
 }
 
-int Write_Bank_Files(Books_Context& books, const Bank_State& state, const std::string& what)
+int Write_Bank_Files(Books_Context& books, const Bank_State& state, const std::string& what, std::string* failed)
 {
     const bool own = !books.Group;
     if (own) Begin_Books_Group(books, what);
@@ -165,6 +165,7 @@ int Write_Bank_Files(Books_Context& books, const Bank_State& state, const std::s
         {Bank_Wait_Name, [](const Bank_State& s) { return Waiting_Text(s.Waiting); }}};
     for (const auto& [name, text] : files)
         if (int code = Write_Books_File(books, books.Data_Dir + name, text(state), what)) {
+            if (failed) *failed = books.Data_Dir + name;
             if (own) Drop_Books_Group(books);
             return code;
         }

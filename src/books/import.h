@@ -37,8 +37,10 @@ Import_Outcome Apply_Import(Books_Context& books, const Statement& statement, st
                             Bank_State& state);
 
 // The three bank files written whole through the books: into the open group, or as one change of
-// their own (what: its words). Returns the runtime error number, 0 when done.
-int Write_Bank_Files(Books_Context& books, const Bank_State& state, const std::string& what);
+// their own (what: its words). Returns the runtime error number, 0 when done; failed, when given,
+// is set to the file that could not be planned.
+int Write_Bank_Files(Books_Context& books, const Bank_State& state, const std::string& what,
+                     std::string* failed = nullptr);
 
 // One waiting line taken: posted through the entry screen (its record linked) or skipped for good.
 void Take_Waiting_Line(Bank_State& state, size_t waiting, Record_Kind kind, long record, int64_t cents);

@@ -15,6 +15,7 @@
 #include "data/statement_file.h"
 #include "lists/screen_table.h"
 #include "platform/cp437.h"
+#include "transactions/entry_screen.h"
 #include "transactions/expense.h"
 #include "transactions/receipt.h"
 #include "ui/colors.h"
@@ -88,7 +89,7 @@ Review_Row Waiting_Row(const Waiting_Line& w) { return {w.Date, w.Cents, w.Descr
 // The entry screen's record for a waiting line: date typed MMDDYY, the proposal, the amount.
 std::string Typed_Of(const std::string& iso) { return iso.substr(5, 2) + iso.substr(8, 2) + iso.substr(2, 2); }
 
-long Enter_Waiting_Line(const Waiting_Line& w)
+long Enter_Waiting_Line(const Waiting_Line& w, const Save_Also& also)
 {
     Real48 amount = Real48_From_Double(static_cast<double>(w.Cents < 0 ? -w.Cents : w.Cents) / 100.0);
     std::string check = w.Check.empty() ? "0" : w.Check;
@@ -101,7 +102,7 @@ long Enter_Waiting_Line(const Waiting_Line& w)
         e.CheckNo = check;
         e.Amount = amount;
         e.Description = what;
-        return Enter_Filled_Transaction(Expense_Screen, e);
+        return Enter_Filled_Transaction(Expense_Screen, e, also);
     }
     ReceiptRec r;
     r.Date = Typed_Of(w.Date);
@@ -109,7 +110,7 @@ long Enter_Waiting_Line(const Waiting_Line& w)
     r.CheckNo = check;
     r.Amount = amount;
     r.ReceivedFor = what;
-    return Enter_Filled_Transaction(Receipt_Screen, r);
+    return Enter_Filled_Transaction(Receipt_Screen, r, also);
 }
 
 bool Save_State(const Bank_State& state)
@@ -214,10 +215,14 @@ void Import_Bank_Statement()
         }
         const Waiting_Line line = state.Waiting[at];
         Clear_Inside();
-        long record = Enter_Waiting_Line(line);
+        // The line is taken in the save's own change: a stop between the record and the bank
+        // files must not leave the record posted and the line waiting to be entered again.
+        const Save_Also take = [&state, at, &line](Books_Context& books, long record, std::string& failed) {
+            Take_Waiting_Line(state, at, line.Cents < 0 ? Record_Kind::Expense : Record_Kind::Receipt, record, line.Cents);
+            return Write_Bank_Files(books, state, "", &failed);
+        };
+        long record = Enter_Waiting_Line(line, take);
         if (record < 0) continue;   // given up: the line waits on
-        Take_Waiting_Line(state, at, line.Cents < 0 ? Record_Kind::Expense : Record_Kind::Receipt, record, line.Cents);
         done.push_back({line.Date, line.Cents, line.Description, line.Name, line.Account, "posted"});
-        if (!Save_State(state)) return;
     }
 }

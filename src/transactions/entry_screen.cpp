@@ -143,12 +143,19 @@ void End_Save_Group(Books_Context& books)
 }
 
 template <class Rec>
-void Write_New_Entry(Books_Context& books, Rec& rec)
+void Write_New_Entry(Books_Context& books, Rec& rec, Entry_Place at)
 {
     Entry_Saved = true;
     Last_Entry_Date = rec.Date;
     rec.Date = Stored_Date(rec.Date);
     Post(books, rec);
+    std::string failed;
+    if (at.Also && *at.Also)
+        if (int code = (*at.Also)(books, at.Record, failed)) {
+            // Nothing of the group is written yet: the save stops whole, as a failed write does.
+            Drop_Books_Group(books);
+            Runtime_Error(code, failed);
+        }
     End_Save_Group(books);
 }
 }  // namespace
@@ -232,7 +239,7 @@ bool Run_New_Entry(const Entry_Screen<Rec>& screen, Rec& rec, Entry_Place at)
         // everything as typed, where the account can be changed or the entry left with Esc.
         EntryStatus = Entry_Status::None;
     }
-    Write_New_Entry(books, rec);
+    Write_New_Entry(books, rec, at);
     return true;
 }
 
@@ -407,7 +414,7 @@ void Enter_Transaction(const Entry_Screen<Rec>& screen)
 }
 
 template <class Rec>
-long Enter_Filled_Transaction(const Entry_Screen<Rec>& screen, Rec rec)
+long Enter_Filled_Transaction(const Entry_Screen<Rec>& screen, Rec rec, const Save_Also& also)
 {
     const Transaction_Kind<Rec>& kind = screen.Kind;
     EntryStatus = Entry_Status::None;
@@ -415,7 +422,7 @@ long Enter_Filled_Transaction(const Entry_Screen<Rec>& screen, Rec rec)
     RecFile f;
     if (!Open_Entry_File(f, Data_File_Names.*kind.File, kind.Record_Size, kind.Which)) return -1;
     long at = Rec_Count(f);
-    bool saved = Run_Entry_Screen(screen, rec, Entry_Mode::New, {f, at});
+    bool saved = Run_Entry_Screen(screen, rec, Entry_Mode::New, {f, at, &also});
     Rec_Close(f);
     EntryStatus = Entry_Status::None;
     return saved ? at : -1;
@@ -429,5 +436,5 @@ template bool Run_Entry_Screen(const Entry_Screen<ExpenseRec>&, ExpenseRec&, Ent
 template bool Run_Entry_Screen(const Entry_Screen<ReceiptRec>&, ReceiptRec&, Entry_Mode, Entry_Place, const Record_View*);
 template void Enter_Transaction(const Entry_Screen<ExpenseRec>&);
 template void Enter_Transaction(const Entry_Screen<ReceiptRec>&);
-template long Enter_Filled_Transaction(const Entry_Screen<ExpenseRec>&, ExpenseRec);
-template long Enter_Filled_Transaction(const Entry_Screen<ReceiptRec>&, ReceiptRec);
+template long Enter_Filled_Transaction(const Entry_Screen<ExpenseRec>&, ExpenseRec, const Save_Also&);
+template long Enter_Filled_Transaction(const Entry_Screen<ReceiptRec>&, ReceiptRec, const Save_Also&);

@@ -2,6 +2,7 @@
 // and a screen (its title and one row per field), both run by Run_Entry_Screen for a new entry,
 // an edit, a delete or the edit that follows a find.
 #pragma once
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -72,10 +73,16 @@ struct Entry_Screen {
 constexpr int Entry_Field_Column = 42;
 constexpr int Entry_Message_Row = 20;
 
-// Where the record of a run lives: the open transaction file and the record number.
+// What a new entry's save writes with it, inside the save's group so that both are one change:
+// given the books and the record number saved as; returns an error number and names the file.
+using Save_Also = std::function<int(Books_Context&, long record, std::string& file)>;
+
+// Where the record of a run lives: the open transaction file and the record number; for a new
+// entry, what else its save writes.
 struct Entry_Place {
     RecFile& File;
     long Record;
+    const Save_Also* Also = nullptr;
 };
 
 // How a stored record is shown for editing, deleting or the edit after a find, and the questions
@@ -115,6 +122,6 @@ bool Run_Entry_Screen(const Entry_Screen<Rec>& screen, Rec& rec, Entry_Mode mode
 template <class Rec>
 void Enter_Transaction(const Entry_Screen<Rec>& screen);
 // The same with the form filled in (rec's date typed MMDDYY): the record number it was saved as,
-// or -1 when it was given up.
+// or -1 when it was given up. also, when given, is written in the save's change.
 template <class Rec>
-long Enter_Filled_Transaction(const Entry_Screen<Rec>& screen, Rec rec);
+long Enter_Filled_Transaction(const Entry_Screen<Rec>& screen, Rec rec, const Save_Also& also = {});

@@ -12,10 +12,12 @@
 
 #include "../transactions/entry_fixture.h"
 #include "record_bytes.h"
+#include "data/bank_files.h"
 #include "data/records.h"
 #include "platform/files.h"
 #include "shell/sort_screens.h"
 #include "sort/sort_engine.h"
+#include "transactions/bank_review.h"
 #include "transactions/expense.h"
 #include "lists/backup.h"
 #include "lists/new_year.h"
@@ -265,4 +267,32 @@ TEST_F(KilledRun, ANewYearKilledAnywhereIsWholeAfterTheNextStart)
     int kills = Sweep(new_year);
     RecordProperty("new_year_kills", kills);
     EXPECT_GT(kills, 20);
+}
+
+// A waiting bank line entered from the review screen with a new supplier: the record, its totals,
+// the supplier line and the bank files that take the line are one change, so that no stop leaves
+// the record posted and the line waiting to be entered a second time.
+TEST_F(KilledRun, AReviewedBankLineKilledAnywhereIsPostedAndTakenOrNeither)
+{
+    Killed_Run review{"bank line entered from the review",
+                      [] {
+                          DataDir = "";
+                          Build_File_Names();
+                          Write_Bytes("stmt.csv", "Date,Description,Amount\n1991-03-11,NEW SHOP 0042,-12.50\n");
+                          Type("stmt.csv{F10}{Esc}");
+                          ASSERT_TRUE(Run_Headless(Import_Bank_Statement).Returned) << Screen_Dump();
+                          ASSERT_EQ(Read_Bank_State().Waiting.size(), 1u);
+                          Fresh_Run();
+                          Type("stmt.csv{F10}{Enter}NEW SHOP{Enter}03{F10}{Enter}y{Esc}");
+                      },
+                      [] { Import_Bank_Statement(); }};
+    review.One_Change = true;
+    int kills = Sweep(review);
+    EXPECT_GT(kills, 5);
+    RecordProperty("kills", kills);
+    // Left alone, the run posted the record and took the line.
+    Prepare(review);
+    ASSERT_TRUE(Run_Headless(Import_Bank_Statement).Returned) << Screen_Dump();
+    EXPECT_EQ(Read_Bytes("Expenses.Dat").size(), 80u);
+    EXPECT_TRUE(Read_Bank_State().Waiting.empty());
 }

@@ -87,6 +87,45 @@ TEST_F(Bank_Review, SavingTheEntryPostsAndLinksTheLine)
     EXPECT_EQ(Log_Disagreements(""), std::vector<std::string>{});
 }
 
+// Entering a waiting line is one change with the bank files: an undo takes the record and the
+// link back together, and the line waits to be entered again.
+TEST_F(Bank_Review, AnUndoOfAnEnteredLineMakesTheLineWaitAgain)
+{
+    Type("stmt.csv{F10}{Down}{Del}{Esc}");
+    ASSERT_TRUE(Run_Headless(Import_Bank_Statement).Returned) << Screen_Dump();
+    auto books = [] {
+        Files_Map m = Snapshot();
+        m.erase(Change_Log_Name);
+        return m;
+    };
+    const Files_Map before = books();
+    const size_t logged = Read_Change_Log("").Entries.size();
+    Fresh_Run();
+    Type("stmt.csv{F10}{Enter}NEW SHOP{Enter}03{F10}{Enter}y{Esc}");
+    ASSERT_TRUE(Run_Headless(Import_Bank_Statement).Returned) << Screen_Dump();
+    ASSERT_TRUE(Read_Bank_State().Waiting.empty());
+    Change_Log log = Read_Change_Log("");
+    ASSERT_EQ(log.Entries.size(), logged + 1) << "the entry and the bank files are one change";
+    EXPECT_EQ(log.Entries.back().What, "expense 3 NEW SHOP 12.50 entered, supplier NEW SHOP added, bank line linked");
+    EXPECT_EQ(Log_Disagreements(""), std::vector<std::string>{});
+
+    Undo_Plan plan = Plan_Undo("");
+    ASSERT_TRUE(plan.Possible) << plan.Reason;
+    ASSERT_EQ(Undo_Change("", plan), 0);
+    EXPECT_EQ(Changed(before, books()), "");
+    Bank_State state = Read_Bank_State();
+    ASSERT_EQ(state.Waiting.size(), 1u);
+    EXPECT_EQ(state.Waiting[0].Description, "NEW SHOP 0042");
+    EXPECT_EQ(Log_Disagreements(""), std::vector<std::string>{});
+
+    // Offered again on the next review.
+    Fresh_Run();
+    Type("stmt.csv{F10}");
+    Run_Headless(Import_Bank_Statement);
+    EXPECT_TRUE(On_Screen("NEW SHOP 0042")) << Screen_Dump();
+    EXPECT_TRUE(On_Screen("review")) << Screen_Dump();
+}
+
 TEST_F(Bank_Review, AStatementThatCannotBeReadIsSaidAndNothingImported)
 {
     Write_Bytes("bad.csv", "Date,Description,Amount\n1991-03-10,X,ten\n");
