@@ -55,11 +55,11 @@ constexpr uint8_t Body_Begin = 1, Body_End = 2, Body_Filler = 3;
 constexpr uint32_t Max_Body = 512u * 1024 * 1024;
 constexpr uint8_t Entry_Version = 1;
 
-uint32_t Crc_Of(const std::string& body)
+uint32_t Crc_Of(const char* body, size_t size)
 {
-    return static_cast<uint32_t>(
-        crc32(0L, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size())));
+    return static_cast<uint32_t>(crc32(0L, reinterpret_cast<const Bytef*>(body), static_cast<uInt>(size)));
 }
+uint32_t Crc_Of(const std::string& body) { return Crc_Of(body.data(), body.size()); }
 
 void Put_U8(std::string& out, uint8_t v) { out += static_cast<char>(v); }
 void Put_U32(std::string& out, uint32_t v)
@@ -113,9 +113,8 @@ std::string Frame(const std::string& body)
     return f + body;
 }
 
-std::string Begin_Body(const Change_Entry& e)
+void Put_Begin_Body(std::string& b, const Change_Entry& e)
 {
-    std::string b;
     Put_U8(b, Body_Begin);
     Put_U8(b, Entry_Version);
     Put_Text(b, e.When);
@@ -133,7 +132,25 @@ std::string Begin_Body(const Change_Entry& e)
         Put_Text(b, im.Before);
         Put_Text(b, im.After);
     }
-    return b;
+}
+
+// The frame that begins an entry, made in one buffer of its final size: an import's entry holds
+// every record it adds, and is neither grown piece by piece nor copied into its frame.
+std::string Begin_Frame(const Change_Entry& e)
+{
+    size_t body = 2 + 4 + e.When.size() + 1 + 4 + e.What.size() + 8 + 4 + 4;
+    for (const std::string& n : e.Notes) body += 4 + n.size();
+    for (const Change_Image& im : e.Images) body += 4 + im.File.size() + 1 + 8 + 1 + 4 + im.Before.size() + 4 + im.After.size();
+    std::string f;
+    f.reserve(Frame_Head + body);
+    f.append(Frame_Mark, sizeof Frame_Mark);
+    f.append(8, '\0');   // the body's length and CRC, once it is there
+    Put_Begin_Body(f, e);
+    std::string head;
+    Put_U32(head, static_cast<uint32_t>(f.size() - Frame_Head));
+    Put_U32(head, Crc_Of(f.data() + Frame_Head, f.size() - Frame_Head));
+    f.replace(sizeof Frame_Mark, head.size(), head);
+    return f;
 }
 
 bool Known_Kind(uint8_t k) { return k >= 1 && k <= static_cast<uint8_t>(Change_Kind::Backup); }
@@ -411,7 +428,7 @@ int Log_Begin(const std::string& dir, Change_Entry& entry)
     entry.When = Now_Text();
     entry.End = Change_End::Open;
     int64_t at = 0;
-    int code = Append_Frames(dir, Frame(Begin_Body(entry)), at);
+    int code = Append_Frames(dir, Begin_Frame(entry), at);
     if (code == 0) entry.Id = static_cast<uint64_t>(at);
     return code;
 }
@@ -549,7 +566,7 @@ int Start_New_Log(const std::string& dir, const std::string& what)
     e.Kind = Change_Kind::New_Year;
     e.What = what;
     e.When = Now_Text();
-    return Try_Write_File_Safely(Change_Log_File(dir), Frame(Begin_Body(e)) + Log_End_Frame(0, Change_End::Done));
+    return Try_Write_File_Safely(Change_Log_File(dir), Begin_Frame(e) + Log_End_Frame(0, Change_End::Done));
 }
 
 Undo_Plan Plan_Undo(const std::string& dir)
