@@ -10,6 +10,18 @@
 
 #include <unistd.h>
 
+std::string Drain(int fd)
+{
+    std::string got;
+    char buf[4096];
+    for (;;) {
+        ssize_t n = read(fd, buf, sizeof buf);
+        if (n <= 0) break;
+        got.append(buf, static_cast<size_t>(n));
+    }
+    return got;
+}
+
 std::string Shell_Output(const std::string& cmd)
 {
     std::string out;

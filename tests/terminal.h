@@ -3,6 +3,9 @@
 #include <functional>
 #include <string>
 
+// Everything that can be read from fd now (a pseudo-terminal's or a pipe's end set not to block).
+std::string Drain(int fd);
+
 // Runs a shell command and returns what it printed.
 std::string Shell_Output(const std::string& cmd);
 

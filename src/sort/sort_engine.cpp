@@ -291,20 +291,43 @@ struct Memory_Span {
     void Swapped() const {}
 };
 
+// The ranges a quicksort has still to do. The larger part of each split waits here and the smaller
+// goes on at once, so no more than log2 of the count ever wait.
+struct Range_Stack {
+    struct Pair {
+        long L, R;
+    };
+    Pair Items[64];
+    int Top = 0;
+};
+
+// After a partition of L .. R that ended with j < i: the larger part kept for later, the smaller one
+// left in L .. R to go on with. False (Too_Many) when the stack is full, as only a broken order makes it.
+inline bool Split_Range(EngineRec& e, Range_Stack& ranges, long& L, long& R, long i, long j)
+{
+    const bool right_larger = j - L < R - i;
+    const Range_Stack::Pair later = right_larger ? Range_Stack::Pair{i, R} : Range_Stack::Pair{L, j};
+    if (later.L < later.R) {
+        if (ranges.Top == 64) return e.Sort_Error = Sort_Code::Too_Many, false;
+        ranges.Items[ranges.Top++] = later;
+    }
+    if (right_larger)
+        R = j;
+    else
+        L = i;
+    return true;
+}
+
 // The quicksort on n items laid end to end at base. Only an order that is not one can send an
 // index past the items: that ends the sort as a failed read rather than touching other memory.
 template <typename Order>
 bool Sort_In_Memory(EngineRec& e, Order& order, uint8_t* base, long n, long size, uint8_t* pivot)
 {
-    struct Pair {
-        long L, R;
-    };
-    Pair stack[64];   // the smaller part goes first: no deeper than log2 of the count
-    int top = 0;
+    Range_Stack ranges;
     Memory_Span span{base, size};
-    if (n > 1) stack[top++] = {0, n - 1};
-    while (top > 0) {
-        Pair p = stack[--top];
+    if (n > 1) ranges.Items[ranges.Top++] = {0, n - 1};
+    while (ranges.Top > 0) {
+        const Range_Stack::Pair p = ranges.Items[--ranges.Top];
         long L = p.L, R = p.R;
         do {
             Host_Check_Signals();   // a long sort still ends on a hang-up or termination
@@ -329,19 +352,7 @@ bool Sort_In_Memory(EngineRec& e, Order& order, uint8_t* base, long n, long size
                     --j;
                 }
             }
-            if (j - L < R - i) {
-                if (i < R) {
-                    if (top == 64) return e.Sort_Error = Sort_Code::Too_Many, false;
-                    stack[top++] = {i, R};
-                }
-                R = j;
-            } else {
-                if (L < j) {
-                    if (top == 64) return e.Sort_Error = Sort_Code::Too_Many, false;
-                    stack[top++] = {L, j};
-                }
-                L = i;
-            }
+            if (!Split_Range(e, ranges, L, R, i, j)) return false;
         } while (L < R);
     }
     return true;
@@ -497,14 +508,10 @@ bool Partition_On_Disk(EngineRec& e, Order& order, long L, long R, long& i_out, 
 template <typename Order>
 bool Sort_On_Disk(EngineRec& e, Order& order, long first, long last)
 {
-    struct Pair {
-        long L, R;
-    };
-    Pair stack[64];
-    int top = 0;
-    stack[top++] = {first, last};
-    while (top > 0) {
-        Pair p = stack[--top];
+    Range_Stack ranges;
+    ranges.Items[ranges.Top++] = {first, last};
+    while (ranges.Top > 0) {
+        const Range_Stack::Pair p = ranges.Items[--ranges.Top];
         long L = p.L, R = p.R;
         do {
             const long n = R - L + 1;
@@ -516,19 +523,7 @@ bool Sort_On_Disk(EngineRec& e, Order& order, long first, long last)
             }
             long i = 0, j = 0;
             if (!Partition_On_Disk(e, order, L, R, i, j)) return false;
-            if (j - L < R - i) {
-                if (i < R) {
-                    if (top == 64) return e.Sort_Error = Sort_Code::Too_Many, false;
-                    stack[top++] = {i, R};
-                }
-                R = j;
-            } else {
-                if (L < j) {
-                    if (top == 64) return e.Sort_Error = Sort_Code::Too_Many, false;
-                    stack[top++] = {L, j};
-                }
-                L = i;
-            }
+            if (!Split_Range(e, ranges, L, R, i, j)) return false;
         } while (L < R);
     }
     return true;

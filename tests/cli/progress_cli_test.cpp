@@ -62,19 +62,6 @@ Cli_Result On_Terminal(const std::string& command)
     return r;
 }
 
-// Everything that can be read from fd now.
-std::string Drain(int fd)
-{
-    std::string got;
-    char buf[4096];
-    for (;;) {
-        ssize_t n = read(fd, buf, sizeof buf);
-        if (n <= 0) break;
-        got.append(buf, static_cast<size_t>(n));
-    }
-    return got;
-}
-
 // A file seam hook: the clock moves on a third of a second at every file operation, so that a
 // command run in the test takes seconds; at the read numbered Fail_At the disk fails.
 int Ops = 0, Fail_At = 0;

@@ -2,6 +2,7 @@
 // rewritten at most four times a second and is cleared at the end; into a pipe or a file nothing
 // at all is written.
 #include "harness.h"
+#include "terminal.h"
 
 #include <fcntl.h>
 #include <pty.h>
@@ -11,19 +12,6 @@
 #include "platform/progress.h"
 
 namespace {
-// Everything that can be read from fd now.
-std::string Drain(int fd)
-{
-    std::string got;
-    char buf[4096];
-    for (;;) {
-        ssize_t n = read(fd, buf, sizeof buf);
-        if (n <= 0) break;
-        got.append(buf, static_cast<size_t>(n));
-    }
-    return got;
-}
-
 // A command's work as the tests drive it: blocks of records at moments on the fake clock, and what
 // the line's place received after each step.
 struct Step {
