@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -70,11 +71,6 @@ void Put_U64(std::string& out, uint64_t v)
 {
     for (int i = 0; i < 8; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
 }
-void Put_Text(std::string& out, const std::string& s)
-{
-    Put_U32(out, static_cast<uint32_t>(s.size()));
-    out += s;
-}
 
 // Reads a body; every read checks what is left, so no damaged length reaches past it.
 struct Reader {
@@ -113,43 +109,67 @@ std::string Frame(const std::string& body)
     return f + body;
 }
 
-void Put_Begin_Body(std::string& b, const Change_Entry& e)
+// The body that begins an entry, passed to out a piece at a time: small fields gathered, long
+// images passed as they are, so that an import's entry (every record it adds) is never held whole
+// or copied. The first piece starts with `head`.
+void Pass_Begin_Body(const Change_Entry& e, std::string head, const std::function<void(const char*, size_t)>& out)
 {
+    constexpr size_t Piece = 64 * 1024;
+    std::string& b = head;
+    auto flush = [&] {
+        if (!b.empty()) out(b.data(), b.size());
+        b.clear();
+    };
+    auto text = [&](const std::string& t) {
+        Put_U32(b, static_cast<uint32_t>(t.size()));
+        if (t.size() < Piece) {
+            b += t;
+        } else {
+            flush();
+            out(t.data(), t.size());
+        }
+        if (b.size() >= Piece) flush();
+    };
     Put_U8(b, Body_Begin);
     Put_U8(b, Entry_Version);
-    Put_Text(b, e.When);
+    text(e.When);
     Put_U8(b, static_cast<uint8_t>(e.Kind));
-    Put_Text(b, e.What);
+    text(e.What);
     Put_U64(b, e.Undoes);
     Put_U32(b, static_cast<uint32_t>(e.Notes.size()));
-    for (const std::string& n : e.Notes) Put_Text(b, n);
+    for (const std::string& n : e.Notes) text(n);
     Put_U32(b, static_cast<uint32_t>(e.Images.size()));
     for (const Change_Image& im : e.Images) {
-        Put_Text(b, im.File);
+        text(im.File);
         Put_U8(b, static_cast<uint8_t>(im.Form));
         Put_U64(b, static_cast<uint64_t>(im.Offset));
         Put_U8(b, static_cast<uint8_t>((im.Existed ? 1 : 0) | (im.Remains ? 2 : 0)));
-        Put_Text(b, im.Before);
-        Put_Text(b, im.After);
+        text(im.Before);
+        text(im.After);
     }
+    flush();
 }
 
-// The frame that begins an entry, made in one buffer of its final size: an import's entry holds
-// every record it adds, and is neither grown piece by piece nor copied into its frame.
+// The head of the frame that begins an entry: the body is passed over once for its length and CRC.
+std::string Begin_Head(const Change_Entry& e)
+{
+    uint64_t size = 0;
+    uLong crc = crc32(0L, Z_NULL, 0);
+    Pass_Begin_Body(e, "", [&](const char* p, size_t n) {
+        size += n;
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(p), static_cast<uInt>(n));
+    });
+    std::string head(Frame_Mark, sizeof Frame_Mark);
+    Put_U32(head, static_cast<uint32_t>(size));
+    Put_U32(head, static_cast<uint32_t>(crc));
+    return head;
+}
+
+// The whole begin frame, for a log made at once.
 std::string Begin_Frame(const Change_Entry& e)
 {
-    size_t body = 2 + 4 + e.When.size() + 1 + 4 + e.What.size() + 8 + 4 + 4;
-    for (const std::string& n : e.Notes) body += 4 + n.size();
-    for (const Change_Image& im : e.Images) body += 4 + im.File.size() + 1 + 8 + 1 + 4 + im.Before.size() + 4 + im.After.size();
     std::string f;
-    f.reserve(Frame_Head + body);
-    f.append(Frame_Mark, sizeof Frame_Mark);
-    f.append(8, '\0');   // the body's length and CRC, once it is there
-    Put_Begin_Body(f, e);
-    std::string head;
-    Put_U32(head, static_cast<uint32_t>(f.size() - Frame_Head));
-    Put_U32(head, Crc_Of(f.data() + Frame_Head, f.size() - Frame_Head));
-    f.replace(sizeof Frame_Mark, head.size(), head);
+    Pass_Begin_Body(e, Begin_Head(e), [&f](const char* p, size_t n) { f.append(p, n); });
     return f;
 }
 
@@ -211,21 +231,35 @@ std::string Now_Text()
 }
 
 // Appends whole frames and makes them reach the disk; a failure part way cuts the log back to
-// where it was, so it only ever grows by whole entries.
-int Append_Frames(const std::string& dir, const std::string& frames, int64_t& at)
+// where it was, so it only ever grows by whole entries. pass hands the frames' bytes to the
+// writer it is given a piece at a time.
+int Append_Frames(const std::string& dir, const std::function<void(const std::function<bool(const char*, size_t)>&)>& pass,
+                  int64_t& at)
 {
     const std::string name = Change_Log_File(dir);
     RecFile f;
     int code = File_Exists(name) ? Rec_Try_Open(f, name, 1) : Rec_Try_Create(f, name, 1, Link_Rule::Refuse);
     if (code) return code;
     at = Rec_Count(f);
-    if (!Rec_Try_Write_At(f, at, frames.data(), static_cast<long>(frames.size()))) {
+    int64_t end = at;
+    bool ok = true;
+    pass([&](const char* p, size_t n) {
+        ok = ok && Rec_Try_Write_At(f, end, p, static_cast<long>(n));
+        end += static_cast<int64_t>(n);
+        return ok;
+    });
+    if (!ok) {
         Rec_Truncate(f, static_cast<long>(at));
         return Runtime_Code::Disk_Full;
     }
     Rec_Sync(f);
     Rec_Close(f);
     return 0;
+}
+
+int Append_Frames(const std::string& dir, const std::string& frames, int64_t& at)
+{
+    return Append_Frames(dir, [&frames](const std::function<bool(const char*, size_t)>& write) { write(frames.data(), frames.size()); }, at);
 }
 
 std::string Full_Name(const std::string& dir, const Change_Image& im) { return dir + im.File; }
@@ -428,7 +462,13 @@ int Log_Begin(const std::string& dir, Change_Entry& entry)
     entry.When = Now_Text();
     entry.End = Change_End::Open;
     int64_t at = 0;
-    int code = Append_Frames(dir, Begin_Frame(entry), at);
+    // The entry goes to the log a piece at a time: an import's is as large as what it adds.
+    const std::string head = Begin_Head(entry);
+    int code = Append_Frames(
+        dir, [&](const std::function<bool(const char*, size_t)>& write) {
+            Pass_Begin_Body(entry, head, [&write](const char* p, size_t n) { write(p, n); });
+        },
+        at);
     if (code == 0) entry.Id = static_cast<uint64_t>(at);
     return code;
 }
