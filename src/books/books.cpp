@@ -543,7 +543,7 @@ bool File_Begins(const std::string& file, const std::string& bytes, int64_t& siz
 
 // How a whole file's new bytes are written: an append when they only add to its end, else the
 // whole file with its old bytes.
-int Plan_File_Write(Books_Write& w, const std::string& bytes)
+int Plan_File_Write(Books_Write& w, std::string&& bytes)
 {
     int64_t size = 0;
     w.Appends = File_Begins(w.File, bytes, size) && static_cast<int64_t>(bytes.size()) > size;
@@ -555,7 +555,7 @@ int Plan_File_Write(Books_Write& w, const std::string& bytes)
         return 0;
     }
     w.At = 0;
-    w.After = bytes;
+    w.After = std::move(bytes);
     return Disk_File_Bytes(w.File, w.Before, w.Existed);
 }
 }  // namespace
@@ -581,12 +581,12 @@ int Books_File_Bytes(const Books_Context& books, const std::string& file, std::s
     return Disk_File_Bytes(file, bytes, exists);
 }
 
-int Write_Books_File(Books_Context& books, const std::string& file, const std::string& bytes, const std::string& what)
+int Write_Books_File(Books_Context& books, const std::string& file, std::string bytes, const std::string& what)
 {
     Planner plan{books, {}};
-    if (Books_Write* planned = plan.Planned(file, -1)) return Plan_File_Write(*planned, bytes);
+    if (Books_Write* planned = plan.Planned(file, -1)) return Plan_File_Write(*planned, std::move(bytes));
     Books_Write w{file, 0, -1, {}, {}, true};
-    if (int code = Plan_File_Write(w, bytes)) return code;
+    if (int code = Plan_File_Write(w, std::move(bytes))) return code;
     std::vector<Books_Write>& writes = plan.Change().Writes;
     writes.push_back(std::move(w));
     if (books.Group) {

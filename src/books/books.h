@@ -167,7 +167,7 @@ int Replace_Books_File(Books_Context& books, const Recomputed_File& file);
 // the write path: planned into the open group, or else written at once as a change of its own
 // (what: its words). A file that is not there is made, and taking the change back removes it
 // again. Returns the runtime error number (the file as it was), 0 when done or planned.
-int Write_Books_File(Books_Context& books, const std::string& file, const std::string& bytes, const std::string& what);
+int Write_Books_File(Books_Context& books, const std::string& file, std::string bytes, const std::string& what);
 // The bytes of a whole file as the open group will leave it (as the disk holds it outside a
 // group); exists false when it is not there. Returns the runtime error number of a failed read.
 int Books_File_Bytes(const Books_Context& books, const std::string& file, std::string& bytes, bool& exists);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -55,11 +56,11 @@ constexpr uint8_t Body_Begin = 1, Body_End = 2, Body_Filler = 3;
 constexpr uint32_t Max_Body = 512u * 1024 * 1024;
 constexpr uint8_t Entry_Version = 1;
 
-uint32_t Crc_Of(const std::string& body)
+uint32_t Crc_Of(const char* body, size_t size)
 {
-    return static_cast<uint32_t>(
-        crc32(0L, reinterpret_cast<const Bytef*>(body.data()), static_cast<uInt>(body.size())));
+    return static_cast<uint32_t>(crc32(0L, reinterpret_cast<const Bytef*>(body), static_cast<uInt>(size)));
 }
+uint32_t Crc_Of(const std::string& body) { return Crc_Of(body.data(), body.size()); }
 
 void Put_U8(std::string& out, uint8_t v) { out += static_cast<char>(v); }
 void Put_U32(std::string& out, uint32_t v)
@@ -69,11 +70,6 @@ void Put_U32(std::string& out, uint32_t v)
 void Put_U64(std::string& out, uint64_t v)
 {
     for (int i = 0; i < 8; ++i) out += static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-void Put_Text(std::string& out, const std::string& s)
-{
-    Put_U32(out, static_cast<uint32_t>(s.size()));
-    out += s;
 }
 
 // Reads a body; every read checks what is left, so no damaged length reaches past it.
@@ -113,27 +109,68 @@ std::string Frame(const std::string& body)
     return f + body;
 }
 
-std::string Begin_Body(const Change_Entry& e)
+// The body that begins an entry, passed to out a piece at a time: small fields gathered, long
+// images passed as they are, so that an import's entry (every record it adds) is never held whole
+// or copied. The first piece starts with `head`.
+void Pass_Begin_Body(const Change_Entry& e, std::string head, const std::function<void(const char*, size_t)>& out)
 {
-    std::string b;
+    constexpr size_t Piece = 64 * 1024;
+    std::string& b = head;
+    auto flush = [&] {
+        if (!b.empty()) out(b.data(), b.size());
+        b.clear();
+    };
+    auto text = [&](const std::string& t) {
+        Put_U32(b, static_cast<uint32_t>(t.size()));
+        if (t.size() < Piece) {
+            b += t;
+        } else {
+            flush();
+            out(t.data(), t.size());
+        }
+        if (b.size() >= Piece) flush();
+    };
     Put_U8(b, Body_Begin);
     Put_U8(b, Entry_Version);
-    Put_Text(b, e.When);
+    text(e.When);
     Put_U8(b, static_cast<uint8_t>(e.Kind));
-    Put_Text(b, e.What);
+    text(e.What);
     Put_U64(b, e.Undoes);
     Put_U32(b, static_cast<uint32_t>(e.Notes.size()));
-    for (const std::string& n : e.Notes) Put_Text(b, n);
+    for (const std::string& n : e.Notes) text(n);
     Put_U32(b, static_cast<uint32_t>(e.Images.size()));
     for (const Change_Image& im : e.Images) {
-        Put_Text(b, im.File);
+        text(im.File);
         Put_U8(b, static_cast<uint8_t>(im.Form));
         Put_U64(b, static_cast<uint64_t>(im.Offset));
         Put_U8(b, static_cast<uint8_t>((im.Existed ? 1 : 0) | (im.Remains ? 2 : 0)));
-        Put_Text(b, im.Before);
-        Put_Text(b, im.After);
+        text(im.Before);
+        text(im.After);
     }
-    return b;
+    flush();
+}
+
+// The head of the frame that begins an entry: the body is passed over once for its length and CRC.
+std::string Begin_Head(const Change_Entry& e)
+{
+    uint64_t size = 0;
+    uLong crc = crc32(0L, Z_NULL, 0);
+    Pass_Begin_Body(e, "", [&](const char* p, size_t n) {
+        size += n;
+        crc = crc32(crc, reinterpret_cast<const Bytef*>(p), static_cast<uInt>(n));
+    });
+    std::string head(Frame_Mark, sizeof Frame_Mark);
+    Put_U32(head, static_cast<uint32_t>(size));
+    Put_U32(head, static_cast<uint32_t>(crc));
+    return head;
+}
+
+// The whole begin frame, for a log made at once.
+std::string Begin_Frame(const Change_Entry& e)
+{
+    std::string f;
+    Pass_Begin_Body(e, Begin_Head(e), [&f](const char* p, size_t n) { f.append(p, n); });
+    return f;
 }
 
 bool Known_Kind(uint8_t k) { return k >= 1 && k <= static_cast<uint8_t>(Change_Kind::Backup); }
@@ -194,21 +231,35 @@ std::string Now_Text()
 }
 
 // Appends whole frames and makes them reach the disk; a failure part way cuts the log back to
-// where it was, so it only ever grows by whole entries.
-int Append_Frames(const std::string& dir, const std::string& frames, int64_t& at)
+// where it was, so it only ever grows by whole entries. pass hands the frames' bytes to the
+// writer it is given a piece at a time.
+int Append_Frames(const std::string& dir, const std::function<void(const std::function<bool(const char*, size_t)>&)>& pass,
+                  int64_t& at)
 {
     const std::string name = Change_Log_File(dir);
     RecFile f;
     int code = File_Exists(name) ? Rec_Try_Open(f, name, 1) : Rec_Try_Create(f, name, 1, Link_Rule::Refuse);
     if (code) return code;
     at = Rec_Count(f);
-    if (!Rec_Try_Write_At(f, at, frames.data(), static_cast<long>(frames.size()))) {
+    int64_t end = at;
+    bool ok = true;
+    pass([&](const char* p, size_t n) {
+        ok = ok && Rec_Try_Write_At(f, end, p, static_cast<long>(n));
+        end += static_cast<int64_t>(n);
+        return ok;
+    });
+    if (!ok) {
         Rec_Truncate(f, static_cast<long>(at));
         return Runtime_Code::Disk_Full;
     }
     Rec_Sync(f);
     Rec_Close(f);
     return 0;
+}
+
+int Append_Frames(const std::string& dir, const std::string& frames, int64_t& at)
+{
+    return Append_Frames(dir, [&frames](const std::function<bool(const char*, size_t)>& write) { write(frames.data(), frames.size()); }, at);
 }
 
 std::string Full_Name(const std::string& dir, const Change_Image& im) { return dir + im.File; }
@@ -411,7 +462,13 @@ int Log_Begin(const std::string& dir, Change_Entry& entry)
     entry.When = Now_Text();
     entry.End = Change_End::Open;
     int64_t at = 0;
-    int code = Append_Frames(dir, Frame(Begin_Body(entry)), at);
+    // The entry goes to the log a piece at a time: an import's is as large as what it adds.
+    const std::string head = Begin_Head(entry);
+    int code = Append_Frames(
+        dir, [&](const std::function<bool(const char*, size_t)>& write) {
+            Pass_Begin_Body(entry, head, [&write](const char* p, size_t n) { write(p, n); });
+        },
+        at);
     if (code == 0) entry.Id = static_cast<uint64_t>(at);
     return code;
 }
@@ -549,7 +606,7 @@ int Start_New_Log(const std::string& dir, const std::string& what)
     e.Kind = Change_Kind::New_Year;
     e.What = what;
     e.When = Now_Text();
-    return Try_Write_File_Safely(Change_Log_File(dir), Frame(Begin_Body(e)) + Log_End_Frame(0, Change_End::Done));
+    return Try_Write_File_Safely(Change_Log_File(dir), Begin_Frame(e) + Log_End_Frame(0, Change_End::Done));
 }
 
 Undo_Plan Plan_Undo(const std::string& dir)

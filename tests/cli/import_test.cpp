@@ -7,6 +7,7 @@
 #include "books_fixture.h"
 #include "data/change_log.h"
 #include "platform/files.h"
+#include "platform/host.h"
 
 namespace {
 class Import : public Command_Line {
@@ -423,5 +424,35 @@ TEST_F(Import_Long_History, AFailedWriteLeavesTheBooksAsBeforeOrTheImportWhole)
             ASSERT_LT(nth, 200);
         }
     }
+}
+
+// A large import's log entry goes out a piece at a time: a piece that fails (or is written only in
+// part) cuts the log back to where it was, and nothing of the books changes.
+TEST_F(Import, ALargeLogEntryThatFailsPartWayLeavesTheLogAndBooksAsTheyWere)
+{
+    std::string csv = "Date,Description,Amount\n";
+    for (int i = 0; i < 3000; ++i)
+        csv += "2001-12-15,OFFICE DEPOT STORE " + std::to_string(i) + ",-" + std::to_string(1000 + i) + ".17\n";
+    Write_Bytes("long.csv", csv);
+    const auto before = Books_Bytes();
+    const size_t log_before = File_Exists("books/Changes.Log") ? Read_Bytes("books/Changes.Log").size() : 0;
+    for (Fault_Op op : {Fault_Op::Write, Fault_Op::Short_Write})
+        for (int nth : {2, 3}) {
+            SCOPED_TRACE(testing::Message() << (op == Fault_Op::Write ? "write " : "short write ") << nth);
+            Fault_Set(op, nth);
+            Cli_Result r = Cli({"import", "long.csv"});
+            Fault_Clear();
+            EXPECT_NE(r.Code, 0);
+            EXPECT_NE(Last_Runtime_Error.find("Changes.Log"), std::string::npos) << Last_Runtime_Error;
+            const std::string log = File_Exists("books/Changes.Log") ? Read_Bytes("books/Changes.Log") : "";
+            EXPECT_EQ(log.size(), log_before);
+            auto now = Books_Bytes();
+            now.erase("Changes.Log");
+            auto was = before;
+            was.erase("Changes.Log");
+            EXPECT_TRUE(now == was);
+        }
+    ASSERT_EQ(Cli({"import", "long.csv"}).Code, 0);
+    EXPECT_EQ(Read_Change_Log("BOOKS\\").Entries.back().End, Change_End::Done);
 }
 }  // namespace
