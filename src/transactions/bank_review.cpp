@@ -113,13 +113,13 @@ long Enter_Waiting_Line(const Waiting_Line& w, const Save_Also& also)
     return Enter_Filled_Transaction(Receipt_Screen, r, also);
 }
 
-bool Save_State(const Bank_State& state)
+// A skipped line's bank files. Through the books, so that the change log holds what the bank
+// files hold; a failed write is taken back whole, so the line waits on.
+bool Save_Skip(const Bank_State& state)
 {
-    // Through the books, so that the change log holds what the bank files hold.
     Books_Context books = Current_Books();
     if (int code = Write_Bank_Files(books, state, "bank lines reviewed")) {
-        Tell({"The bank files could not be written (error " + std::to_string(code) + ").",
-              "What was posted stands; ledgerly check shows it."});
+        Tell({"The bank files could not be written (error " + std::to_string(code) + ").", "The line waits on."});
         return false;
     }
     return true;
@@ -210,7 +210,7 @@ void Import_Bank_Statement()
         if (at >= state.Waiting.size()) continue;   // a line dealt with already
         if (picked.Last_Key == Key::Del) {
             Skip_Waiting_Line(state, at);
-            if (!Save_State(state)) return;
+            if (!Save_Skip(state)) return;
             continue;
         }
         const Waiting_Line line = state.Waiting[at];

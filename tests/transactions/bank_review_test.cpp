@@ -6,6 +6,7 @@
 #include "books/books.h"
 #include "data/bank_files.h"
 #include "data/change_log.h"
+#include "platform/files.h"
 #include "transactions/bank_review.h"
 
 namespace {
@@ -124,6 +125,31 @@ TEST_F(Bank_Review, AnUndoOfAnEnteredLineMakesTheLineWaitAgain)
     Run_Headless(Import_Bank_Statement);
     EXPECT_TRUE(On_Screen("NEW SHOP 0042")) << Screen_Dump();
     EXPECT_TRUE(On_Screen("review")) << Screen_Dump();
+}
+
+// A skip whose bank files cannot be written is said, and taken back whole: the line waits on.
+TEST_F(Bank_Review, ASkipThatCannotBeWrittenLeavesTheLineWaiting)
+{
+    Type("stmt.csv{F10}{Esc}");
+    ASSERT_TRUE(Run_Headless(Import_Bank_Statement).Returned) << Screen_Dump();
+    const Bank_State before = Read_Bank_State();
+    ASSERT_GT(before.Waiting.size(), 0u);
+    int said = 0;
+    for (int nth = 1; nth < 40; ++nth) {
+        SCOPED_TRACE(testing::Message() << "write " << nth << " fails");
+        Fresh_Run();
+        Type("stmt.csv{F10}{Del}");   // the script ends at the window, which stays on the screen
+        Fault_Set(Fault_Op::Write, nth, false, 101);
+        RunResult r = Run_Headless(Import_Bank_Statement);
+        Fault_Clear();
+        if (!r.Script_Ran_Out || !On_Screen("The bank files could not be written (error 101).")) continue;
+        ++said;
+        EXPECT_TRUE(On_Screen("The line waits on.")) << Screen_Dump();
+        EXPECT_EQ(Read_Bank_State().Waiting.size(), before.Waiting.size());
+        EXPECT_EQ(Read_Bank_State().Seen, before.Seen);
+        EXPECT_EQ(Log_Disagreements(""), std::vector<std::string>{});
+    }
+    EXPECT_GT(said, 0) << "no write of the skip was made to fail";
 }
 
 TEST_F(Bank_Review, AStatementThatCannotBeReadIsSaidAndNothingImported)
