@@ -26,7 +26,13 @@
 #include <string>
 #include <vector>
 
+#include "data/datafiles.h"
 #include "data/records.h"
+#include "platform/clock.h"
+#include "platform/files.h"
+#include "platform/host.h"
+#include "platform/keyboard.h"
+#include "shell/spine.h"
 
 extern char** environ;
 
@@ -65,6 +71,21 @@ inline void Append_Random_Expense(std::string& out, std::mt19937_64& rng, long k
 
 // Peak memory through /usr/bin/time when there is one: a spawned child's own ru_maxrss can carry
 // the driver's resident set from before the exec.
+// The program set up in dir as an in-process benchmark drives it: headless, the clock held at the
+// given day at ten in the morning (a year of 0 leaves the real clock), data folder BOOKS; the
+// company is left blank for the caller to fill.
+inline void Start_Bench_Program(const std::filesystem::path& dir, int year, int month, int day)
+{
+    std::filesystem::current_path(dir);
+    Host_Start(Host_Mode::Headless);
+    if (year) Clock_Set(year, month, day, 10, 0, 0);
+    Files_Init();
+    Keys_Init();
+    Reset_Program_State();
+    DataDir = "BOOKS\\";
+    Build_File_Names();
+}
+
 inline bool Have_Time() { return access("/usr/bin/time", X_OK) == 0; }
 
 // One run's wall time and peak memory in KB; -1 when the run failed.

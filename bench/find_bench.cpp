@@ -58,14 +58,7 @@ int Run_In_Process(const fs::path& dir, const std::string& pick, std::string key
     for (char& c : keys)
         if (c == '|') c = '\r';
     try {
-        fs::current_path(dir);
-        Host_Start(Host_Mode::Headless);
-        Clock_Set(2026, 12, 24, 10, 0, 0);
-        Files_Init();
-        Keys_Init();
-        Reset_Program_State();
-        DataDir = "BOOKS\\";
-        Build_File_Names();
+        Start_Bench_Program(dir, 2026, 12, 24);
         Keys_Feed(reinterpret_cast<const uint8_t*>(keys.data()), static_cast<int>(keys.size()));
         try {
             run();

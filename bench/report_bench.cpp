@@ -34,20 +34,13 @@ namespace {
 int Print_In_Process(const fs::path& dir)
 {
     try {
-        fs::current_path(dir);
-        Host_Start(Host_Mode::Headless);
-        Clock_Set(2026, 12, 24, 10, 0, 0);
-        Files_Init();
-        Keys_Init();
-        Reset_Program_State();
+        Start_Bench_Program(dir, 2026, 12, 24);
         Company.Name = "Bench Company";
         Company.Address = "1 Main St";
         Company.City = "Springfield";
         Company.State = "IL";
         Company.Zip = "62701";
         Company.Phone = "(123) 456-7890";
-        DataDir = "BOOKS\\";
-        Build_File_Names();
         Printer_Open();
         ReportSelection sel;
         sel.Range = {"890101", "261231"};   // every record

@@ -53,14 +53,10 @@ constexpr double Beep_Seconds = 0.2;
 // The program's set-up for a sort in dir, its data folder BOOKS.
 void Start_Program(const fs::path& dir, bool fake_clock)
 {
-    fs::current_path(dir);
-    Host_Start(Host_Mode::Headless);
-    if (fake_clock) Clock_Set(1991, 3, 15, 10, 0, 0);
-    Files_Init();
-    Keys_Init();
-    Reset_Program_State();
-    DataDir = "BOOKS\\";
-    Build_File_Names();
+    if (fake_clock)
+        Start_Bench_Program(dir, 1991, 3, 15);
+    else
+        Start_Bench_Program(dir, 0, 0, 0);
     Sort_Memory = Sort_Default_Memory;
 }
 
