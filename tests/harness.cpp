@@ -284,6 +284,13 @@ Files_Map Snapshot(bool skip_printer)
     return all;
 }
 
+Files_Map Snapshot_Without_Log()
+{
+    Files_Map m = Snapshot();
+    m.erase("Changes.Log");
+    return m;
+}
+
 std::string Changed(const Files_Map& a, const Files_Map& b)
 {
     std::string out;

@@ -74,6 +74,8 @@ std::string To_Hex(const std::string& bytes);
 // out with skip_printer), and the names that differ between two such snapshots.
 using Files_Map = std::map<std::string, std::string>;
 Files_Map Snapshot(bool skip_printer = false);
+// The same without the change log, which grows with every change (and its undo) and is read as a log.
+Files_Map Snapshot_Without_Log();
 std::string Changed(const Files_Map& a, const Files_Map& b);
 // "create", "read", "write", "rename", "short write" or "not a regular file", for messages of failure sweeps.
 const char* Op_Name(Fault_Op op);

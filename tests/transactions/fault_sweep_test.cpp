@@ -18,14 +18,6 @@
 #include "transactions/receipt.h"
 
 namespace {
-// The files of the folder but the change log, which grows with every change and is read as a log.
-Files_Map Books_Snapshot()
-{
-    Files_Map m = Snapshot();
-    m.erase(Change_Log_Name);
-    return m;
-}
-
 // One save: the keys that make it, the files it changes in the order it changes them, and how it
 // is started.
 struct SaveRec {
@@ -60,9 +52,9 @@ protected:
     {
         SCOPED_TRACE(testing::Message() << s.Title << (persistent ? ", failing from then on" : ""));
         Prepare(s);
-        const Files_Map before = Books_Snapshot();
+        const Files_Map before = Snapshot_Without_Log();
         ASSERT_TRUE(Run_Headless(s.Operation).Returned) << Screen_Dump();
-        const Files_Map clean = Books_Snapshot();
+        const Files_Map clean = Snapshot_Without_Log();
         for (const auto& [name, bytes] : clean) {
             bool step = std::find(s.Steps.begin(), s.Steps.end(), name) != s.Steps.end();
             ASSERT_EQ(before.count(name) && before.at(name) == bytes, !step) << name;
@@ -76,7 +68,7 @@ protected:
             Fault_Set(op, nth, persistent, code);
             RunResult r = Run_Headless(s.Operation);
             Fault_Clear();
-            const Files_Map after = Books_Snapshot();
+            const Files_Map after = Snapshot_Without_Log();
             // A window for a list that cannot be opened takes a key of its own: the script may end early.
             ASSERT_TRUE(r.Returned || r.Halted || (op == Fault_Op::Not_Regular && r.Script_Ran_Out))
                 << "waited for a key the script did not hold\n" << Screen_Dump();
@@ -123,7 +115,7 @@ protected:
             // The next start makes the change whole: the files of the save, its new list lines
             // with them, are then all old or all saved, never some of each.
             Heal_The_Books("");
-            const Files_Map healed = Books_Snapshot();
+            const Files_Map healed = Snapshot_Without_Log();
             int now_new = 0, still_old = 0;
             for (const std::string& step : s.Steps) {
                 const std::string now = healed.count(step) ? healed.at(step) : "(none)";
@@ -268,10 +260,10 @@ TEST_F(SaveFaults, MissingFileFromTheEntryScreenKeepsTheListsWhenACreateFails)
         Type("ACME SUPPLY{Enter}3{Enter}010591{Enter}1234{Enter}1250{Enter}Paper{F10}{Enter}");
     };
     prepare();
-    const Files_Map before = Books_Snapshot();
+    const Files_Map before = Snapshot_Without_Log();
     ASSERT_TRUE(Run_Headless([] { Enter_Expense(); }).Returned) << Screen_Dump();
     ASSERT_EQ(Read_Bytes("Expenses.Dat").size(), 80u);
-    const Files_Map clean = Books_Snapshot();
+    const Files_Map clean = Snapshot_Without_Log();
     int clean_in_a_row = 0;
     for (int nth = 1; clean_in_a_row < 2; ++nth) {
         ASSERT_LT(nth, 100);
@@ -280,7 +272,7 @@ TEST_F(SaveFaults, MissingFileFromTheEntryScreenKeepsTheListsWhenACreateFails)
         Fault_Set(Fault_Op::Create, nth, false, 5);
         RunResult r = Run_Headless([] { Enter_Expense(); });
         Fault_Clear();
-        const Files_Map after = Books_Snapshot();
+        const Files_Map after = Snapshot_Without_Log();
         if (r.Returned && after == clean) {
             ++clean_in_a_row;
             continue;

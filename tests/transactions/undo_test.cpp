@@ -13,14 +13,6 @@
 #include "transactions/receipt.h"
 
 namespace {
-// The data files: the change log left out (it grows by the change and by its undo).
-Files_Map Books()
-{
-    Files_Map m = Snapshot();
-    m.erase(Change_Log_Name);
-    return m;
-}
-
 struct Change_Case {
     const char* Title;
     std::function<void()> Files;   // beside the fresh data set
@@ -75,11 +67,11 @@ TEST_F(Undo, EachChangeIsLoggedInWordsAndUndoneByteForByte)
         Make_Data_Set();
         Delete_File(Change_Log_Name);
         c.Files();
-        const Files_Map before = Books();
+        const Files_Map before = Snapshot_Without_Log();
         Fresh_Run();
         Type(c.Keys);
         ASSERT_TRUE(Run_Headless(c.Operation).Returned) << Screen_Dump();
-        ASSERT_NE(Books(), before) << "the change was not made";
+        ASSERT_NE(Snapshot_Without_Log(), before) << "the change was not made";
         Change_Log log = Read_Change_Log("");
         ASSERT_EQ(log.Entries.size(), 1u);
         EXPECT_EQ(log.Entries[0].What, c.Words);
@@ -89,15 +81,15 @@ TEST_F(Undo, EachChangeIsLoggedInWordsAndUndoneByteForByte)
         Fresh_Run();
         Type("N");
         ASSERT_TRUE(Run_Headless(Undo_Last_Change).Returned) << Screen_Dump();
-        ASSERT_NE(Books(), before);
+        ASSERT_NE(Snapshot_Without_Log(), before);
         Fresh_Run();
         Type("Y");
         RunResult r = Run_Headless(Undo_Last_Change);
         EXPECT_TRUE(r.Script_Ran_Out) << Screen_Dump();
         EXPECT_NE(Screen_Dump().find("Undone:"), std::string::npos) << Screen_Dump();
         EXPECT_NE(Screen_Dump().find(c.Words), std::string::npos) << Screen_Dump();
-        EXPECT_EQ(Changed(before, Books()), "");
-        EXPECT_EQ(Books(), before);
+        EXPECT_EQ(Changed(before, Snapshot_Without_Log()), "");
+        EXPECT_EQ(Snapshot_Without_Log(), before);
         EXPECT_EQ(Read_Change_Log("").Entries.back().What, "undo: " + c.Words);
     }
 }
@@ -110,12 +102,12 @@ TEST_F(Undo, TheUndoPickStopsAtASortAndWhenNothingIsLeft)
     Fresh_Run();
     Type("{Wait 1}{Enter}");
     ASSERT_TRUE(Run_Headless([] { Sort_Expense_File(); }).Returned) << Screen_Dump();
-    const Files_Map sorted = Books();
+    const Files_Map sorted = Snapshot_Without_Log();
     Fresh_Run();   // the box waits for a key: the script ends while it is shown
     Run_Headless(Undo_Last_Change);
     EXPECT_NE(Screen_Dump().find("Nothing was undone:"), std::string::npos) << Screen_Dump();
     EXPECT_NE(Screen_Dump().find("cannot undo past the sort of 1991-03-15"), std::string::npos) << Screen_Dump();
-    EXPECT_EQ(Books(), sorted);
+    EXPECT_EQ(Snapshot_Without_Log(), sorted);
 
     Make_Data_Set();
     Delete_File(Change_Log_Name);
@@ -130,7 +122,7 @@ TEST_F(Undo, ListLinesAddedBySaveGoWithTheEntry)
 {
     Write_Bytes("Accounts.Dat", "03 Advertising\r\n\x1A");
     Delete_File(Change_Log_Name);
-    const Files_Map before = Books();
+    const Files_Map before = Snapshot_Without_Log();
     Fresh_Run();
     Type("NEW CO{Enter}7{Enter}010591{Enter}1234{Enter}1250{Enter}Paper{F10}{Enter}Y07 Rent{Enter}Y");
     ASSERT_TRUE(Run_Headless([] { Enter_Expense(); }).Returned) << Screen_Dump();
@@ -143,6 +135,6 @@ TEST_F(Undo, ListLinesAddedBySaveGoWithTheEntry)
     ASSERT_TRUE(plan.Possible) << plan.Reason;
     EXPECT_EQ(plan.Target.What, words[0]);
     ASSERT_EQ(Undo_Change("", plan), 0);
-    EXPECT_EQ(Changed(before, Books()), "");
+    EXPECT_EQ(Changed(before, Snapshot_Without_Log()), "");
     EXPECT_EQ(Plan_Undo("").Reason, "nothing to undo");
 }
