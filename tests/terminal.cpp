@@ -34,6 +34,15 @@ std::string Shell_Output(const std::string& cmd)
     return out;
 }
 
+namespace {
+// The sanitizer's options of this run with its leak check at exit turned off.
+std::string Leak_Check_Off()
+{
+    const char* now = std::getenv("ASAN_OPTIONS");
+    return (now && *now ? std::string(now) + ":" : std::string()) + "detect_leaks=0";
+}
+}  // namespace
+
 std::string Faketime_Preload(const std::string& faketime)
 {
     std::string lib = Shell_Output("ls /usr/lib/*/faketime/libfaketime.so.1 /usr/lib/faketime/libfaketime.so.1 "
@@ -59,10 +68,13 @@ bool Tmux_Run::Start(const std::string& prefix, const std::function<void(const s
     // HOME is the test's folder: a shell started from the program reads none of the user's start-up
     // files (a slow or half-written one would decide the test), and a killed shell leaves nothing
     // behind in the user's home.
+    // The leak checker is left off in the program the pane runs: its check at exit, begun as the
+    // pane's terminal went away with the tmux server, could hang spinning and outlive the test run.
+    // The leak checker still runs over every in-process test.
     // A recorded run starts only once the recording is on, so its first screen is recorded whole.
     std::string wait = Record ? "while [ ! -f go ]; do sleep 0.05; done; " : "";
     std::string cmd = "tmux -S " + Socket + " -f /dev/null new-session -d -s lt -x 80 -y 25 \"cd " + Dir + " && " +
-                      (Prelude.empty() ? "" : Prelude + "; ") + wait + "TERM=xterm-256color HOME=" + Dir + " " + Env + " " +
+                      (Prelude.empty() ? "" : Prelude + "; ") + wait + "TERM=xterm-256color HOME=" + Dir + " ASAN_OPTIONS=" + Leak_Check_Off() + " " + Env + " " +
                       Wrapper + " " + bin + "; echo \\$? > " + Dir + "/rc; sleep " +
                       std::to_string(linger) + "\"";
     if (std::system(cmd.c_str()) != 0) return false;
